@@ -1,0 +1,34 @@
+#include <cstdio>
+
+#include "app/form_registry.h"
+#include "app/startup.h"
+#include "menu/main_menu.h"
+#include "menu/shared_state.h"
+#include "platform/paths.h"
+#include "app/start_screen.h"
+#include "toolkit/application.h"
+#include "toolkit/text.h"
+
+int main(int, char**) {
+    using namespace numi;
+    State().ProgramDir = ExecutableDir();
+    RegisterFontDirectory(ResolveNoCase(State().ProgramDir, "fonts"));
+    try {
+        Application app(std::make_unique<RealClock>(), std::make_unique<WindowDisplay>());
+        // Closing the window leaves the way the menu's exit does, so the settings are kept.
+        app.OnQuitRequest = [] {
+            FormRegistry& f = Forms();
+            if (f.Form_menu_glowne && f.Form_menu_glowne->IsShown()) f.Form_menu_glowne->Close();
+            else if (f.Form_poczatkowe) f.Form_poczatkowe->Close();
+            else Application::Get().Terminate();
+        };
+        int rc = RunProgram(app, RegistryFactories());
+        DestroyForms();
+        return rc;
+    } catch (const std::exception& e) {
+        // Not even a window could be opened: there is nowhere else to say it.
+        std::fprintf(stderr, "numi: %s\n", e.what());
+        DestroyForms();
+        return 0;
+    }
+}

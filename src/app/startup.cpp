@@ -1,0 +1,52 @@
+#include "app/startup.h"
+
+#include "app/splash.h"
+#include "toolkit/application.h"
+
+namespace numi {
+
+void AdvanceSplash(TForm_splash& splash, int formNumber, int formTotal) {
+    Application& app = Application::Get();
+    if (formNumber == formTotal) {
+        splash.Postep_ladowania->SetProgress(100);
+    } else {
+        if (formNumber == 7) {
+            splash.Label_wersja->SetVisible(true);
+            app.Repaint();
+        }
+        splash.Postep_ladowania->AddProgress(4);
+        if (formNumber == 5) splash.Label_wersja->SetVisible(true);
+    }
+    // No messages are handled while the forms are created, so the splash is drawn by hand.
+    app.Repaint();
+}
+
+int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
+    try {
+        app.SetTitle("numi");
+        Form* mainForm = nullptr;
+        {
+            TForm_splash splash;
+            splash.Postep_ladowania->SetProgress(0);
+            splash.Label_wersja->SetCaption(kVersionText);
+            splash.Show();
+            app.Repaint();
+            int total = static_cast<int>(factories.size());
+            for (int i = 0; i < total; ++i) {
+                Form* created = factories[i].create();
+                if (!mainForm) mainForm = created;
+                AdvanceSplash(splash, i + 1, total);
+            }
+        }
+        app.SleepMs(kPauseAfterStartupMs);
+        if (mainForm) app.Run(*mainForm);
+    } catch (const WaitingForever&) {
+        throw;
+    } catch (const std::exception& e) {
+        app.ShowException(e);
+    }
+    app.GetDisplay().Minimise();
+    return 0;
+}
+
+}  // namespace numi

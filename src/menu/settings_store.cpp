@@ -1,0 +1,85 @@
+#include "menu/settings_store.h"
+
+#include <algorithm>
+
+#include "toolkit/controls.h"
+
+namespace numi {
+
+std::vector<SettingKey> SettingsTable(SharedState& s, const ZeroSwitches& z) {
+    return {
+        {"Zakresy", "liczenie", &s.CountingRange, 10, "", 2},
+        {"Zakresy", "wiecej_mniej1_1", &s.ComparePicturesLeftMax, 10, "", 3},
+        {"Zakresy", "wiecej_mniej1_2", &s.ComparePicturesRightMax, 10, "", 4},
+        {"Zakresy", "wiecej_mniej2_1", &s.CompareNumbersLeftMax, 10, "", 5},
+        {"Zakresy", "wiecej_mniej2_2", &s.CompareNumbersRightMax, 10, "", 6},
+        {"Zakresy", "waz", &s.SnakeRange, 10, "", 7},
+        {"Zakresy", "dodawanie", &s.AdditionRange, 10, "", 8},
+        {"Zakresy", "odejmowanie", &s.SubtractionRange, 10, "", 9},
+        {"Zakresy", "dod_kropek", &s.DotAdditionRange, 10, "", 10},
+        {"Zakresy", "od_kropek", &s.DotSubtractionRange, 10, "", 11},
+        {"Zakresy", "znak1", &s.MissingSignRange, 10, "", 12},
+        {"Zakresy", "dzial_dod", &s.FindOperationAddRange, 10, "", 13},
+        {"Zakresy", "dzial_od", &s.FindOperationSubRange, 10, "", 14},
+        {"Zakresy", "labirynt", &s.LabyrinthRange, 10, "", 1},
+        {"Zakresy", "zgadula", &s.GuessRange, 10, "", 15},
+        {"Zakresy", "liczba_pytan", &s.QuestionCount, 20, "", 16},
+        {"Glosnosc", "muzyka_glosnosc", &s.MusicVolume, 50, "", 17},
+        {"Glosnosc", "fx_glosnosc", &s.VoiceVolume, 55, "", 18},
+        {"Glosnosc", "calkowita_glosnosc", &s.TotalVolume, 70, "", 19},
+        {"Zero", "labirynt", z.Check_labirynt, 0, "", 20},
+        {"Zero", "znajdz_kropki", z.Check_znajdz_kropki, 0, "", 21},
+        {"Zero", "wiecej_mniej1", z.Check_wiecej_mniej1, 0, "", 22},
+        {"Zero", "wiecej_mniej2", z.Check_wiecej_mniej2, 0, "", 23},
+        {"Zero", "policz_obrazki", z.Check_policz_obrazki, 0, "", 24},
+        {"Zero", "odejmowanie_kropek", z.Check_odejmow_kropek, 0, "", 25},
+        {"Zero", "odejmowanie", z.Check_odejmowanie, 0, "", 26},
+        {"Zero", "znajdz_dzialanie_od", z.Check_znajdz_dzialanie_od, 0, "", 27},
+        {"Zero", "brakujacy_znak1", z.Check_brak_znak1, 0, "", 28},
+        {"Zero", "dod_kropek", z.Check_dodaw_kropek, 0, "", 29},
+        {"Zero", "dodawanie", z.Check_dodawanie, 0, "", 30},
+        {"Zero", "znajdz_dzialanie_dod", z.Check_znajdz_dzialanie_dod, 0, "", 31},
+        {"Zero", "zgadula", z.Check_zgadula, 0, "", 32},
+        {"inne", "Vocal", &s.VoiceName, 0, "Lumo", 33},
+        {"inne", "Language", &s.LanguageName, 0, "polski", 34},
+    };
+}
+
+void LoadSettings(const IniFile& ini, SharedState& state, const ZeroSwitches& zero) {
+    for (const SettingKey& k : SettingsTable(state, zero)) {
+        std::visit(
+            [&](auto* field) {
+                using T = std::remove_pointer_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    *field = ini.ReadString(k.section, k.key, k.textDefault);
+                } else if constexpr (std::is_same_v<T, CheckBox>) {
+                    if (field) field->SetChecked(ini.ReadBool(k.section, k.key, k.numberDefault != 0));
+                } else {
+                    *field = static_cast<T>(ini.ReadInteger(k.section, k.key, k.numberDefault));
+                }
+            },
+            k.field);
+    }
+    if (state.QuestionCount < 10 || state.QuestionCount > 40) state.QuestionCount = 20;
+}
+
+std::string SaveSettings(const std::filesystem::path& path, SharedState& state, const ZeroSwitches& zero) {
+    IniFile ini = IniFile::Load(path);
+    std::vector<SettingKey> keys = SettingsTable(state, zero);
+    std::stable_sort(keys.begin(), keys.end(), [](const SettingKey& a, const SettingKey& b) { return a.saveOrder < b.saveOrder; });
+    for (const SettingKey& k : keys) {
+        std::visit(
+            [&](auto* field) {
+                using T = std::remove_pointer_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, std::string>) ini.WriteString(k.section, k.key, *field);
+                else if constexpr (std::is_same_v<T, CheckBox>) ini.WriteBool(k.section, k.key, field && field->Checked());
+                else ini.WriteInteger(k.section, k.key, static_cast<int>(*field));
+            },
+            k.field);
+    }
+    return ini.Save(path);
+}
+
+std::filesystem::path SettingsPath(const SharedState& state) { return state.DataPath("numi.ini"); }
+
+}  // namespace numi

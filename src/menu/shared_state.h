@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/random.h"
+
+namespace numi {
+
+// The process-wide block the main menu owns for the whole run: settings, launch parameters, run
+// counters, language texts, remark lists and sound bookkeeping. Exercises read and change it
+// directly. Byte fields keep the low 8 bits of what is stored in them.
+struct SharedState {
+    // Where the program file lives; every data path is built on it.
+    std::filesystem::path ProgramDir;
+
+    uint8_t QuestionCount = 20;
+    uint8_t QuestionsLeft = 0;
+    int32_t MistakeCount = 0;
+    uint8_t ExerciseMode = 0;
+    int32_t CreatureX = 0;
+    std::string CreatureFile;
+    int32_t TableFactor = 0;
+    int32_t PictureTableFactor = 0;
+    int32_t TableDivisor = 0;
+
+    // Number ranges of the exercises.
+    int32_t CountingRange = 10;
+    int32_t ComparePicturesLeftMax = 10;
+    int32_t ComparePicturesRightMax = 10;
+    int32_t CompareNumbersLeftMax = 10;
+    int32_t CompareNumbersRightMax = 10;
+    int32_t SnakeRange = 10;
+    int32_t AdditionRange = 10;
+    int32_t SubtractionRange = 10;
+    int32_t DotAdditionRange = 10;
+    int32_t DotSubtractionRange = 10;
+    uint8_t MissingSignRange = 10;
+    uint8_t FindOperationAddRange = 10;
+    uint8_t FindOperationSubRange = 10;
+    int32_t LabyrinthRange = 10;
+    uint8_t GuessRange = 10;
+
+    int32_t MusicVolume = 50;
+    int32_t VoiceVolume = 55;
+    int32_t TotalVolume = 70;
+
+    std::string VoiceName = "Lumo";
+    std::string VoiceDir;
+    std::string VoiceAuthor, VoiceEmail, VoiceLanguage;
+    std::string LanguageName = "polski";
+    std::string LanguageDir;
+    std::string TranslatorName, TranslatorEmail;
+
+    // Language texts by "section/key" as in text.ini; an absent one reads "?".
+    std::map<std::string, std::string> Texts;
+    std::vector<std::string> PraiseList, CorrectionList;
+    std::string CurrentRemark;
+    uint8_t LastPraise = 0;
+    uint8_t LastCorrection = 0;
+
+    uint32_t MusicHandle = 0;
+    uint32_t VoiceHandle = 0;
+    uint8_t LastTune = 0;
+    bool SoundAvailable = true;
+    bool LoggingOn = false;
+    bool MenuMusicOn = true;
+    int32_t CreditsStepDelay = 40;
+
+    Random Rng;
+
+    const std::string& Text(const std::string& section, const std::string& key) const;
+    std::filesystem::path DataPath(const std::string& name) const;
+    // Pictures that belong to a form rather than to the exercises' data.
+    std::filesystem::path ResourcePath(const std::string& name) const;
+};
+
+// The one instance, created before the first form and alive until the program ends.
+SharedState& State();
+
+}  // namespace numi

@@ -1,0 +1,296 @@
+#include "toolkit/application.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "toolkit/controls.h"
+#include "toolkit/errors.h"
+#include "toolkit/form.h"
+#include "toolkit/message_box.h"
+
+namespace numi {
+namespace {
+
+Application* g_application = nullptr;
+
+enum MouseKind { kMove, kDown, kUp };
+
+bool EnabledWithParents(const Control* c) {
+    for (; c; c = c->Parent())
+        if (!c->Enabled()) return false;
+    return true;
+}
+
+CursorKind CursorOf(const Control* c) {
+    for (; c; c = c->Parent())
+        if (c->Cursor() != CursorKind::Default) return c->Cursor();
+    return CursorKind::Default;
+}
+
+bool IsInside(const Control* c, const Control* ancestor) {
+    for (; c; c = c->Parent())
+        if (c == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+Application::Application(std::unique_ptr<Clock> clock, std::unique_ptr<Display> display)
+    : clock_(std::move(clock)), display_(std::move(display)) {
+    if (g_application) throw ToolkitError("Only one application may exist");
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        throw ToolkitError(std::string("Cannot start the event system: ") + SDL_GetError());
+    frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kDesignWidth, kDesignHeight);
+    g_application = this;
+}
+
+Application::~Application() {
+    g_application = nullptr;
+    cairo_surface_destroy(frame_);
+    display_.reset();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+Application& Application::Get() {
+    if (!g_application) throw ToolkitError("No application is running");
+    return *g_application;
+}
+
+bool Application::Exists() { return g_application != nullptr; }
+
+void Application::SetTitle(const std::string& title) {
+    title_ = title;
+    display_->SetTitle(title);
+}
+
+void Application::ProcessMessages() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Guard([&] { Dispatch(e); });
+    FireDueTimers();
+    if (dirty_) Repaint();
+}
+
+void Application::Run(Form& mainForm) {
+    mainForm_ = &mainForm;
+    terminated_ = false;
+    Guard([&] { mainForm.Show(); });
+    while (!terminated_) {
+        ProcessMessages();
+        if (!terminated_) Idle();
+    }
+}
+
+void Application::Terminate() { terminated_ = true; }
+
+void Application::WaitMs(int ms) {
+    if (ms <= 0) return;
+    int64_t deadline = clock_->NowMs() + ms;
+    while (clock_->NowMs() < deadline && !terminated_) {
+        ProcessMessages();
+        int64_t until = deadline;
+        for (Timer* t : timers_)
+            if (!t->firing) until = std::min(until, t->due);
+        if (clock_->NowMs() < deadline) clock_->IdleUntil(until);
+    }
+}
+
+void Application::SleepMs(int ms) { clock_->SleepMs(ms); }
+
+void Application::Idle() {
+    int64_t until = Clock::kForever;
+    for (Timer* t : timers_)
+        if (!t->firing) until = std::min(until, t->due);
+    clock_->IdleUntil(until);
+}
+
+void Application::Guard(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const WaitingForever&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
+}
+
+void Application::ShowException(const std::exception& e) {
+    std::fprintf(stderr, "numi: %s\n", e.what());
+    if (showingError_) return;
+    showingError_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{showingError_};
+    ShowMessageBox(e.what(), title_.empty() ? "numi" : title_, MessageIcon::Error, MessageButtons::Ok);
+}
+
+void Application::Dispatch(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            if (OnQuitRequest) OnQuitRequest();
+            else Terminate();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) dirty_ = true;
+            break;
+        case SDL_MOUSEMOTION:
+            DispatchMouse(e.motion.x, e.motion.y, kMove);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) DispatchMouse(e.button.x, e.button.y, kDown);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) DispatchMouse(e.button.x, e.button.y, kUp);
+            break;
+        case SDL_KEYDOWN:
+            // A held key must not answer the same question again and again.
+            if (!e.key.repeat)
+                if (Form* top = TopForm()) top->FormKeyDown(e.key.keysym.sym);
+            break;
+        default:
+            break;
+    }
+}
+
+void Application::DispatchMouse(int wx, int wy, int kind) {
+    Size win = display_->WindowSize();
+    std::optional<Point> p = WindowToDesign(FitDesign(win.w, win.h), wx, wy);
+    Form* top = TopForm();
+    Control* target = nullptr;
+    Point local;
+    if (p && top && top->Bounds().Contains(*p)) {
+        Point inForm{p->x - top->Left(), p->y - top->Top()};
+        target = top->ControlAt(inForm);
+        Rect b = target == top ? Rect{0, 0, top->Width(), top->Height()} : target->FormBounds();
+        local = {inForm.x - b.x, inForm.y - b.y};
+    }
+    if (kind == kMove) {
+        UpdateHover(target);
+        if (target && EnabledWithParents(target) && target->OnMouseMove) target->OnMouseMove(local.x, local.y);
+        return;
+    }
+    if (kind == kDown) {
+        if (!target || !EnabledWithParents(target)) return;
+        pressed_ = target;
+        target->Press(true);
+        if (target->OnMouseDown) target->OnMouseDown(local.x, local.y);
+        return;
+    }
+    Control* was = pressed_;
+    pressed_ = nullptr;
+    if (was) was->Press(false);
+    if (!target || !EnabledWithParents(target)) return;
+    if (target->OnMouseUp) target->OnMouseUp(local.x, local.y);
+    if (was == target) target->Click();
+}
+
+void Application::UpdateHover(Control* c) {
+    if (c == hover_) return;
+    if (hover_) hover_->SetHovered(false);
+    hover_ = c;
+    if (c) c->SetHovered(true);
+    display_->SetCursor(CursorOf(c));
+}
+
+void Application::FireDueTimers() {
+    std::vector<Timer*> due;
+    int64_t now = clock_->NowMs();
+    for (Timer* t : timers_)
+        if (!t->firing && now >= t->due) due.push_back(t);
+    for (Timer* t : due) {
+        // The handler before it may have stopped or destroyed it.
+        if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+        t->due = now + t->Interval();
+        t->firing = true;
+        Guard([&] {
+            if (t->OnTimer) t->OnTimer();
+        });
+        if (std::find(timers_.begin(), timers_.end(), t) != timers_.end()) t->firing = false;
+    }
+}
+
+void Application::AddTimer(Timer* t) {
+    t->due = clock_->NowMs() + t->Interval();
+    t->firing = false;
+    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) timers_.push_back(t);
+}
+
+void Application::RemoveTimer(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+
+void Application::ForgetControl(Control* c) {
+    if (hover_ && IsInside(hover_, c)) hover_ = nullptr;
+    if (pressed_ && IsInside(pressed_, c)) pressed_ = nullptr;
+}
+
+void Application::ShowForm(Form& form) {
+    shown_.erase(std::remove(shown_.begin(), shown_.end(), &form), shown_.end());
+    shown_.push_back(&form);
+    form.SetShownByApplication(true);
+    form.SetVisible(true);
+    dirty_ = true;
+}
+
+void Application::HideForm(Form& form) {
+    auto it = std::find(shown_.begin(), shown_.end(), &form);
+    if (it == shown_.end()) return;
+    shown_.erase(it);
+    form.SetShownByApplication(false);
+    form.SetVisible(false);
+    if (hover_ && IsInside(hover_, &form)) UpdateHover(nullptr);
+    if (pressed_ && IsInside(pressed_, &form)) pressed_ = nullptr;
+    dirty_ = true;
+}
+
+void Application::ShowModal(Form& form) {
+    form.modal_ = true;
+    form.closeRequested = false;
+    form.Show();
+    while (form.IsShown() && !form.closeRequested && !terminated_) {
+        ProcessMessages();
+        if (form.IsShown() && !form.closeRequested && !terminated_) Idle();
+    }
+    form.modal_ = false;
+    form.closeRequested = false;
+    HideForm(form);
+}
+
+Form* Application::TopForm() const { return shown_.empty() ? nullptr : shown_.back(); }
+
+void Application::Compose() {
+    cairo_t* cr = cairo_create(frame_);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    // Nothing below the topmost opaque full-screen form can be seen.
+    size_t first = 0;
+    for (size_t i = shown_.size(); i-- > 0;) {
+        Rect b = shown_[i]->Bounds();
+        if (shown_[i]->Opaque() && b.x <= 0 && b.y <= 0 && b.Right() >= kDesignWidth && b.Bottom() >= kDesignHeight) {
+            first = i;
+            break;
+        }
+    }
+    for (size_t i = first; i < shown_.size(); ++i) {
+        Form* f = shown_[i];
+        cairo_save(cr);
+        cairo_rectangle(cr, f->Left(), f->Top(), f->Width(), f->Height());
+        cairo_clip(cr);
+        cairo_translate(cr, f->Left(), f->Top());
+        f->Paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(frame_);
+}
+
+void Application::Repaint() {
+    Compose();
+    display_->Present(frame_);
+    dirty_ = false;
+}
+
+cairo_surface_t* Application::Frame() {
+    Compose();
+    return frame_;
+}
+
+}  // namespace numi

@@ -1,0 +1,96 @@
+#pragma once
+#include <SDL.h>
+#include <cairo.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/clock.h"
+#include "toolkit/display.h"
+
+namespace numi {
+
+class Control;
+class Form;
+class Timer;
+
+// The one message pump of the program. Every pause that handles input, every modal form and the
+// main loop go through ProcessMessages, so input, timers and drawing happen in one place.
+class Application {
+public:
+    Application(std::unique_ptr<Clock> clock, std::unique_ptr<Display> display);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application& Get();
+    static bool Exists();
+
+    Clock& GetClock() { return *clock_; }
+    Display& GetDisplay() { return *display_; }
+
+    void SetTitle(const std::string& title);
+    const std::string& Title() const { return title_; }
+
+    // Handles every pending input event and due timer, then draws if anything changed.
+    void ProcessMessages();
+    // Shows mainForm and pumps messages until it closes or Terminate is called.
+    void Run(Form& mainForm);
+    Form* MainForm() const { return mainForm_; }
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // A pause that keeps handling input (a click during it is handled inside it).
+    void WaitMs(int ms);
+    // A plain pause: input waits until the next time messages are processed.
+    void SleepMs(int ms);
+
+    void Invalidate() { dirty_ = true; }
+    // Draws and shows the screen now.
+    void Repaint();
+    // The screen as last drawn (800 x 600); composes it first if it is out of date.
+    cairo_surface_t* Frame();
+
+    // Runs f; an error that escapes is shown in a message box and the program goes on.
+    void Guard(const std::function<void()>& f);
+    void ShowException(const std::exception& e);
+
+    // Called when the window system asks the program to quit (window closed).
+    std::function<void()> OnQuitRequest;
+
+    // --- used by forms, controls and timers ---
+    void ShowForm(Form& form);
+    void HideForm(Form& form);
+    void ShowModal(Form& form);
+    Form* TopForm() const;
+    const std::vector<Form*>& ShownForms() const { return shown_; }
+    void AddTimer(Timer* t);
+    void RemoveTimer(Timer* t);
+    void ForgetControl(Control* c);
+
+private:
+    void Dispatch(const SDL_Event& e);
+    void DispatchMouse(int wx, int wy, int kind);
+    void FireDueTimers();
+    void Idle();
+    void Compose();
+    void UpdateHover(Control* c);
+
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Display> display_;
+    cairo_surface_t* frame_ = nullptr;
+    std::string title_;
+    std::vector<Form*> shown_;
+    std::vector<Timer*> timers_;
+    Form* mainForm_ = nullptr;
+    Control* hover_ = nullptr;
+    Control* pressed_ = nullptr;
+    bool dirty_ = true;
+    bool terminated_ = false;
+    bool showingError_ = false;
+};
+
+}  // namespace numi

@@ -1,0 +1,50 @@
+#include "toolkit/clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <stdexcept>
+
+namespace numi {
+
+int64_t RealClock::NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t RealClock::UnixSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+void RealClock::SleepMs(int ms) {
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+void RealClock::IdleUntil(int64_t deadlineMs) {
+    int64_t left = deadlineMs == kForever ? 1000 : deadlineMs - NowMs();
+    if (left <= 0) return;
+    if (left > 1000) left = 1000;  // come back now and then; the caller loops
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(left));
+}
+
+void VirtualClock::AdvanceTo(int64_t t) {
+    while (!scheduled_.empty() && scheduled_.begin()->first <= t) {
+        SDL_Event e = scheduled_.begin()->second;
+        scheduled_.erase(scheduled_.begin());
+        SDL_PushEvent(&e);
+    }
+    if (t > now_) now_ = t;
+}
+
+void VirtualClock::SleepMs(int ms) {
+    if (ms > 0) AdvanceTo(now_ + ms);
+}
+
+void VirtualClock::IdleUntil(int64_t deadlineMs) {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    if (!scheduled_.empty() && scheduled_.begin()->first <= deadlineMs) {
+        AdvanceTo(scheduled_.begin()->first);
+        return;
+    }
+    if (deadlineMs == kForever) throw WaitingForever();
+    AdvanceTo(deadlineMs);
+}
+
+}  // namespace numi

@@ -1,0 +1,89 @@
+#include "toolkit/control.h"
+
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+
+namespace numi {
+
+Control::Control(Control* parent, std::string name, Rect bounds)
+    : parent_(parent), name_(std::move(name)), bounds_(bounds) {}
+
+Control::~Control() {
+    if (Application::Exists()) Application::Get().ForgetControl(this);
+}
+
+Form* Control::OwnerForm() {
+    Control* c = this;
+    while (c->parent_) c = c->parent_;
+    return dynamic_cast<Form*>(c);
+}
+
+Rect Control::FormBounds() const {
+    Rect r = bounds_;
+    for (const Control* p = parent_; p && p->parent_; p = p->parent_) {
+        r.x += p->bounds_.x;
+        r.y += p->bounds_.y;
+    }
+    return r;
+}
+
+void Control::SetBounds(Rect r) {
+    bounds_ = r;
+    Invalidate();
+}
+
+void Control::SetVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    Invalidate();
+}
+
+bool Control::Showing() const {
+    for (const Control* c = this; c; c = c->parent_)
+        if (!c->visible_) return false;
+    return true;
+}
+
+void Control::SetEnabled(bool e) {
+    if (e == enabled_) return;
+    enabled_ = e;
+    Invalidate();
+}
+
+void Control::SetHovered(bool h) {
+    if (h == hovered_) return;
+    hovered_ = h;
+    Invalidate();
+}
+
+void Control::Invalidate() {
+    if (Application::Exists()) Application::Get().Invalidate();
+}
+
+void Control::Paint(cairo_t* cr) { PaintChildren(cr, false), PaintChildren(cr, true); }
+
+void Control::PaintChildren(cairo_t* cr, bool windowed) {
+    for (const auto& child : children_) {
+        if (!child->visible_ || child->IsWindowed() != windowed) continue;
+        cairo_save(cr);
+        cairo_rectangle(cr, child->bounds_.x, child->bounds_.y, child->bounds_.w, child->bounds_.h);
+        cairo_clip(cr);
+        cairo_translate(cr, child->bounds_.x, child->bounds_.y);
+        child->Paint(cr);
+        cairo_restore(cr);
+    }
+}
+
+Control* Control::ControlAt(Point local) {
+    // Windowed children lie on top, and later children above earlier ones.
+    for (bool windowed : {true, false}) {
+        for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+            Control* c = it->get();
+            if (!c->visible_ || c->IsWindowed() != windowed || !c->bounds_.Contains(local)) continue;
+            return c->ControlAt({local.x - c->bounds_.x, local.y - c->bounds_.y});
+        }
+    }
+    return this;
+}
+
+}  // namespace numi

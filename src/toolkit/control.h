@@ -1,0 +1,93 @@
+#pragma once
+#include <cairo.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "toolkit/display.h"
+#include "toolkit/geometry.h"
+
+namespace numi {
+
+class Form;
+
+// A control at an absolute position in its parent, in design pixels. Controls own their
+// children; forms keep plain pointers to the controls they wire up under their described names.
+class Control {
+public:
+    Control(Control* parent, std::string name, Rect bounds);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    template <class T, class... Args>
+    T* Add(Args&&... args) {
+        auto child = std::make_unique<T>(this, std::forward<Args>(args)...);
+        T* raw = child.get();
+        children_.push_back(std::move(child));
+        return raw;
+    }
+
+    const std::string& Name() const { return name_; }
+    Control* Parent() const { return parent_; }
+    Form* OwnerForm();
+
+    Rect Bounds() const { return bounds_; }
+    void SetBounds(Rect r);
+    void SetPosition(int x, int y) { SetBounds({x, y, bounds_.w, bounds_.h}); }
+    int Left() const { return bounds_.x; }
+    int Top() const { return bounds_.y; }
+    int Width() const { return bounds_.w; }
+    int Height() const { return bounds_.h; }
+    // Bounds in the coordinates of the owner form.
+    Rect FormBounds() const;
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    // Visible itself and every parent up to the form.
+    bool Showing() const;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    CursorKind Cursor() const { return cursor_; }
+    void SetCursor(CursorKind c) { cursor_ = c; }
+    bool Hovered() const { return hovered_; }
+
+    // Positions are local to the control.
+    std::function<void()> OnClick;
+    std::function<void(int x, int y)> OnMouseMove;
+    std::function<void(int x, int y)> OnMouseDown;
+    std::function<void(int x, int y)> OnMouseUp;
+
+    // Asks for the screen to be drawn again at the next chance.
+    void Invalidate();
+
+    // --- used by the toolkit ---
+    // Windowed controls (panels, check boxes) lie above what is drawn on a form's canvas.
+    virtual bool IsWindowed() const { return false; }
+    virtual void Paint(cairo_t* cr);
+    void PaintChildren(cairo_t* cr, bool windowed);
+    // The deepest visible child under a local point, or this control.
+    Control* ControlAt(Point local);
+    const std::vector<std::unique_ptr<Control>>& Children() const { return children_; }
+    virtual void SetHovered(bool h);
+    virtual void Press(bool down) {}
+    // A completed click of the left button (or its programmatic equivalent).
+    virtual void Click() {
+        if (OnClick) OnClick();
+    }
+
+private:
+    Control* parent_;
+    std::string name_;
+    Rect bounds_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool hovered_ = false;
+    CursorKind cursor_ = CursorKind::Default;
+    std::vector<std::unique_ptr<Control>> children_;
+};
+
+}  // namespace numi

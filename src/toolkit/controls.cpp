@@ -1,0 +1,382 @@
+#include "toolkit/controls.h"
+
+#include <algorithm>
+
+#include "toolkit/application.h"
+
+namespace numi {
+
+void FillRect(cairo_t* cr, double x, double y, double w, double h, Color c) {
+    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+}
+
+void Draw3dFrame(cairo_t* cr, double w, double h, bool raised) {
+    Color light = raised ? colors::ButtonHighlight : colors::ButtonShadow;
+    Color dark = raised ? colors::ButtonShadow : colors::ButtonHighlight;
+    FillRect(cr, 0, 0, w, 1, light);
+    FillRect(cr, 0, 0, 1, h, light);
+    FillRect(cr, 0, h - 1, w, 1, dark);
+    FillRect(cr, w - 1, 0, 1, h, dark);
+}
+
+// --- Label
+
+Label::Label(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
+
+void Label::SetCaption(const std::string& text) {
+    if (text == caption_) return;
+    caption_ = text;
+    layout_.reset();
+    Invalidate();
+}
+
+void Label::SetFont(const Font& f) {
+    font_ = f;
+    layout_.reset();
+    Invalidate();
+}
+
+void Label::SetFontColor(Color c) {
+    if (c == font_.color) return;
+    font_.color = c;
+    layout_.reset();
+    Invalidate();
+}
+
+void Label::SetAlignment(Align a) {
+    align_ = a;
+    layout_.reset();
+    Invalidate();
+}
+
+void Label::SetWordWrap(bool wrap) {
+    wrap_ = wrap;
+    layout_.reset();
+    Invalidate();
+}
+
+void Label::SetTransparent(bool t) {
+    transparent_ = t;
+    Invalidate();
+}
+
+void Label::SetColor(Color c) {
+    color_ = c;
+    Invalidate();
+}
+
+void Label::Paint(cairo_t* cr) {
+    if (!transparent_) FillRect(cr, 0, 0, Width(), Height(), color_);
+    if (caption_.empty()) return;
+    if (!layout_) {
+        layout_ = std::make_unique<TextLayout>();
+        layout_->Set(caption_, font_, wrap_ ? Width() : 0, align_);
+    }
+    layout_->Draw(cr, 0, 0, Width());
+}
+
+// --- Image
+
+Image::Image(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
+
+void Image::SetPicture(const Picture& p) {
+    picture_ = p;
+    bool keyed = transparent_ && (p.kind() == Picture::Kind::Bitmap);
+    shown_ = keyed ? p.WithCornerColourTransparent() : p;
+    if (autoSize_ && !p.Empty()) SetBounds({Left(), Top(), p.Width(), p.Height()});
+    Invalidate();
+}
+
+void Image::LoadPicture(const std::filesystem::path& path) { SetPicture(Picture::Load(path)); }
+
+void Image::SetStretch(bool s) {
+    stretch_ = s;
+    Invalidate();
+}
+
+void Image::SetCenter(bool c) {
+    center_ = c;
+    Invalidate();
+}
+
+void Image::SetTransparent(bool t) {
+    transparent_ = t;
+    SetPicture(picture_);
+}
+
+void Image::SetAutoSize(bool a) {
+    autoSize_ = a;
+    SetPicture(picture_);
+}
+
+void Image::Paint(cairo_t* cr) {
+    if (shown_.Empty()) return;
+    cairo_save(cr);
+    if (stretch_) {
+        cairo_scale(cr, static_cast<double>(Width()) / shown_.Width(), static_cast<double>(Height()) / shown_.Height());
+        cairo_set_source_surface(cr, shown_.Surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    } else {
+        double x = center_ ? (Width() - shown_.Width()) / 2 : 0;
+        double y = center_ ? (Height() - shown_.Height()) / 2 : 0;
+        cairo_set_source_surface(cr, shown_.Surface(), x, y);
+    }
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+// --- SpeedButton
+
+SpeedButton::SpeedButton(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {
+    SetCursor(CursorKind::Hand);
+}
+
+void SpeedButton::SetGlyph(const Picture& p) {
+    glyph_ = p.kind() == Picture::Kind::Bitmap ? p.WithCornerColourTransparent() : p;
+    Invalidate();
+}
+
+void SpeedButton::LoadGlyph(const std::filesystem::path& path) { SetGlyph(Picture::Load(path)); }
+
+void SpeedButton::SetCaption(const std::string& text) {
+    caption_ = text;
+    layout_.reset();
+    Invalidate();
+}
+
+void SpeedButton::SetFont(const Font& f) {
+    font_ = f;
+    layout_.reset();
+    Invalidate();
+}
+
+void SpeedButton::SetFlat(bool f) {
+    flat_ = f;
+    Invalidate();
+}
+
+void SpeedButton::Press(bool down) {
+    if (down == pressed_) return;
+    pressed_ = down;
+    Invalidate();
+}
+
+void SpeedButton::Paint(cairo_t* cr) {
+    bool down = pressed_ && Hovered();
+    if (!flat_) {
+        FillRect(cr, 0, 0, Width(), Height(), colors::ButtonFace);
+        Draw3dFrame(cr, Width(), Height(), !down);
+    } else if (Enabled() && (Hovered() || down)) {
+        Draw3dFrame(cr, Width(), Height(), !down);
+    }
+    if (!caption_.empty() && !layout_) {
+        layout_ = std::make_unique<TextLayout>();
+        layout_->Set(caption_, font_, 0, Align::Left);
+    }
+    Size text = layout_ ? layout_->Extents() : Size{};
+    int gap = !glyph_.Empty() && text.w > 0 ? 4 : 0;
+    double total = glyph_.Width() + gap + text.w;
+    double x = (Width() - total) / 2 + (down ? 1 : 0);
+    double shift = down ? 1 : 0;
+    cairo_push_group(cr);
+    if (!glyph_.Empty()) {
+        cairo_set_source_surface(cr, glyph_.Surface(), static_cast<int>(x), (Height() - glyph_.Height()) / 2 + shift);
+        cairo_paint(cr);
+    }
+    if (layout_) layout_->Draw(cr, static_cast<int>(x + glyph_.Width() + gap), (Height() - text.h) / 2 + shift, 0);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, Enabled() ? 1.0 : 0.4);
+}
+
+// --- Gauge
+
+Gauge::Gauge(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
+
+void Gauge::SetProgress(int p) {
+    p = std::clamp(p, min_, max_);
+    if (p == progress_) return;
+    progress_ = p;
+    layout_.reset();
+    Invalidate();
+}
+
+void Gauge::SetRange(int min, int max) {
+    min_ = min;
+    max_ = std::max(min, max);
+    SetProgress(progress_);
+    Invalidate();
+}
+
+void Gauge::SetColors(Color fore, Color back) {
+    fore_ = fore;
+    back_ = back;
+    Invalidate();
+}
+
+void Gauge::SetShowText(bool s) {
+    showText_ = s;
+    Invalidate();
+}
+
+void Gauge::SetBorder(bool b) {
+    border_ = b;
+    Invalidate();
+}
+
+void Gauge::Paint(cairo_t* cr) {
+    int inset = border_ ? 1 : 0;
+    double inner = Width() - 2 * inset;
+    FillRect(cr, inset, inset, inner, Height() - 2 * inset, back_);
+    double fraction = max_ > min_ ? static_cast<double>(progress_ - min_) / (max_ - min_) : 0;
+    FillRect(cr, inset, inset, inner * fraction, Height() - 2 * inset, fore_);
+    if (border_) Draw3dFrame(cr, Width(), Height(), false);
+    if (showText_) {
+        if (!layout_) {
+            layout_ = std::make_unique<TextLayout>();
+            layout_->Set(std::to_string(static_cast<int>(fraction * 100 + 0.5)) + "%", Font{}, 0, Align::Center);
+        }
+        layout_->Draw(cr, 0, (Height() - layout_->Extents().h) / 2, Width());
+    }
+}
+
+// --- Panel
+
+Panel::Panel(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
+
+void Panel::SetColor(Color c) {
+    color_ = c;
+    Invalidate();
+}
+
+void Panel::SetBevel(BevelKind b) {
+    bevel_ = b;
+    Invalidate();
+}
+
+void Panel::Paint(cairo_t* cr) {
+    FillRect(cr, 0, 0, Width(), Height(), color_);
+    if (bevel_ != BevelKind::None) Draw3dFrame(cr, Width(), Height(), bevel_ == BevelKind::Raised);
+    Control::Paint(cr);
+}
+
+// --- Bevel
+
+Bevel::Bevel(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
+
+void Bevel::SetShape(Shape s) {
+    shape_ = s;
+    Invalidate();
+}
+
+void Bevel::SetLowered(bool l) {
+    lowered_ = l;
+    Invalidate();
+}
+
+void Bevel::Paint(cairo_t* cr) {
+    Color first = lowered_ ? colors::ButtonShadow : colors::ButtonHighlight;
+    Color second = lowered_ ? colors::ButtonHighlight : colors::ButtonShadow;
+    switch (shape_) {
+        case Shape::Box:
+            Draw3dFrame(cr, Width(), Height(), !lowered_);
+            break;
+        case Shape::Frame:
+            cairo_save(cr);
+            Draw3dFrame(cr, Width() - 1, Height() - 1, !lowered_);
+            cairo_translate(cr, 1, 1);
+            Draw3dFrame(cr, Width() - 1, Height() - 1, lowered_);
+            cairo_restore(cr);
+            break;
+        case Shape::TopLine:
+            FillRect(cr, 0, 0, Width(), 1, first);
+            FillRect(cr, 0, 1, Width(), 1, second);
+            break;
+        case Shape::BottomLine:
+            FillRect(cr, 0, Height() - 2, Width(), 1, first);
+            FillRect(cr, 0, Height() - 1, Width(), 1, second);
+            break;
+    }
+}
+
+// --- CheckBox
+
+CheckBox::CheckBox(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
+
+void CheckBox::SetChecked(bool c) {
+    if (c == checked_) return;
+    checked_ = c;
+    Invalidate();
+    // A handler that sets the box again must not recurse without end.
+    if (inClick_) return;
+    inClick_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{inClick_};
+    Control::Click();
+}
+
+void CheckBox::SetCaption(const std::string& text) {
+    caption_ = text;
+    layout_.reset();
+    Invalidate();
+}
+
+void CheckBox::SetFont(const Font& f) {
+    font_ = f;
+    layout_.reset();
+    Invalidate();
+}
+
+void CheckBox::SetColor(Color c) {
+    color_ = c;
+    Invalidate();
+}
+
+void CheckBox::Paint(cairo_t* cr) {
+    FillRect(cr, 0, 0, Width(), Height(), color_);
+    double y = (Height() - 13) / 2;
+    FillRect(cr, 0, y, 13, 13, Enabled() ? colors::White : colors::ButtonFace);
+    cairo_save(cr);
+    cairo_translate(cr, 0, y);
+    Draw3dFrame(cr, 13, 13, false);
+    cairo_restore(cr);
+    if (checked_) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_line_width(cr, 2);
+        cairo_move_to(cr, 3, y + 6.5);
+        cairo_line_to(cr, 5.5, y + 9.5);
+        cairo_line_to(cr, 10, y + 3.5);
+        cairo_stroke(cr);
+    }
+    if (!caption_.empty()) {
+        if (!layout_) {
+            layout_ = std::make_unique<TextLayout>();
+            layout_->Set(caption_, font_, 0, Align::Left);
+        }
+        layout_->Draw(cr, 17, (Height() - layout_->Extents().h) / 2, 0);
+    }
+}
+
+// --- Timer
+
+Timer::~Timer() {
+    if (enabled_ && Application::Exists()) Application::Get().RemoveTimer(this);
+}
+
+void Timer::SetEnabled(bool e) {
+    if (e == enabled_) return;
+    enabled_ = e;
+    if (!Application::Exists()) return;
+    if (e) Application::Get().AddTimer(this);
+    else Application::Get().RemoveTimer(this);
+}
+
+void Timer::SetInterval(int ms) {
+    interval_ = ms;
+    if (enabled_ && Application::Exists()) Application::Get().AddTimer(this);
+}
+
+}  // namespace numi

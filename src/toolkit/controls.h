@@ -1,0 +1,173 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "toolkit/control.h"
+#include "toolkit/picture.h"
+#include "toolkit/text.h"
+
+namespace numi {
+
+class Label : public Control {
+public:
+    Label(Control* parent, std::string name, Rect bounds);
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& text);
+    const Font& GetFont() const { return font_; }
+    void SetFont(const Font& f);
+    void SetFontColor(Color c);
+    void SetAlignment(Align a);
+    void SetWordWrap(bool wrap);
+    void SetTransparent(bool t);
+    void SetColor(Color c);
+    void Paint(cairo_t* cr) override;
+
+private:
+    std::string caption_;
+    Font font_;
+    Align align_ = Align::Left;
+    bool wrap_ = false;
+    bool transparent_ = false;
+    Color color_ = colors::ButtonFace;
+    std::unique_ptr<TextLayout> layout_;  // laid out on first paint after a change
+};
+
+class Image : public Control {
+public:
+    Image(Control* parent, std::string name, Rect bounds);
+    const Picture& GetPicture() const { return picture_; }
+    void SetPicture(const Picture& p);
+    // Loads the file (ToolkitError when it cannot be) and shows it.
+    void LoadPicture(const std::filesystem::path& path);
+    void Clear() { SetPicture(Picture{}); }
+    void SetStretch(bool s);
+    void SetCenter(bool c);
+    void SetTransparent(bool t);
+    // The control takes the size of every picture put into it.
+    void SetAutoSize(bool a);
+    void Paint(cairo_t* cr) override;
+
+private:
+    Picture picture_;
+    Picture shown_;  // picture_ with the transparent colour applied, when asked for
+    bool stretch_ = false, center_ = false, transparent_ = false, autoSize_ = false;
+};
+
+class SpeedButton : public Control {
+public:
+    SpeedButton(Control* parent, std::string name, Rect bounds);
+    void SetGlyph(const Picture& p);
+    void LoadGlyph(const std::filesystem::path& path);
+    void SetCaption(const std::string& text);
+    const std::string& Caption() const { return caption_; }
+    void SetFont(const Font& f);
+    void SetFlat(bool f);
+    void Paint(cairo_t* cr) override;
+    void Press(bool down) override;
+
+private:
+    Picture glyph_;
+    std::string caption_;
+    Font font_;
+    bool flat_ = true;
+    bool pressed_ = false;
+    std::unique_ptr<TextLayout> layout_;
+};
+
+class Gauge : public Control {
+public:
+    Gauge(Control* parent, std::string name, Rect bounds);
+    int Progress() const { return progress_; }
+    void SetProgress(int p);
+    void AddProgress(int delta) { SetProgress(progress_ + delta); }
+    void SetRange(int min, int max);
+    void SetColors(Color fore, Color back);
+    void SetShowText(bool s);
+    void SetBorder(bool b);
+    void Paint(cairo_t* cr) override;
+
+private:
+    int min_ = 0, max_ = 100, progress_ = 0;
+    Color fore_ = colors::Black, back_ = colors::White;
+    bool showText_ = true, border_ = true;
+    std::unique_ptr<TextLayout> layout_;
+};
+
+class Panel : public Control {
+public:
+    enum class BevelKind { None, Raised, Lowered };
+    Panel(Control* parent, std::string name, Rect bounds);
+    void SetColor(Color c);
+    void SetBevel(BevelKind b);
+    bool IsWindowed() const override { return true; }
+    void Paint(cairo_t* cr) override;
+
+private:
+    Color color_ = colors::ButtonFace;
+    BevelKind bevel_ = BevelKind::Raised;
+};
+
+class Bevel : public Control {
+public:
+    enum class Shape { Box, Frame, TopLine, BottomLine };
+    Bevel(Control* parent, std::string name, Rect bounds);
+    void SetShape(Shape s);
+    void SetLowered(bool l);
+    void Paint(cairo_t* cr) override;
+
+private:
+    Shape shape_ = Shape::Box;
+    bool lowered_ = true;
+};
+
+class CheckBox : public Control {
+public:
+    CheckBox(Control* parent, std::string name, Rect bounds);
+    bool Checked() const { return checked_; }
+    // Like a click, a change of the state runs OnClick, so that boxes mirrored by a handler stay
+    // mirrored however the state is set.
+    void SetChecked(bool c);
+    void SetCaption(const std::string& text);
+    void SetFont(const Font& f);
+    void SetColor(Color c);
+    bool IsWindowed() const override { return true; }
+    void Paint(cairo_t* cr) override;
+    void Click() override { SetChecked(!checked_); }
+
+private:
+    bool checked_ = false;
+    bool inClick_ = false;
+    std::string caption_;
+    Font font_;
+    Color color_ = colors::ButtonFace;
+    std::unique_ptr<TextLayout> layout_;
+};
+
+// A repeating timer owned by a form; it fires from the message pump, never from another thread.
+class Timer {
+public:
+    explicit Timer(int intervalMs = 1000) : interval_(intervalMs) {}
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+    void SetEnabled(bool e);
+    bool Enabled() const { return enabled_; }
+    void SetInterval(int ms);
+    int Interval() const { return interval_; }
+    std::function<void()> OnTimer;
+
+    // --- used by the application ---
+    int64_t due = 0;
+    bool firing = false;
+
+private:
+    int interval_;
+    bool enabled_ = false;
+};
+
+// Shared drawing helpers for the controls and the toolkit's own forms.
+void FillRect(cairo_t* cr, double x, double y, double w, double h, Color c);
+void Draw3dFrame(cairo_t* cr, double w, double h, bool raised);
+
+}  // namespace numi

@@ -1,0 +1,84 @@
+#pragma once
+#include <SDL.h>
+#include <cairo.h>
+
+#include <optional>
+#include <string>
+
+#include "toolkit/geometry.h"
+
+namespace numi {
+
+// Where the 800 x 600 design sits in a window of another size: scaled evenly, centred, with bars.
+struct Letterbox {
+    double scale = 1.0;
+    int x = 0, y = 0, w = kDesignWidth, h = kDesignHeight;
+};
+Letterbox FitDesign(int windowW, int windowH);
+// A window point in design coordinates; nothing when it falls in a bar.
+std::optional<Point> WindowToDesign(const Letterbox& box, int wx, int wy);
+
+enum class CursorKind { Default, Hand, Custom };
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // The size mouse coordinates of SDL events refer to.
+    virtual Size WindowSize() const = 0;
+    virtual void Present(cairo_surface_t* frame) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetCursor(CursorKind kind) = 0;
+    virtual void Minimise() = 0;
+};
+
+// No window at all: tests and the screenshot tool. SDL events (pushed by the tests as a person's
+// input) use design coordinates directly.
+class HeadlessDisplay : public Display {
+public:
+    Size WindowSize() const override { return {kDesignWidth, kDesignHeight}; }
+    void Present(cairo_surface_t*) override { ++presents_; }
+    void SetTitle(const std::string& title) override { title_ = title; }
+    void SetCursor(CursorKind kind) override { cursor_ = kind; }
+    void Minimise() override { minimised_ = true; }
+
+    int presents() const { return presents_; }
+    const std::string& title() const { return title_; }
+    CursorKind cursor() const { return cursor_; }
+    bool minimised() const { return minimised_; }
+
+private:
+    int presents_ = 0;
+    std::string title_;
+    CursorKind cursor_ = CursorKind::Default;
+    bool minimised_ = false;
+};
+
+// One full-screen SDL window; the composed design frame is streamed into a texture and drawn
+// letterboxed.
+class WindowDisplay : public Display {
+public:
+    WindowDisplay();
+    ~WindowDisplay() override;
+    WindowDisplay(const WindowDisplay&) = delete;
+    WindowDisplay& operator=(const WindowDisplay&) = delete;
+
+    Size WindowSize() const override;
+    void Present(cairo_surface_t* frame) override;
+    void SetTitle(const std::string& title) override;
+    void SetCursor(CursorKind kind) override;
+    void Minimise() override;
+    // The program's own pointer (the ladybird), shown for CursorKind::Custom.
+    void SetCustomCursor(SDL_Cursor* cursor);
+    SDL_Window* window() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Cursor* arrow_ = nullptr;
+    SDL_Cursor* hand_ = nullptr;
+    SDL_Cursor* custom_ = nullptr;
+    CursorKind current_ = CursorKind::Default;
+};
+
+}  // namespace numi

@@ -1,0 +1,59 @@
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+#include "toolkit/control.h"
+
+namespace numi {
+
+// A top-level screen. Full-screen forms are 800 x 600 at (0,0); dialogs are smaller and centred.
+// Forms are created once and only shown and hidden afterwards.
+class Form : public Control {
+public:
+    explicit Form(std::string name, Rect bounds = {0, 0, kDesignWidth, kDesignHeight});
+    ~Form() override;
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& c) { caption_ = c; }
+    Color GetColor() const { return color_; }
+    void SetColor(Color c);
+    void CenterInDesign();
+
+    // Shows the form on top, without waiting.
+    void Show();
+    // Shows the form on top and returns when it has closed.
+    void ShowModal();
+    // Runs the close handler; a modal form leaves its loop when control returns there, any other
+    // form is hidden at once. Closing the application's main form ends the program.
+    void Close();
+    void Hide();
+    bool IsShown() const { return shown_; }
+    bool IsModal() const { return modal_; }
+
+    // Drawing that stays on top of the form's pictures until the form is shown again or the layer
+    // is cleared (the creature, the title cards, the credits).
+    void DrawOnCanvas(const std::function<void(cairo_t*)>& draw);
+    void ClearCanvas();
+
+    // Handlers a form overrides. Keys reach the form before its controls.
+    virtual void FormShow() {}
+    virtual void FormClose() {}
+    virtual void FormKeyDown(SDL_Keycode key) { (void)key; }
+
+    // --- used by the application ---
+    void Paint(cairo_t* cr) override;
+    bool Opaque() const;
+    void SetShownByApplication(bool shown) { shown_ = shown; }
+    bool closeRequested = false;
+    bool modal_ = false;
+
+private:
+    std::string caption_ = "numi";
+    Color color_ = colors::ButtonFace;
+    bool shown_ = false;
+    cairo_surface_t* canvas_ = nullptr;
+};
+
+}  // namespace numi

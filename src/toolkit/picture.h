@@ -1,0 +1,46 @@
+#pragma once
+#include <cairo.h>
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace numi {
+
+struct DecodedImage;
+
+// A picture as the forms use it: bitmap, icon (with its full alpha), JPEG or PNG, recognised by
+// its content whatever the file is called (the installation names them all ".numi").
+class Picture {
+public:
+    enum class Kind { None, Bitmap, Icon, Jpeg, Png };
+
+    Picture() = default;
+    // A file that is missing or is not a picture throws ToolkitError naming the file.
+    static Picture Load(const std::filesystem::path& path);
+    static Picture Decode(std::string_view bytes, const std::string& nameForErrors);
+    // Takes the reference to the surface.
+    static Picture FromSurface(cairo_surface_t* surface, Kind kind);
+    static Picture FromDecoded(const DecodedImage& image, Kind kind);
+
+    bool Empty() const { return !surface_; }
+    int Width() const;
+    int Height() const;
+    Kind kind() const { return kind_; }
+    cairo_surface_t* Surface() const { return surface_.get(); }
+
+    // Bitmap glyphs and transparent bitmap images: every pixel of the bottom-left pixel's colour
+    // becomes see-through, as the old toolkit did.
+    Picture WithCornerColourTransparent() const;
+
+private:
+    std::shared_ptr<cairo_surface_t> surface_;
+    Kind kind_ = Kind::None;
+};
+
+// Copies an SDL surface of any format into a premultiplied cairo surface.
+cairo_surface_t* CairoFromSdl(SDL_Surface* surface);
+
+}  // namespace numi

@@ -1,0 +1,75 @@
+#include "toolkit/text.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
+namespace numi {
+namespace {
+
+PangoContext* SharedContext() {
+    static PangoContext* context = [] {
+        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        cairo_font_options_t* opts = cairo_font_options_create();
+        cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+        pango_cairo_context_set_font_options(c, opts);
+        cairo_font_options_destroy(opts);
+        return c;
+    }();
+    return context;
+}
+
+// The bitmap-only "MS Sans Serif" is refused by fontconfig; Tahoma is its scalable sister.
+const char* FamilyFor(const std::string& name) {
+    if (name == "MS Sans Serif") return "Tahoma";
+    return name.c_str();
+}
+
+}  // namespace
+
+void RegisterFontDirectory(const std::filesystem::path& dir) {
+    FcConfig* config = FcConfigGetCurrent();
+    FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str()));
+}
+
+TextLayout::TextLayout() : layout_(pango_layout_new(SharedContext())) {}
+
+TextLayout::~TextLayout() { g_object_unref(layout_); }
+
+void TextLayout::Set(const std::string& utf8, const Font& font, int wrapWidth, Align align) {
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, FamilyFor(font.name));
+    pango_font_description_set_absolute_size(desc, font.px * PANGO_SCALE);
+    pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(layout_, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_width(layout_, wrapWidth > 0 ? wrapWidth * PANGO_SCALE : -1);
+    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout_, align == Align::Right    ? PANGO_ALIGN_RIGHT
+                                        : align == Align::Center ? PANGO_ALIGN_CENTER
+                                                                 : PANGO_ALIGN_LEFT);
+    pango_layout_set_text(layout_, utf8.c_str(), -1);
+    align_ = align;
+    color_ = font.color;
+}
+
+Size TextLayout::Extents() const {
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout_, &w, &h);
+    return {w, h};
+}
+
+void TextLayout::Draw(cairo_t* cr, double x, double y, int boxWidth) const {
+    Size ext = Extents();
+    if (pango_layout_get_width(layout_) < 0) {
+        if (align_ == Align::Right) x += boxWidth - ext.w;
+        else if (align_ == Align::Center) x += (boxWidth - ext.w) / 2.0;
+    }
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, color_.r / 255.0, color_.g / 255.0, color_.b / 255.0, color_.a / 255.0);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout_);
+    cairo_restore(cr);
+}
+
+}  // namespace numi

@@ -1,0 +1,46 @@
+#pragma once
+#include <cairo.h>
+
+#include <filesystem>
+#include <string>
+
+#include "toolkit/geometry.h"
+
+typedef struct _PangoLayout PangoLayout;
+
+namespace numi {
+
+struct Font {
+    std::string name = "Tahoma";
+    int px = 11;  // absolute pixel size, as the design gives it
+    bool bold = false;
+    Color color = colors::WindowText;
+};
+
+enum class Align { Left, Center, Right };
+
+// Makes the installation's fonts known before the first text is laid out.
+void RegisterFontDirectory(const std::filesystem::path& dir);
+
+// A laid-out piece of text, kept until its text, font or box changes, so that drawing a label
+// again costs only the glyphs.
+class TextLayout {
+public:
+    TextLayout();
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    // wrapWidth > 0 wraps at word boundaries within that width.
+    void Set(const std::string& utf8, const Font& font, int wrapWidth, Align align);
+    Size Extents() const;
+    // Draws the text in a box of boxWidth starting at (x, y), aligned inside the box.
+    void Draw(cairo_t* cr, double x, double y, int boxWidth) const;
+
+private:
+    PangoLayout* layout_;
+    Align align_ = Align::Left;
+    Color color_;
+};
+
+}  // namespace numi

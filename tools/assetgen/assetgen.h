@@ -1,0 +1,15 @@
+#pragma once
+#include <filesystem>
+
+namespace assetgen {
+
+// The folders of the installation tree being generated, and the content sources.
+struct Tree {
+    std::filesystem::path root, data, res, fonts, vocal, language;
+    std::filesystem::path content;
+};
+
+void GenerateFormPictures(const Tree& tree);
+void CopyFonts(const Tree& tree);
+
+}  // namespace assetgen

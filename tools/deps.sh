@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages numi is built, tested and run with. Safe to run again: it asks
+# apt-get only for what is missing.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+  libcairo2-dev libpango1.0-dev libfontconfig-dev libcups2-dev
+  libgtest-dev
+  fonts-wine fonts-liberation2 fonts-dejavu-core
+  xvfb xauth matchbox-window-manager
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

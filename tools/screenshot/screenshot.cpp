@@ -1,0 +1,56 @@
+// Renders one screen of numi, without a window, to a PNG:
+//   numi_screenshot INSTALL_DIR FORM_NAME OUT.png
+// FORM_NAME is a form of the registry (Form_menu_glowne, Form_liczenie_1_10, ...) or Form_splash.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/form_registry.h"
+#include "app/splash.h"
+#include "app/startup.h"
+#include "menu/shared_state.h"
+#include "platform/paths.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+#include "toolkit/text.h"
+
+int main(int argc, char** argv) {
+    using namespace numi;
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s INSTALL_DIR FORM_NAME OUT.png\n", argv[0]);
+        return 2;
+    }
+    std::string name = argv[2];
+    State().ProgramDir = argv[1];
+    RegisterFontDirectory(ResolveNoCase(State().ProgramDir, "fonts"));
+    int rc = 0;
+    {
+        Application app(std::make_unique<VirtualClock>(), std::make_unique<HeadlessDisplay>());
+        app.SetTitle("numi");
+        try {
+            std::unique_ptr<TForm_splash> splash;
+            if (name == "Form_splash") {
+                // As it looks half-way through start-up.
+                splash = std::make_unique<TForm_splash>();
+                splash->Label_wersja->SetCaption(kVersionText);
+                for (int i = 1; i <= 10; ++i) AdvanceSplash(*splash, i, 21);
+                splash->Show();
+            } else {
+                for (const FormFactory& f : RegistryFactories()) f.create();
+                Form* target = nullptr;
+                for (const auto& form : Forms().owned)
+                    if (form->Name() == name) target = form.get();
+                if (!target) throw std::runtime_error("no form named " + name);
+                target->Show();
+            }
+            app.ProcessMessages();
+            if (cairo_surface_write_to_png(app.Frame(), argv[3]) != CAIRO_STATUS_SUCCESS)
+                throw std::runtime_error(std::string("cannot write ") + argv[3]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "numi_screenshot: %s\n", e.what());
+            rc = 1;
+        }
+        DestroyForms();
+    }
+    return rc;
+}
