@@ -64,8 +64,14 @@ void Application::SetTitle(const std::string& title) {
 }
 
 void Application::ProcessMessages() {
+    // Every event queued by now, including any that arrived while the queue was last read (which
+    // SDL's own poll would leave behind its end-of-cycle marker).
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Guard([&] { Dispatch(e); });
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (e.type == SDL_POLLSENTINEL) continue;
+        Guard([&] { Dispatch(e); });
+    }
     FireDueTimers();
     if (dirty_) Repaint();
 }

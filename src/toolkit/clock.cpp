@@ -26,9 +26,12 @@ void RealClock::IdleUntil(int64_t deadlineMs) {
 
 void VirtualClock::AdvanceTo(int64_t t) {
     while (!scheduled_.empty() && scheduled_.begin()->first <= t) {
-        SDL_Event e = scheduled_.begin()->second;
+        int64_t at = scheduled_.begin()->first;
+        Entry entry = scheduled_.begin()->second;
         scheduled_.erase(scheduled_.begin());
-        SDL_PushEvent(&e);
+        if (at > now_) now_ = at;
+        if (entry.call) entry.call();
+        else SDL_PushEvent(&entry.event);
     }
     if (t > now_) now_ = t;
 }

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -49,14 +50,21 @@ public:
     void IdleUntil(int64_t deadlineMs) override;
 
     // Input that a person gives at a later moment; it enters SDL's queue when time reaches it.
-    void Schedule(int64_t atMs, const SDL_Event& e) { scheduled_.emplace(atMs, e); }
+    void Schedule(int64_t atMs, const SDL_Event& e) { scheduled_.emplace(atMs, Entry{e, nullptr}); }
+    // A look at the program at a later moment (what a person would see then); it runs when time
+    // reaches it, wherever the program is waiting.
+    void ScheduleCall(int64_t atMs, std::function<void()> call) { scheduled_.emplace(atMs, Entry{{}, std::move(call)}); }
     size_t PendingScheduled() const { return scheduled_.size(); }
 
 private:
+    struct Entry {
+        SDL_Event event;
+        std::function<void()> call;
+    };
     void AdvanceTo(int64_t t);
     int64_t now_ = 0;
     int64_t epoch_;
-    std::multimap<int64_t, SDL_Event> scheduled_;
+    std::multimap<int64_t, Entry> scheduled_;
 };
 
 }  // namespace numi

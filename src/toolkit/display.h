@@ -35,7 +35,8 @@ public:
 // input) use design coordinates directly.
 class HeadlessDisplay : public Display {
 public:
-    Size WindowSize() const override { return {kDesignWidth, kDesignHeight}; }
+    explicit HeadlessDisplay(Size window = {kDesignWidth, kDesignHeight}) : window_(window) {}
+    Size WindowSize() const override { return window_; }
     void Present(cairo_surface_t*) override { ++presents_; }
     void SetTitle(const std::string& title) override { title_ = title; }
     void SetCursor(CursorKind kind) override { cursor_ = kind; }
@@ -47,6 +48,7 @@ public:
     bool minimised() const { return minimised_; }
 
 private:
+    Size window_;
     int presents_ = 0;
     std::string title_;
     CursorKind cursor_ = CursorKind::Default;

@@ -1,0 +1,126 @@
+#include "harness.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "menu/shared_state.h"
+#include "toolkit/text.h"
+
+namespace numi::test {
+namespace {
+
+// Before the first test: no real screen or sound, and the installation's fonts.
+struct Environment {
+    Environment() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        RegisterFontDirectory(InstallDir() / "fonts");
+        State().ProgramDir = InstallDir();
+    }
+} environment;
+
+}  // namespace
+
+std::filesystem::path InstallDir() { return NUMI_INSTALL_DIR; }
+
+HeadlessApp::HeadlessApp(Size window) {
+    auto clock = std::make_unique<VirtualClock>();
+    auto display = std::make_unique<HeadlessDisplay>(window);
+    clock_ = clock.get();
+    display_ = display.get();
+    app_ = std::make_unique<Application>(std::move(clock), std::move(display));
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+HeadlessApp::~HeadlessApp() { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+
+void HeadlessApp::ClickAt(int64_t atMs, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    Put(atMs, e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+    Put(atMs, e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    Put(atMs, e);
+}
+
+void HeadlessApp::Put(int64_t atMs, SDL_Event e) {
+    if (atMs <= clock_->NowMs()) SDL_PushEvent(&e);
+    else clock_->Schedule(atMs, e);
+}
+
+void HeadlessApp::KeyAt(int64_t atMs, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    Put(atMs, e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    Put(atMs, e);
+}
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "numi-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary directory");
+    path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+ProgramDirFixture::ProgramDirFixture() : previous_(State().ProgramDir) {
+    std::filesystem::create_directories(temp_.path() / "data");
+    std::filesystem::create_directory_symlink(InstallDir() / "res", temp_.path() / "res");
+    State().ProgramDir = temp_.path();
+}
+
+ProgramDirFixture::~ProgramDirFixture() { State().ProgramDir = previous_; }
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int RunUnprivileged(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Control* FindControl(Control& root, const std::string& name) {
+    if (root.Name() == name) return &root;
+    for (const auto& c : root.Children())
+        if (Control* found = FindControl(*c, name)) return found;
+    return nullptr;
+}
+
+}  // namespace numi::test

@@ -1,0 +1,77 @@
+#pragma once
+// Headless screens for tests: the real application and forms on a virtual clock, with input
+// pushed into SDL's queue exactly where a person's mouse and keyboard would put it.
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+
+namespace numi::test {
+
+class HeadlessApp {
+public:
+    explicit HeadlessApp(Size window = {kDesignWidth, kDesignHeight});
+    ~HeadlessApp();
+
+    Application& app() { return *app_; }
+    VirtualClock& clock() { return *clock_; }
+    HeadlessDisplay& display() { return *display_; }
+
+    // Now (into the queue) or at a later virtual moment. Coordinates are window pixels.
+    void Click(int x, int y) { ClickAt(clock_->NowMs(), x, y); }
+    void ClickAt(int64_t atMs, int x, int y);
+    void Key(SDL_Keycode key) { KeyAt(clock_->NowMs(), key); }
+    void KeyAt(int64_t atMs, SDL_Keycode key);
+    void At(int64_t atMs, std::function<void()> look) { clock_->ScheduleCall(atMs, std::move(look)); }
+
+private:
+    void Put(int64_t atMs, SDL_Event e);
+    VirtualClock* clock_;
+    HeadlessDisplay* display_;
+    std::unique_ptr<Application> app_;
+};
+
+// The generated installation tree the build made (pictures, fonts).
+std::filesystem::path InstallDir();
+
+// A fresh directory that is removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A program directory of its own for a test: the installation's pictures, and a data folder the
+// test may write to. ProgramDir points at it while the object lives.
+class ProgramDirFixture {
+public:
+    ProgramDirFixture();
+    ~ProgramDirFixture();
+    const std::filesystem::path& dir() const { return temp_.path(); }
+    std::filesystem::path data() const { return temp_.path() / "data"; }
+
+private:
+    TempDir temp_;
+    std::filesystem::path previous_;
+};
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
+// Runs body in a child process, without root's rights when the tests run as root, so that file
+// permissions hold. Returns the child's exit code (or -1 when it did not exit normally).
+int RunUnprivileged(const std::function<int()>& body);
+
+// Finds a control by its name among the form's controls (depth first).
+Control* FindControl(Control& root, const std::string& name);
+
+}  // namespace numi::test

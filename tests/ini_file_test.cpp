@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "platform/ini_file.h"
+
+namespace numi {
+namespace {
+
+TEST(IniFileTest, IntegersParseWholeOrFallBackToTheDefault) {
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"7", 7},         {"  42  ", 42},   {"-13", -13},        {"+5", 5},
+        {"$1F", 31},      {"0x10", 16},     {"2147483647", 2147483647},
+        {"2147483648", -1}, {"12abc", -1},  {"abc", -1},         {"", -1},
+        {"1 2", -1},      {"-", -1},        {"$FFFFFFFF", -1 /* the 32-bit pattern of -1 */},
+    };
+    for (const auto& c : cases) {
+        IniFile ini = IniFile::Parse(std::string("[s]\nk=") + c.text + "\n");
+        EXPECT_EQ(ini.ReadInteger("s", "k", -1), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(IniFileTest, NamesMatchWithoutCaseOrSurroundingBlanks) {
+    IniFile ini = IniFile::Parse("; comment\r\n[ Zakresy ]\r\n dodawanie = 7\r\nWaz=3\r\n[inne]\r\nLanguage = english \r\n");
+    EXPECT_EQ(ini.ReadInteger("zakresy", "DODAWANIE", 0), 7);
+    EXPECT_EQ(ini.ReadInteger("ZAKRESY", "waz", 0), 3);
+    EXPECT_EQ(ini.ReadString("INNE", "language", "polski"), "english");
+    EXPECT_EQ(ini.ReadString("inne", "Vocal", "Lumo"), "Lumo");
+    EXPECT_EQ(ini.ReadInteger("missing", "dodawanie", 10), 10);
+}
+
+TEST(IniFileTest, BooleansAreNonZeroNumbers) {
+    IniFile ini = IniFile::Parse("[Zero]\na=1\nb=0\nc=5\nd=yes\n");
+    EXPECT_TRUE(ini.ReadBool("Zero", "a", false));
+    EXPECT_FALSE(ini.ReadBool("Zero", "b", true));
+    EXPECT_TRUE(ini.ReadBool("Zero", "c", false));
+    EXPECT_TRUE(ini.ReadBool("Zero", "d", true));  // not a number: the default
+    EXPECT_FALSE(ini.ReadBool("Zero", "d", false));
+}
+
+TEST(IniFileTest, Windows1250AndUtf8FilesReadTheSame) {
+    // "Zażółć gęślą jaźń" in Windows-1250 and in UTF-8 with a byte-order mark.
+    std::string cp1250 = "[oth]\nstr5=Za\xBF\xF3\xB3\xE6 g\xEA\x9C\x6C\xB9 ja\x9F\xF1\n";
+    std::string utf8 = "\xEF\xBB\xBF[oth]\nstr5=Zażółć gęślą jaźń\n";
+    EXPECT_EQ(IniFile::Parse(cp1250).ReadString("oth", "str5", "?"), "Zażółć gęślą jaźń");
+    EXPECT_EQ(IniFile::Parse(utf8).ReadString("oth", "str5", "?"), "Zażółć gęślą jaźń");
+}
+
+TEST(IniFileTest, WritingKeepsTheFileAndItsEncoding) {
+    std::string cp1250 = "; settings\r\n[inne]\r\nVocal=Lumo\r\nOther=\xB9\r\n\r\n[Zakresy]\r\nwaz=3\r\n";
+    IniFile ini = IniFile::Parse(cp1250);
+    ini.WriteString("INNE", "vocal", "Kasia");
+    ini.WriteInteger("inne", "Nowy", 5);
+    ini.WriteBool("Zero", "labirynt", true);
+    EXPECT_EQ(ini.Serialize(),
+              "; settings\r\n[inne]\r\nVocal=Kasia\r\nOther=\xB9\r\nNowy=5\r\n\r\n[Zakresy]\r\nwaz=3\r\n[Zero]\r\nlabirynt=1\r\n");
+
+    IniFile utf = IniFile::Parse("\xEF\xBB\xBF[a]\nk=ą\n");
+    utf.WriteString("a", "k", "ę");
+    EXPECT_EQ(utf.Serialize(), "\xEF\xBB\xBF[a]\r\nk=ę\r\n");
+}
+
+TEST(IniFileTest, SaveReplacesTheFileWhole) {
+    test::TempDir dir;
+    auto path = dir.path() / "numi.ini";
+    test::WriteFile(path, "[a]\nk=1\n");
+    IniFile ini = IniFile::Load(path);
+    ini.WriteInteger("a", "k", 2);
+    EXPECT_EQ(ini.Save(path), "");
+    EXPECT_EQ(IniFile::Load(path).ReadInteger("a", "k", 0), 2);
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_NE(ini.Save(dir.path() / "no-such-dir" / "numi.ini"), "");
+}
+
+}  // namespace
+}  // namespace numi

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "../tools/assetgen/image_files.h"
+#include "formats/icon_reader.h"
+#include "harness.h"
+#include "toolkit/display.h"
+#include "toolkit/errors.h"
+#include "toolkit/picture.h"
+
+namespace numi {
+namespace {
+
+uint32_t PixelAt(const Picture& p, int x, int y) {
+    cairo_surface_flush(p.Surface());
+    auto* row = cairo_image_surface_get_data(p.Surface()) + y * cairo_image_surface_get_stride(p.Surface());
+    return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+// A soft-edged disc: the half-covered pixels on its rim are what older decoders turn hard.
+cairo_surface_t* SoftDisc() {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 32, 32);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.9, 0.2, 0.1);
+    cairo_arc(cr, 16, 16, 10.5, 0, 6.2832);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return s;
+}
+
+TEST(PictureTest, IconsKeepTheirFullAlphaWhateverTheFileIsCalled) {
+    test::TempDir dir;
+    cairo_surface_t* disc = SoftDisc();
+    assetgen::WriteIcon32(disc, dir.path() / "7.numi");
+    Picture p = Picture::Load(dir.path() / "7.numi");
+    EXPECT_EQ(p.kind(), Picture::Kind::Icon);
+    ASSERT_EQ(p.Width(), 32);
+    int partial = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint32_t want = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(disc) + y * cairo_image_surface_get_stride(disc))[x];
+            uint32_t got = PixelAt(p, x, y);
+            uint32_t a = got >> 24;
+            if (a > 0 && a < 255) ++partial;
+            EXPECT_NEAR(static_cast<int>(a), static_cast<int>(want >> 24), 1) << x << "," << y;
+        }
+    EXPECT_GT(partial, 10);
+    EXPECT_EQ(PixelAt(p, 0, 0), 0u);
+    cairo_surface_destroy(disc);
+}
+
+// A 2 x 2 icon of 24 bits whose mask makes the top-left pixel see-through.
+std::string MaskedIcon24() {
+    std::string b("\0\0\1\0\1\0", 6);
+    std::string dib;
+    auto u32 = [](std::string& s, uint32_t v) { for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i))); };
+    auto u16 = [](std::string& s, uint16_t v) { s.push_back(static_cast<char>(v)), s.push_back(static_cast<char>(v >> 8)); };
+    u32(dib, 40), u32(dib, 2), u32(dib, 4), u16(dib, 1), u16(dib, 24);
+    dib.append(24, '\0');
+    // Colour rows, bottom first, each padded to 4 bytes: blue, green / red, white.
+    dib += std::string("\xFF\0\0\0\xFF\0\0\0", 8);
+    dib += std::string("\0\0\xFF\xFF\xFF\xFF\0\0", 8);
+    // Mask rows, bottom first: nothing, then the left pixel.
+    dib += std::string("\0\0\0\0", 4);
+    dib += std::string("\x80\0\0\0", 4);
+    b.push_back(2), b.push_back(2), b.push_back(0), b.push_back(0);
+    u16(b, 1), u16(b, 24), u32(b, static_cast<uint32_t>(dib.size())), u32(b, 22);
+    return b + dib;
+}
+
+TEST(PictureTest, OlderIconsUseTheirMask) {
+    IconImage icon = ReadIcon(MaskedIcon24());
+    ASSERT_TRUE(icon.pixels);
+    EXPECT_EQ(icon.pixels->argb[0], 0u);            // masked red
+    EXPECT_EQ(icon.pixels->argb[1], 0xFFFFFFFFu);   // white
+    EXPECT_EQ(icon.pixels->argb[2], 0xFF0000FFu);   // blue
+    EXPECT_EQ(icon.pixels->argb[3], 0xFF00FF00u);   // green
+}
+
+TEST(PictureTest, BadPicturesRaiseToolkitErrorsNamingTheFile) {
+    test::TempDir dir;
+    test::WriteFile(dir.path() / "tlo1.numi", "this is not a picture");
+    test::WriteFile(dir.path() / "cut.numi", MaskedIcon24().substr(0, 30));
+    for (const char* name : {"tlo1.numi", "cut.numi", "missing.numi"}) {
+        try {
+            Picture::Load(dir.path() / name);
+            ADD_FAILURE() << name << " loaded";
+        } catch (const ToolkitError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(PictureTest, BitmapGlyphsLoseTheirCornerColour) {
+    test::TempDir dir;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 0, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, 1, 1, 2, 2);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    assetgen::WriteBmp24(s, dir.path() / "glyph.numi");
+    cairo_surface_destroy(s);
+    Picture p = Picture::Load(dir.path() / "glyph.numi");
+    EXPECT_EQ(p.kind(), Picture::Kind::Bitmap);
+    EXPECT_EQ(PixelAt(p, 0, 0), 0xFFFF00FFu);
+    Picture keyed = p.WithCornerColourTransparent();
+    EXPECT_EQ(PixelAt(keyed, 0, 0), 0u);
+    EXPECT_EQ(PixelAt(keyed, 1, 1), 0xFF0000FFu);
+}
+
+TEST(LetterboxTest, DesignIsScaledCentredAndBarsIgnored) {
+    const struct {
+        int winW, winH, x, y;
+        bool inside;
+        int dx, dy;
+    } cases[] = {
+        {800, 600, 0, 0, true, 0, 0},       {800, 600, 799, 599, true, 799, 599},
+        {1280, 720, 159, 300, false, 0, 0}, {1280, 720, 160, 0, true, 0, 0},
+        {1280, 720, 1119, 719, true, 799, 599}, {1280, 720, 1120, 300, false, 0, 0},
+        {1024, 1024, 512, 127, false, 0, 0}, {1024, 1024, 512, 128, true, 400, 0},
+        {1600, 1200, 800, 600, true, 400, 300},
+    };
+    for (const auto& c : cases) {
+        auto p = WindowToDesign(FitDesign(c.winW, c.winH), c.x, c.y);
+        EXPECT_EQ(p.has_value(), c.inside) << c.winW << "x" << c.winH << " at " << c.x << "," << c.y;
+        if (p && c.inside) {
+            EXPECT_EQ(p->x, c.dx);
+            EXPECT_EQ(p->y, c.dy);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace numi

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "app/splash.h"
+#include "app/startup.h"
+#include "harness.h"
+#include "toolkit/errors.h"
+
+namespace numi {
+namespace {
+
+using test::FindControl;
+using test::HeadlessApp;
+
+struct SplashState {
+    int gauge;
+    bool versionVisible;
+};
+
+SplashState ReadSplash(Application& app) {
+    for (Form* f : app.ShownForms())
+        if (f->Name() == "Form_splash")
+            return {static_cast<Gauge*>(FindControl(*f, "Postep_ladowania"))->Progress(),
+                    FindControl(*f, "Label_wersja")->Visible()};
+    return {-1, false};
+}
+
+TEST(StartupTest, SplashProgressPerForm) {
+    HeadlessApp h;
+    TForm_splash splash;
+    std::vector<int> gauge;
+    std::vector<bool> visible;
+    for (int n = 1; n <= 21; ++n) {
+        AdvanceSplash(splash, n, 21);
+        gauge.push_back(splash.Postep_ladowania->Progress());
+        visible.push_back(splash.Label_wersja->Visible());
+    }
+    EXPECT_EQ(gauge[0], 4);
+    EXPECT_EQ(gauge[19], 80);
+    EXPECT_EQ(gauge[20], 100);
+    for (int n = 1; n <= 4; ++n) EXPECT_FALSE(visible[n - 1]) << "after form " << n;
+    for (int n = 5; n <= 21; ++n) EXPECT_TRUE(visible[n - 1]) << "after form " << n;
+}
+
+// A main form that records when a key reaches it and ends the program.
+struct RecordingForm : Form {
+    explicit RecordingForm(int64_t* keyTime) : Form("Stub"), keyTime_(keyTime) {}
+    void FormKeyDown(SDL_Keycode) override {
+        *keyTime_ = Application::Get().GetClock().NowMs();
+        Close();
+    }
+    int64_t* keyTime_;
+};
+
+TEST(StartupTest, FormsAreCreatedInOrderBehindTheSplashThenTheLoopRuns) {
+    HeadlessApp h;
+    std::vector<std::unique_ptr<Form>> forms;
+    std::vector<SplashState> seen;  // what each factory sees of the splash before it creates its form
+    int64_t keyTime = -1;
+    std::vector<FormFactory> factories;
+    for (int i = 1; i <= 21; ++i)
+        factories.push_back({"f" + std::to_string(i), [&, i]() -> Form* {
+                                 seen.push_back(ReadSplash(h.app()));
+                                 forms.push_back(i == 1 ? std::make_unique<RecordingForm>(&keyTime)
+                                                        : std::make_unique<Form>("f" + std::to_string(i)));
+                                 return forms.back().get();
+                             }});
+    h.KeyAt(300, SDLK_SPACE);  // pressed during the plain pause after start-up
+    EXPECT_EQ(RunProgram(h.app(), factories), 0);
+
+    ASSERT_EQ(seen.size(), 21u);
+    EXPECT_EQ(seen[0].gauge, 0);
+    EXPECT_EQ(seen[20].gauge, 80);  // after form 20
+    EXPECT_FALSE(seen[4].versionVisible);  // before form 5 exists
+    EXPECT_TRUE(seen[5].versionVisible);
+    EXPECT_EQ(h.app().Title(), "numi");
+    EXPECT_EQ(h.display().title(), "numi");
+    // The key waited out the 600 ms pause and was handled by the first form, the main form.
+    EXPECT_EQ(keyTime, 600);
+    EXPECT_TRUE(h.display().minimised());
+    EXPECT_EQ(ReadSplash(h.app()).gauge, -1);  // the splash is gone
+}
+
+TEST(StartupTest, AFailingFormIsReportedAndTheProgramEndsWithZero) {
+    HeadlessApp h;
+    std::vector<std::unique_ptr<Form>> forms;
+    int created = 0;
+    std::vector<FormFactory> factories;
+    for (int i = 1; i <= 21; ++i)
+        factories.push_back({"f", [&, i]() -> Form* {
+                                 if (i == 3) throw ToolkitError("Cannot open picture data/tlo1.numi");
+                                 ++created;
+                                 forms.push_back(std::make_unique<Form>("f"));
+                                 return forms.back().get();
+                             }});
+    std::string shown;
+    h.At(5, [&] {
+        Form* top = h.app().TopForm();
+        if (top && top->Name() == "MessageBox") shown = static_cast<Label*>(FindControl(*top, "Label_tekst"))->Caption();
+    });
+    h.KeyAt(10, SDLK_RETURN);
+    EXPECT_EQ(RunProgram(h.app(), factories), 0);
+    EXPECT_EQ(created, 2);
+    EXPECT_EQ(shown, "Cannot open picture data/tlo1.numi");
+    EXPECT_TRUE(h.display().minimised());
+}
+
+}  // namespace
+}  // namespace numi

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# One entry point for people and CI:
+#   tools/numi.sh run     build everything and start numi from its installation tree
+#   tools/numi.sh test    build everything and run every test
+#   tools/numi.sh bench   build everything and print the benchmark figures
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
+case "${1:-run}" in
+  run)
+    # Language and voice folders are looked up from the current directory.
+    cd build/numi && exec ./numi ;;
+  test)
+    cd build && ctest --output-on-failure ;;
+  bench)
+    exec build/bench/numi_bench ;;
+  *)
+    echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
