@@ -1,1 +1,100 @@
-int main(){}
+// numi's performance figures: start-up work, peak memory, CPU while idle and while waiting.
+// With DISPLAY set it uses a real window (run it under Xvfb); otherwise SDL's dummy screen.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/form_registry.h"
+#include "app/start_screen.h"
+#include "app/startup.h"
+#include "menu/shared_state.h"
+#include "toolkit/application.h"
+#include "toolkit/controls.h"
+#include "toolkit/text.h"
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+double Ms(Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The real clock, keeping count of the plain pauses so they can be taken out of the start-up.
+class CountingClock : public numi::RealClock {
+public:
+    void SleepMs(int ms) override {
+        auto t = Steady::now();
+        RealClock::SleepMs(ms);
+        slept += Steady::now() - t;
+    }
+    Steady::duration slept{};
+};
+
+}  // namespace
+
+int main() {
+    using namespace numi;
+    auto processStart = Steady::now();
+    bool window = std::getenv("DISPLAY") != nullptr;
+    if (!window) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    State().ProgramDir = NUMI_INSTALL_DIR;
+    RegisterFontDirectory(State().ProgramDir / "fonts");
+
+    auto clock = std::make_unique<CountingClock>();
+    CountingClock* counting = clock.get();
+    std::unique_ptr<Display> display;
+    if (window) display = std::make_unique<WindowDisplay>();
+    else display = std::make_unique<HeadlessDisplay>();
+    Application app(std::move(clock), std::move(display));
+
+    // The first message the loop handles marks the end of start-up.
+    Steady::time_point loopReached{};
+    app.OnQuitRequest = [&] {
+        if (loopReached == Steady::time_point{}) loopReached = Steady::now();
+        app.Terminate();
+    };
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    RunProgram(app, RegistryFactories());
+    double startupMs = Ms(loopReached - processStart) - Ms(counting->slept);
+
+    // Idle: the start screen shown, nothing happening, for three seconds; then a pause that keeps
+    // handling input, as the exercises make between answers, from inside the running loop.
+    Form& main = *Forms().Form_poczatkowe;
+    double idleCpu = 0, waitCpu = 0;
+    double cpu0 = CpuSeconds();
+    auto wall0 = Steady::now();
+    Timer after(3000);
+    after.OnTimer = [&] {
+        after.SetEnabled(false);
+        idleCpu = (CpuSeconds() - cpu0) / (Ms(Steady::now() - wall0) / 1000) * 100;
+        cpu0 = CpuSeconds();
+        wall0 = Steady::now();
+        app.WaitMs(3000);
+        waitCpu = (CpuSeconds() - cpu0) / (Ms(Steady::now() - wall0) / 1000) * 100;
+        app.Terminate();
+    };
+    after.SetEnabled(true);
+    app.Run(main);
+
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("screen:                   %s\n", window ? "X11 window" : "dummy (no window)");
+    std::printf("start-up work:            %.1f ms (to the message loop, without the %d ms pause)\n", startupMs,
+                kPauseAfterStartupMs);
+    std::printf("peak memory:              %.1f MB\n", u.ru_maxrss / 1024.0);
+    std::printf("CPU while idle:           %.2f %% of a core\n", idleCpu);
+    std::printf("CPU while in WaitMs:      %.2f %% of a core\n", waitCpu);
+    DestroyForms();
+    return 0;
+}

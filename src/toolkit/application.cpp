@@ -40,6 +40,9 @@ Application::Application(std::unique_ptr<Clock> clock, std::unique_ptr<Display> 
     if (g_application) throw ToolkitError("Only one application may exist");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw ToolkitError(std::string("Cannot start the event system: ") + SDL_GetError());
+    // SDL marks the end of each poll cycle with an event of its own; a wait with a timeout then
+    // takes that marker for input and returns at once, turning every pause into a busy loop.
+    SDL_EventState(SDL_POLLSENTINEL, SDL_IGNORE);
     frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kDesignWidth, kDesignHeight);
     g_application = this;
 }
@@ -64,14 +67,11 @@ void Application::SetTitle(const std::string& title) {
 }
 
 void Application::ProcessMessages() {
-    // Every event queued by now, including any that arrived while the queue was last read (which
-    // SDL's own poll would leave behind its end-of-cycle marker).
+    // Every event queued by now, including any pushed by other threads while the queue was last
+    // read.
     SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        if (e.type == SDL_POLLSENTINEL) continue;
-        Guard([&] { Dispatch(e); });
-    }
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Guard([&] { Dispatch(e); });
     FireDueTimers();
     if (dirty_) Repaint();
 }
