@@ -52,8 +52,10 @@ int main() {
     auto clock = std::make_unique<CountingClock>();
     CountingClock* counting = clock.get();
     std::unique_ptr<Display> display;
+    auto windowStart = Steady::now();
     if (window) display = std::make_unique<WindowDisplay>();
     else display = std::make_unique<HeadlessDisplay>();
+    double windowMs = Ms(Steady::now() - windowStart);
     Application app(std::move(clock), std::move(display));
 
     // The first message the loop handles marks the end of start-up.
@@ -92,6 +94,7 @@ int main() {
     std::printf("screen:                   %s\n", window ? "X11 window" : "dummy (no window)");
     std::printf("start-up work:            %.1f ms (to the message loop, without the %d ms pause)\n", startupMs,
                 kPauseAfterStartupMs);
+    std::printf("  of which opening the window: %.1f ms (the window system's own round trips)\n", windowMs);
     std::printf("peak memory:              %.1f MB\n", u.ru_maxrss / 1024.0);
     std::printf("CPU while idle:           %.2f %% of a core\n", idleCpu);
     std::printf("CPU while in WaitMs:      %.2f %% of a core\n", waitCpu);

@@ -11,6 +11,7 @@ public:
     Image* Image1;
     Gauge* Postep_ladowania;
     Label* Label_wersja;
+    int64_t lastDrawnMs = -1000;
 };
 
 }  // namespace numi

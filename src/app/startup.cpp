@@ -5,20 +5,32 @@
 
 namespace numi {
 
-void AdvanceSplash(TForm_splash& splash, int formNumber, int formTotal) {
+namespace {
+
+// No messages are handled while the forms are created, so the splash is drawn by hand. Drawing
+// it more often than a screen refreshes only slows the start-up down.
+void RepaintSplash(TForm_splash& splash, bool last) {
     Application& app = Application::Get();
+    int64_t now = app.GetClock().NowMs();
+    if (!last && now - splash.lastDrawnMs < 16) return;
+    splash.lastDrawnMs = now;
+    app.Repaint();
+}
+
+}  // namespace
+
+void AdvanceSplash(TForm_splash& splash, int formNumber, int formTotal) {
     if (formNumber == formTotal) {
         splash.Postep_ladowania->SetProgress(100);
     } else {
         if (formNumber == 7) {
             splash.Label_wersja->SetVisible(true);
-            app.Repaint();
+            RepaintSplash(splash, false);
         }
         splash.Postep_ladowania->AddProgress(4);
         if (formNumber == 5) splash.Label_wersja->SetVisible(true);
     }
-    // No messages are handled while the forms are created, so the splash is drawn by hand.
-    app.Repaint();
+    RepaintSplash(splash, formNumber == formTotal);
 }
 
 int RunProgram(Application& app, const std::vector<FormFactory>& factories) {

@@ -31,14 +31,30 @@ WindowDisplay::WindowDisplay() {
     window_ = SDL_CreateWindow("numi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignWidth, kDesignHeight,
                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw ToolkitError(std::string("Cannot open the window: ") + SDL_GetError());
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) throw ToolkitError(std::string("Cannot draw in the window: ") + SDL_GetError());
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kDesignWidth,
                                  kDesignHeight);
     if (!texture_) throw ToolkitError(std::string("Cannot draw in the window: ") + SDL_GetError());
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    WaitUntilOnScreen();
+}
+
+// What is drawn before the window system has put the window on the screen is lost, and the
+// splash is drawn while no messages are handled. So wait (briefly) for the window to appear. The
+// events stay queued for the message pump.
+void WindowDisplay::WaitUntilOnScreen() {
+    Uint32 until = SDL_GetTicks() + 1000;
+    while (!SDL_TICKS_PASSED(SDL_GetTicks(), until)) {
+        SDL_PumpEvents();
+        SDL_Event events[64];
+        int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        for (int i = 0; i < n; ++i)
+            if (events[i].window.event == SDL_WINDOWEVENT_EXPOSED) return;
+        SDL_Delay(5);
+    }
 }
 
 WindowDisplay::~WindowDisplay() {

@@ -74,6 +74,7 @@ public:
     SDL_Window* window() const { return window_; }
 
 private:
+    void WaitUntilOnScreen();
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
