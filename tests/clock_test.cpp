@@ -75,7 +75,7 @@ TEST(ClockTest, RealClockWaitAndSleep) {
     app.WaitMs(150);
     auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(form.clicks, 1);
-    EXPECT_GE(waited, std::chrono::milliseconds(150));
+    EXPECT_GE(waited, std::chrono::milliseconds(149));  // the clock counts whole milliseconds
 
     SDL_AddTimer(40, PushClick, nullptr);
     app.SleepMs(150);
