@@ -47,6 +47,7 @@ int main() {
     if (!window) setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     State().ProgramDir = NUMI_INSTALL_DIR;
+    State().Sound = std::make_unique<MixerSoundOutput>();
     RegisterFontDirectory(State().ProgramDir / "fonts");
 
     auto clock = std::make_unique<CountingClock>();

@@ -19,13 +19,29 @@ struct Environment {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         RegisterFontDirectory(InstallDir() / "fonts");
-        State().ProgramDir = InstallDir();
+        ResetState();
     }
 } environment;
 
 }  // namespace
 
 std::filesystem::path InstallDir() { return NUMI_INSTALL_DIR; }
+
+RecordingSoundOutput& ResetState(int clipMs) {
+    State() = SharedState{};
+    State().ProgramDir = InstallDir();
+    auto sound = std::make_unique<RecordingSoundOutput>(
+        [] { return Application::Exists() ? Application::Get().GetClock().NowMs() : 0; }, clipMs);
+    RecordingSoundOutput& ref = *sound;
+    State().Sound = std::move(sound);
+    return ref;
+}
+
+CurrentDirFixture::CurrentDirFixture() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(temp_.path());
+}
+
+CurrentDirFixture::~CurrentDirFixture() { std::filesystem::current_path(previous_); }
 
 HeadlessApp::HeadlessApp(Size window) {
     auto clock = std::make_unique<VirtualClock>();

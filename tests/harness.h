@@ -9,6 +9,7 @@
 #include <string>
 
 #include "toolkit/application.h"
+#include "platform/sound_output.h"
 #include "toolkit/form.h"
 
 namespace numi::test {
@@ -36,9 +37,6 @@ private:
     std::unique_ptr<Application> app_;
 };
 
-// The generated installation tree the build made (pictures, fonts).
-std::filesystem::path InstallDir();
-
 // A fresh directory that is removed when the object goes.
 class TempDir {
 public:
@@ -49,6 +47,26 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A fresh shared state on the installation tree, with a recording sound library whose clips play
+// for clipMs of virtual time. Returns that library.
+RecordingSoundOutput& ResetState(int clipMs = 0);
+
+// Runs the test in a directory of its own (languages, voice packs and the log live in the
+// current directory), and returns to the old one afterwards.
+class CurrentDirFixture {
+public:
+    CurrentDirFixture();
+    ~CurrentDirFixture();
+    const std::filesystem::path& dir() const { return temp_.path(); }
+
+private:
+    TempDir temp_;
+    std::filesystem::path previous_;
+};
+
+// The generated installation tree the build made (pictures, fonts).
+std::filesystem::path InstallDir();
 
 // A program directory of its own for a test: the installation's pictures, and a data folder the
 // test may write to. ProgramDir points at it while the object lives.

@@ -41,7 +41,7 @@ TEST(ScreenTest, KeyShowsTheMenuAndItsExitSavesEverySetting) {
     EXPECT_EQ(saved.Keys("Zakresy").size(), 16u);
     EXPECT_EQ(saved.Keys("Glosnosc").size(), 3u);
     EXPECT_EQ(saved.Keys("Zero").size(), 13u);
-    EXPECT_EQ(saved.Keys("inne").size(), 2u);
+    EXPECT_EQ(saved.Keys("inne").size(), 3u);
 }
 
 TEST(ScreenTest, ExerciseFrameLeavesByItsButtonOrEscapeAndIgnoresTheBars) {

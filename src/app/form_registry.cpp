@@ -3,6 +3,7 @@
 #include "app/start_screen.h"
 #include "exercises/exercise_form.h"
 #include "menu/main_menu.h"
+#include "services/summary_form.h"
 
 namespace numi {
 
@@ -46,7 +47,7 @@ std::vector<FormFactory> RegistryFactories() {
         Frame("Form_mnozenie1", &R::Form_mnozenie1),
         Frame("Form_zaznacz_rysunek1", &R::Form_zaznacz_rysunek1),
         Frame("Form_dodawanie_odejmowanie2", &R::Form_dodawanie_odejmowanie2),
-        Frame("Form_podsumowanie", &R::Form_podsumowanie),
+        Make<TForm_podsumowanie>("Form_podsumowanie", &R::Form_podsumowanie),
         Frame("Form_labirynt", &R::Form_labirynt),
         Frame("Form_brakujacy_znak2", &R::Form_brakujacy_znak2),
         Frame("Form_wiecej_mniej2", &R::Form_wiecej_mniej2),

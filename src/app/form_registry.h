@@ -9,28 +9,30 @@ namespace numi {
 class Form;
 class TForm_poczatkowe;
 class TForm_menu_glowne;
+class TForm_podsumowanie;
+class ExerciseForm;
 
 // One reference per form, set when the form is created at start-up and valid until the program
 // ends. Screens reach each other only through these.
 struct FormRegistry {
     TForm_poczatkowe* Form_poczatkowe = nullptr;
     TForm_menu_glowne* Form_menu_glowne = nullptr;
-    Form* Form_liczenie_1_10 = nullptr;
-    Form* Form_wyszukaj_kropki = nullptr;
-    Form* Form_brakujacy_znak1 = nullptr;
-    Form* Form_waz = nullptr;
-    Form* Form_wiecej_mniej = nullptr;
-    Form* Form_dodawanie_odejmowanie1 = nullptr;
-    Form* Form_mnozenie1 = nullptr;
-    Form* Form_zaznacz_rysunek1 = nullptr;
-    Form* Form_dodawanie_odejmowanie2 = nullptr;
-    Form* Form_podsumowanie = nullptr;
-    Form* Form_labirynt = nullptr;
-    Form* Form_brakujacy_znak2 = nullptr;
-    Form* Form_wiecej_mniej2 = nullptr;
-    Form* Form_ktory_obrazek = nullptr;
-    Form* Form_mnozenie_dzielenie = nullptr;
-    Form* Form_wybierz_dzialanie1 = nullptr;
+    ExerciseForm* Form_liczenie_1_10 = nullptr;
+    ExerciseForm* Form_wyszukaj_kropki = nullptr;
+    ExerciseForm* Form_brakujacy_znak1 = nullptr;
+    ExerciseForm* Form_waz = nullptr;
+    ExerciseForm* Form_wiecej_mniej = nullptr;
+    ExerciseForm* Form_dodawanie_odejmowanie1 = nullptr;
+    ExerciseForm* Form_mnozenie1 = nullptr;
+    ExerciseForm* Form_zaznacz_rysunek1 = nullptr;
+    ExerciseForm* Form_dodawanie_odejmowanie2 = nullptr;
+    TForm_podsumowanie* Form_podsumowanie = nullptr;
+    ExerciseForm* Form_labirynt = nullptr;
+    ExerciseForm* Form_brakujacy_znak2 = nullptr;
+    ExerciseForm* Form_wiecej_mniej2 = nullptr;
+    ExerciseForm* Form_ktory_obrazek = nullptr;
+    ExerciseForm* Form_mnozenie_dzielenie = nullptr;
+    ExerciseForm* Form_wybierz_dzialanie1 = nullptr;
     Form* Form_ustawienia_dzwieku = nullptr;
     Form* frmDrukuj = nullptr;
     Form* Form_pomoc = nullptr;

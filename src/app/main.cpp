@@ -1,3 +1,4 @@
+#include <clocale>
 #include <cstdio>
 
 #include "app/form_registry.h"
@@ -11,7 +12,10 @@
 
 int main(int, char**) {
     using namespace numi;
+    // Dates in the activity log follow the user's own formats.
+    std::setlocale(LC_TIME, "");
     State().ProgramDir = ExecutableDir();
+    State().Sound = std::make_unique<MixerSoundOutput>();
     RegisterFontDirectory(ResolveNoCase(State().ProgramDir, "fonts"));
     try {
         Application app(std::make_unique<RealClock>(), std::make_unique<WindowDisplay>());

@@ -12,6 +12,8 @@ class ExerciseForm : public Form {
 public:
     explicit ExerciseForm(std::string name);
     SpeedButton* Btn_wyjscie;
+    // Instructions and the remark after every answer; each exercise places it.
+    Label* Label_komentarz;
 
     void FormKeyDown(SDL_Keycode key) override;
 

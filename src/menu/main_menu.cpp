@@ -2,6 +2,9 @@
 
 #include "app/form_registry.h"
 #include "app/start_screen.h"
+#include "platform/paths.h"
+#include "services/language_catalogue.h"
+#include "services/sound.h"
 #include "toolkit/message_box.h"
 
 namespace numi {
@@ -32,7 +35,17 @@ TForm_menu_glowne::TForm_menu_glowne() : Form("Form_menu_glowne") {
     Check_znajdz_dzialanie_dod = box("Check_znajdz_dzialanie_dod");
     Check_zgadula = box("Check_zgadula");
 
-    LoadSettings(IniFile::Load(SettingsPath(State())), State(), Zero());
+    SharedState& s = State();
+    s.PraiseList.clear();
+    s.CorrectionList.clear();
+    OpenSoundDevice();
+
+    LoadSettings(IniFile::Load(SettingsPath(s)), s, Zero());
+    VocalDirs = ListSubdirectories(VocalRoot());
+    ApplyVoicePack(SetUpVoicePack(VocalDirs));
+    LanguageDirs = ListSubdirectories(LanguageRoot());
+    ApplyLanguage(SetUpLanguage(LanguageDirs));
+    ApplyVolumes();
 }
 
 ZeroSwitches TForm_menu_glowne::Zero() const {
@@ -53,6 +66,7 @@ void TForm_menu_glowne::FormClose() {
     std::string error = SaveSettings(path, State(), Zero());
     if (!error.empty())
         ShowMessageBox("The settings could not be saved to " + path.string() + ": " + error, "numi", MessageIcon::Warning);
+    ReleaseSound();
     Forms().Form_poczatkowe->Close();
 }
 

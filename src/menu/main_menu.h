@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "menu/settings_store.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
@@ -25,6 +28,9 @@ public:
     CheckBox* Check_dodawanie;
     CheckBox* Check_znajdz_dzialanie_dod;
     CheckBox* Check_zgadula;
+
+    // The folders found under LANGUAGE/ and vocal/, as their list boxes show them.
+    std::vector<std::string> LanguageDirs, VocalDirs;
 
     ZeroSwitches Zero() const;
     void FormKeyDown(SDL_Keycode key) override;

@@ -42,6 +42,8 @@ std::vector<SettingKey> SettingsTable(SharedState& s, const ZeroSwitches& z) {
         {"Zero", "zgadula", z.Check_zgadula, 0, "", 32},
         {"inne", "Vocal", &s.VoiceName, 0, "Lumo", 33},
         {"inne", "Language", &s.LanguageName, 0, "polski", 34},
+        // Whether the activity log is written; a parent or teacher turns it on in the settings.
+        {"inne", "Logi", &s.LoggingOn, 0, "", 35},
     };
 }
 
@@ -54,6 +56,8 @@ void LoadSettings(const IniFile& ini, SharedState& state, const ZeroSwitches& ze
                     *field = ini.ReadString(k.section, k.key, k.textDefault);
                 } else if constexpr (std::is_same_v<T, CheckBox>) {
                     if (field) field->SetChecked(ini.ReadBool(k.section, k.key, k.numberDefault != 0));
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    *field = ini.ReadBool(k.section, k.key, k.numberDefault != 0);
                 } else {
                     *field = static_cast<T>(ini.ReadInteger(k.section, k.key, k.numberDefault));
                 }
@@ -73,6 +77,7 @@ std::string SaveSettings(const std::filesystem::path& path, SharedState& state, 
                 using T = std::remove_pointer_t<decltype(field)>;
                 if constexpr (std::is_same_v<T, std::string>) ini.WriteString(k.section, k.key, *field);
                 else if constexpr (std::is_same_v<T, CheckBox>) ini.WriteBool(k.section, k.key, field && field->Checked());
+                else if constexpr (std::is_same_v<T, bool>) ini.WriteBool(k.section, k.key, *field);
                 else ini.WriteInteger(k.section, k.key, static_cast<int>(*field));
             },
             k.field);

@@ -33,7 +33,7 @@ struct ZeroSwitches {
 struct SettingKey {
     const char* section;
     const char* key;
-    std::variant<int32_t*, uint8_t*, std::string*, CheckBox*> field;
+    std::variant<int32_t*, uint8_t*, bool*, std::string*, CheckBox*> field;
     int numberDefault;
     const char* textDefault;
     int saveOrder;

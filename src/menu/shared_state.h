@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/random.h"
+#include "platform/sound_output.h"
 
 namespace numi {
 
@@ -61,8 +63,10 @@ struct SharedState {
     uint8_t LastPraise = 0;
     uint8_t LastCorrection = 0;
 
-    uint32_t MusicHandle = 0;
-    uint32_t VoiceHandle = 0;
+    // The sound library (a silent stand-in when no device opens) and the current handles.
+    std::unique_ptr<SoundOutput> Sound;
+    SoundHandle MusicHandle = 0;
+    SoundHandle VoiceHandle = 0;
     uint8_t LastTune = 0;
     bool SoundAvailable = true;
     bool LoggingOn = false;

@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/text_encoding.h"
@@ -41,6 +42,18 @@ fs::path ResolveNoCase(const fs::path& base, std::string_view relative) {
         result = exact;
     }
     return result;
+}
+
+std::vector<std::string> ListSubdirectories(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec)) names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        std::string la = AsciiLower(a), lb = AsciiLower(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return names;
 }
 
 bool IsSingleDirectoryName(std::string_view name) {

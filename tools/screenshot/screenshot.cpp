@@ -2,6 +2,7 @@
 //   numi_screenshot INSTALL_DIR FORM_NAME OUT.png
 // FORM_NAME is a form of the registry (Form_menu_glowne, Form_liczenie_1_10, ...) or Form_splash.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -21,7 +22,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string name = argv[2];
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     State().ProgramDir = argv[1];
+    State().Sound = std::make_unique<MixerSoundOutput>();
     RegisterFontDirectory(ResolveNoCase(State().ProgramDir, "fonts"));
     int rc = 0;
     {

@@ -1,0 +1,208 @@
+#include "platform/sound_output.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace numi {
+
+// --- SDL2_mixer
+
+MixerSoundOutput::~MixerSoundOutput() { Release(); }
+
+bool MixerSoundOutput::OpenDevice(int device, int rateHz, bool lowQuality) {
+    if (open_) return true;
+    if (device == kSilentDevice) {
+        open_ = silent_ = true;
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(rateHz, MIX_DEFAULT_FORMAT, 2, lowQuality ? 4096 : 2048) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_Init(MIX_INIT_MOD | MIX_INIT_MP3);
+    Mix_AllocateChannels(4);
+    open_ = true;
+    ApplyVolumes();
+    return true;
+}
+
+SoundHandle MixerSoundOutput::LoadMusic(const std::filesystem::path& file) {
+    if (!open_ || silent_) return 0;
+    Mix_Music* m = Mix_LoadMUS(file.c_str());
+    if (!m) return 0;
+    music_[next_] = m;
+    return next_++;
+}
+
+void MixerSoundOutput::PlayMusic(SoundHandle music) {
+    auto it = music_.find(music);
+    if (it != music_.end()) Mix_PlayMusic(static_cast<Mix_Music*>(it->second), -1);
+}
+
+void MixerSoundOutput::FreeMusic(SoundHandle music) {
+    auto it = music_.find(music);
+    if (it == music_.end()) return;
+    Mix_FreeMusic(static_cast<Mix_Music*>(it->second));  // stops it first when it plays
+    music_.erase(it);
+}
+
+void MixerSoundOutput::FreeFinishedClips() {
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        Clip& c = it->second;
+        bool playing = c.channel >= 0 && Mix_Playing(c.channel) && Mix_GetChunk(c.channel) == c.chunk;
+        if (c.started && !playing) {
+            Mix_FreeChunk(static_cast<Mix_Chunk*>(c.chunk));
+            it = clips_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SoundHandle MixerSoundOutput::CreateStream(const std::filesystem::path& file) {
+    if (!open_ || silent_) return 0;
+    FreeFinishedClips();
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) return 0;
+    clips_[next_] = Clip{chunk, -1, false};
+    return next_++;
+}
+
+void MixerSoundOutput::PlayStream(SoundHandle stream) {
+    auto it = clips_.find(stream);
+    if (it == clips_.end()) return;
+    it->second.channel = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(it->second.chunk), 0);
+    it->second.started = true;
+}
+
+void MixerSoundOutput::FreeStream(SoundHandle stream) {
+    auto it = clips_.find(stream);
+    if (it == clips_.end()) return;
+    Clip& c = it->second;
+    if (c.channel >= 0 && Mix_GetChunk(c.channel) == c.chunk) Mix_HaltChannel(c.channel);
+    Mix_FreeChunk(static_cast<Mix_Chunk*>(c.chunk));
+    clips_.erase(it);
+}
+
+bool MixerSoundOutput::IsPlaying(SoundHandle stream) {
+    auto it = clips_.find(stream);
+    if (it == clips_.end()) return false;
+    const Clip& c = it->second;
+    return c.channel >= 0 && Mix_Playing(c.channel) && Mix_GetChunk(c.channel) == c.chunk;
+}
+
+void MixerSoundOutput::SetGlobalVolumes(int music, int sample, int stream) {
+    if (music >= 0) musicVolume_ = std::min(music, 100);
+    if (stream >= 0) streamVolume_ = std::min(stream, 100);
+    ApplyVolumes();
+}
+
+void MixerSoundOutput::SetOutputVolume(int volume) {
+    outputVolume_ = std::clamp(volume, 0, 100);
+    ApplyVolumes();
+}
+
+// The mixer's master volume scales clips only, so the total is applied to both groups here.
+void MixerSoundOutput::ApplyVolumes() {
+    if (!open_ || silent_) return;
+    Mix_VolumeMusic(musicVolume_ * outputVolume_ * MIX_MAX_VOLUME / 10000);
+    Mix_Volume(-1, streamVolume_ * outputVolume_ * MIX_MAX_VOLUME / 10000);
+}
+
+void MixerSoundOutput::Stop() {
+    if (!open_ || silent_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+}
+
+void MixerSoundOutput::Start() {}
+
+void MixerSoundOutput::Release() {
+    if (!open_) return;
+    if (!silent_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [h, c] : clips_) Mix_FreeChunk(static_cast<Mix_Chunk*>(c.chunk));
+        for (auto& [h, m] : music_) Mix_FreeMusic(static_cast<Mix_Music*>(m));
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    clips_.clear();
+    music_.clear();
+    open_ = silent_ = false;
+}
+
+// --- recording fake
+
+bool RecordingSoundOutput::OpenDevice(int device, int rateHz, bool lowQuality) {
+    calls.push_back("OpenDevice " + std::to_string(device) + " " + std::to_string(rateHz) + (lowQuality ? " low" : ""));
+    return std::find(failingDevices.begin(), failingDevices.end(), device) == failingDevices.end();
+}
+
+SoundHandle RecordingSoundOutput::LoadMusic(const std::filesystem::path& file) {
+    calls.push_back("LoadMusic " + file.filename().string());
+    if (!std::filesystem::exists(file)) return 0;
+    files_[next_] = file.filename().string();
+    return next_++;
+}
+
+void RecordingSoundOutput::PlayMusic(SoundHandle music) {
+    calls.push_back("PlayMusic " + files_[music]);
+    playingMusic = files_[music];
+    playingMusicHandle_ = music;
+}
+
+void RecordingSoundOutput::FreeMusic(SoundHandle music) {
+    calls.push_back("FreeMusic");
+    if (music != 0 && music == playingMusicHandle_) playingMusic.clear(), playingMusicHandle_ = 0;
+}
+
+SoundHandle RecordingSoundOutput::CreateStream(const std::filesystem::path& file) {
+    calls.push_back("CreateStream " + file.filename().string());
+    files_[next_] = file.filename().string();
+    return next_++;
+}
+
+void RecordingSoundOutput::PlayStream(SoundHandle stream) {
+    calls.push_back("PlayStream " + files_[stream]);
+    playingStream_ = stream;
+    playingClip = files_[stream];
+    clipEnds_ = Now() + clipMs_;
+}
+
+void RecordingSoundOutput::FreeStream(SoundHandle stream) {
+    calls.push_back("FreeStream");
+    if (stream != 0 && stream == playingStream_) playingStream_ = 0, playingClip.clear();
+}
+
+bool RecordingSoundOutput::IsPlaying(SoundHandle stream) {
+    return stream != 0 && stream == playingStream_ && Now() < clipEnds_;
+}
+
+void RecordingSoundOutput::SetGlobalVolumes(int music, int sample, int stream) {
+    calls.push_back("SetGlobalVolumes " + std::to_string(music) + " " + std::to_string(sample) + " " + std::to_string(stream));
+    if (music >= 0) musicVolume = music;
+    if (stream >= 0) streamVolume = stream;
+}
+
+void RecordingSoundOutput::SetOutputVolume(int volume) {
+    calls.push_back("SetOutputVolume " + std::to_string(volume));
+    outputVolume = volume;
+}
+
+void RecordingSoundOutput::Stop() {
+    calls.push_back("Stop");
+    playingClip.clear();
+    playingStream_ = 0;
+    playingMusic.clear();
+}
+
+void RecordingSoundOutput::Start() { calls.push_back("Start"); }
+
+void RecordingSoundOutput::Release() { calls.push_back("Release"); }
+
+}  // namespace numi

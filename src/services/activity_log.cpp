@@ -1,0 +1,57 @@
+#include "services/activity_log.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "menu/shared_state.h"
+#include "toolkit/application.h"
+
+namespace numi {
+namespace {
+
+void AppendLine(const std::string& line) {
+    FILE* f = std::fopen(LogPath().c_str(), "a");
+    if (!f) return;  // a log that cannot be written must not stop the exercise
+    std::fputs(line.c_str(), f);
+    std::fputc('\n', f);
+    std::fclose(f);
+}
+
+int64_t Now() {
+    return Application::Exists() ? Application::Get().GetClock().UnixSeconds() : static_cast<int64_t>(std::time(nullptr));
+}
+
+}  // namespace
+
+std::filesystem::path LogPath() { return std::filesystem::current_path() / "!logi.txt"; }
+
+std::string FormatLogLine(const std::string& text, uint8_t kind, int64_t unixSeconds) {
+    const SharedState& s = State();
+    switch (kind) {
+        case static_cast<uint8_t>(LogKind::Start): {
+            std::time_t t = static_cast<std::time_t>(unixSeconds);
+            std::tm local{};
+            localtime_r(&t, &local);
+            char date[64], time[64];
+            std::strftime(date, sizeof date, "%x", &local);
+            std::strftime(time, sizeof time, "%X", &local);
+            return "\n....:[" + std::string(date) + "]:.:[" + time + "]:..:[" + text + "]:....";
+        }
+        case static_cast<uint8_t>(LogKind::Summary):
+            return "....:[" + s.Text("oth", "logi1") + ": " + text + "]:....";
+        case static_cast<uint8_t>(LogKind::LeftEarly):
+            return "....:[" + s.Text("oth", "logi1") + ": " + text + "]:...:[" + s.Text("oth", "logi2") + "]:....";
+        default:
+            return text;
+    }
+}
+
+void LogLine(const std::string& text, uint8_t kind) { AppendLine(FormatLogLine(text, kind, Now())); }
+
+void LogAnswer(const std::string& task, const std::string& answer, bool correct) {
+    const SharedState& s = State();
+    AppendLine(std::string(correct ? "[+] " : "[-] ") + s.Text("oth", "logi3") + " " + task + " " + s.Text("oth", "logi4") +
+               " " + answer);
+}
+
+}  // namespace numi
