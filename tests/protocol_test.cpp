@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "app/form_registry.h"
+#include "exercises/exercise_form.h"
+#include "harness.h"
+#include "menu/shared_state.h"
+#include "services/activity_log.h"
+#include "services/run_protocol.h"
+#include "services/sound.h"
+#include "services/summary_form.h"
+
+namespace numi {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The registry's exercise slot of one game, pointed at a frame for the test's lifetime.
+struct RegisteredFrame {
+    ExerciseForm frame{"Form_test"};
+    ExerciseForm* FormRegistry::*slot;
+    explicit RegisteredFrame(ExerciseForm* FormRegistry::*s) : slot(s) { Forms().*slot = &frame; }
+    ~RegisteredFrame() { Forms().*slot = nullptr; }
+};
+
+TEST(ProtocolTest, CreatureCrossesTheScreenInCountSteps) {
+    const struct {
+        int count;
+        int perCall;
+        int end;
+    } cases[] = {{10, 90, 813}, {20, 45, 813}, {40, 24, 873}, {1, 888, 801}};
+    for (const auto& c : cases) {
+        test::HeadlessApp h;
+        test::ResetState();
+        Form form("Form_test");
+        State().CreatureX = kCreatureStart;
+        int64_t before = h.clock().NowMs();
+        AdvanceCreature(c.count, form);
+        EXPECT_EQ(State().CreatureX, kCreatureStart + c.perCall) << c.count;
+        EXPECT_EQ(h.clock().NowMs() - before, c.perCall / 3 * 10) << c.count;  // 10 ms a step
+        for (int i = 1; i < c.count; ++i) AdvanceCreature(c.count, form);
+        EXPECT_EQ(State().CreatureX, c.end) << c.count;
+    }
+    test::HeadlessApp h;
+    Form form("Form_test");
+    State().CreatureX = 100;
+    AdvanceCreature(0, form);
+    EXPECT_EQ(State().CreatureX, 100);
+}
+
+TEST(ProtocolTest, ANewExerciseDrawsItsCreatureWithItsSummaryBackground) {
+    test::HeadlessApp h;
+    test::ResetState();
+    test::ProgramDirFixture program;
+    // Creature 1..30 pictures: a green block, drawn where the creature walks.
+    cairo_surface_t* green = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 87, 53);
+    cairo_t* cr = cairo_create(green);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    for (int n = 1; n <= 30; ++n) {
+        cairo_surface_write_to_png(green, (program.data() / ("stworek" + std::to_string(n) + ".numi")).c_str());
+        cairo_surface_write_to_png(green, (program.data() / ("tlo_pods" + std::to_string(n) + ".numi")).c_str());
+    }
+    cairo_surface_destroy(green);
+    TForm_podsumowanie summary;
+    Forms().Form_podsumowanie = &summary;
+    Form form("Form_test");
+    form.SetColor(colors::Black);
+    form.Show();
+    State().CreatureX = kCreatureStart;
+    AdvanceCreature(20, form);
+    EXPECT_NE(State().CreatureFile.find("stworek"), std::string::npos);
+    EXPECT_FALSE(summary.Image_tlo->GetPicture().Empty());
+    cairo_surface_t* frame = h.app().Frame();
+    auto pixel = [&](int x, int y) {
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(frame) + y * cairo_image_surface_get_stride(frame))[x];
+    };
+    EXPECT_EQ(pixel(20, 560) & 0xFFFFFF, 0x00FF00u);  // the creature spans x = -42 .. 44
+    EXPECT_EQ(pixel(200, 560) & 0xFFFFFF, 0u);
+    Forms().Form_podsumowanie = nullptr;
+}
+
+TEST(ProtocolTest, RemarksAreColouredByGameAndNeverRepeat) {
+    test::HeadlessApp h;
+    test::ResetState();
+    RegisteredFrame snake(&FormRegistry::Form_waz), adding(&FormRegistry::Form_dodawanie_odejmowanie2);
+    State().PraiseList = {"Great", "Super"};
+    State().CorrectionList = {"Try again"};
+    GiveFeedback(0, kGameSnake);
+    EXPECT_EQ(snake.frame.Label_komentarz->Caption(), "Try again");
+    EXPECT_EQ(snake.frame.Label_komentarz->GetFont().color, Color::FromNumber(5592562));
+    GiveFeedback(0, kGameAddSubtractNumbers);
+    EXPECT_EQ(adding.frame.Label_komentarz->GetFont().color, Color::FromNumber(2168011));
+    EXPECT_EQ(State().LastCorrection, 1);  // a one-entry list simply repeats its entry
+    GiveFeedback(1, kGameAddSubtractNumbers);
+    EXPECT_EQ(adding.frame.Label_komentarz->GetFont().color, colors::Lime);
+    GiveFeedback(1, 2);  // no form has number 2: nothing is shown, the remark is still chosen
+    EXPECT_EQ(State().CurrentRemark, State().PraiseList[State().LastPraise - 1]);
+
+    // Within one second the generator repeats itself, so the no-repeat rule is what keeps two
+    // praises apart.
+    State().PraiseList.assign(3, "??!!??");
+    std::vector<int> clips;
+    for (int i = 0; i < 30; ++i) {
+        GiveFeedback(1, kGameAddSubtractNumbers);
+        clips.push_back(State().LastPraise);
+        h.clock().SleepMs(i % 3 == 0 ? 1000 : 100);
+    }
+    for (size_t i = 1; i < clips.size(); ++i) EXPECT_NE(clips[i], clips[i - 1]) << i;
+    for (int c : clips) EXPECT_TRUE(c >= 1 && c <= 3);
+}
+
+TEST(ProtocolTest, WaitVoiceEndWaitsOnlyForAPlayingClip) {
+    test::HeadlessApp h;
+    test::CurrentDirFixture cwd;
+    test::ResetState(700);
+    WaitVoiceEnd(50);
+    EXPECT_EQ(h.clock().NowMs(), 0);
+    fs::create_directories(cwd.dir() / "vocal" / "Lumo");
+    test::WriteFile(cwd.dir() / "vocal" / "Lumo" / "p1.mp3", "x");
+    ApplyVoicePack(SetUpVoicePack({"Lumo"}));
+    PlayVoice("p1");
+    WaitVoiceEnd(50);
+    EXPECT_EQ(h.clock().NowMs(), 700);
+}
+
+std::vector<std::string> LogLines() {
+    std::vector<std::string> lines;
+    std::string text = test::ReadFile(LogPath());
+    size_t start = 0;
+    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) lines.push_back(text.substr(start, nl - start));
+    return lines;
+}
+
+// The exercise protocol as every exercise follows it, on a frame: instruction, answers with
+// feedback, creature and log, then the summary, closed by a key.
+TEST(ProtocolTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
+    test::HeadlessApp h;
+    test::CurrentDirFixture cwd;
+    RecordingSoundOutput& sound = test::ResetState();
+    SharedState& s = State();
+    s.Texts = {{"oth/logi1", "Mistakes"}, {"oth/logi2", "left early"}, {"oth/logi3", "Task"},
+               {"oth/logi4", "answer"}, {"oth/str5", "Bravo"}};
+    s.PraiseList = {"Great", "Super"};
+    s.CorrectionList = {"Oops", "Again"};
+    s.LoggingOn = true;
+    s.QuestionCount = 3;
+    RegisteredFrame exercise(&FormRegistry::Form_dodawanie_odejmowanie2);
+    TForm_podsumowanie summary;
+    Forms().Form_podsumowanie = &summary;
+
+    s.MistakeCount = 0;
+    s.QuestionsLeft = s.QuestionCount;
+    s.CreatureX = kCreatureStart;
+    LogLine("Add the numbers", static_cast<uint8_t>(LogKind::Start));
+    auto answer = [&](bool right, const std::string& task, const std::string& given) {
+        if (!right) ++s.MistakeCount;
+        GiveFeedback(right ? 1 : 0, kGameAddSubtractNumbers);
+        LogAnswer(task, given, right);
+        if (right) {
+            --s.QuestionsLeft;
+            AdvanceCreature(s.QuestionCount, exercise.frame);
+        }
+    };
+    answer(true, "7 + 5 = ?", "12");
+    answer(false, "3 + 4 = ?", "6");
+    answer(true, "3 + 4 = ?", "7");
+    std::string remark = exercise.frame.Label_komentarz->Caption();
+    answer(true, "9 - 2 = ?", "7");
+    EXPECT_EQ(s.QuestionsLeft, 0);
+    EXPECT_NE(exercise.frame.Label_komentarz->Caption(), remark);
+    // Three right answers of a three-question run: s = (887 div 3) div 3 = 98, 99 steps of 3.
+    EXPECT_EQ(s.CreatureX, -87 + 3 * 99 * 3);
+    summary.Show();
+    EXPECT_EQ(summary.Label_bledy->Caption(), "1");
+    EXPECT_EQ(summary.Label_opis->Caption(), "Mistakes:");
+    EXPECT_EQ(summary.Label_brawo->Caption(), "");
+    h.KeyAt(h.clock().NowMs() + 100, SDLK_SPACE);
+    h.app().WaitMs(200);
+    EXPECT_FALSE(summary.IsShown());
+    EXPECT_TRUE(summary.Image_tlo->GetPicture().Empty());
+    EXPECT_EQ(sound.calls.back(), "LoadMusic m0a.numi");
+
+    std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1].substr(0, 6), "....:[");
+    EXPECT_NE(lines[1].find("]:..:[Add the numbers]:...."), std::string::npos);
+    EXPECT_EQ(lines[2], "[+] Task 7 + 5 = ? answer 12");
+    EXPECT_EQ(lines[3], "[-] Task 3 + 4 = ? answer 6");
+    EXPECT_EQ(lines[4], "[+] Task 3 + 4 = ? answer 7");
+    EXPECT_EQ(lines[5], "[+] Task 9 - 2 = ? answer 7");
+    EXPECT_EQ(lines[6], "....:[Mistakes: 1]:....");
+    Forms().Form_podsumowanie = nullptr;
+}
+
+TEST(ProtocolTest, LogOfALeftExerciseAndOfMissingWords) {
+    test::HeadlessApp h;
+    test::CurrentDirFixture cwd;
+    test::ResetState();
+    State().Texts = {{"oth/logi1", "Mistakes"}, {"oth/logi2", "left early"}};
+    LogLine("Count", 1);
+    LogAnswer("2 + 2 = ?", "5", false);
+    LogLine("1", static_cast<uint8_t>(LogKind::LeftEarly));
+    LogLine("plain", 9);
+    std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2], "[-] ? 2 + 2 = ? ? 5");  // no logi3/logi4 in this language
+    EXPECT_EQ(lines[3], "....:[Mistakes: 1]:...:[left early]:....");
+    EXPECT_EQ(lines[4], "plain");
+}
+
+TEST(ProtocolTest, AnUnwritableLogIsSkipped) {
+    test::TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+    int rc = test::RunUnprivileged([&] {
+        std::filesystem::current_path(dir.path());
+        LogLine("x", 1);
+        LogAnswer("a", "b", true);
+        return std::filesystem::exists(dir.path() / "!logi.txt") ? 1 : 0;
+    });
+    EXPECT_EQ(rc, 0);
+}
+
+}  // namespace
+}  // namespace numi
