@@ -9,6 +9,7 @@ packages=(
   libgtest-dev
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth matchbox-window-manager
+  espeak-ng lame fonts-noto-color-emoji
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,12 @@
 
 #include <pango/pangocairo.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace assetgen {
 
@@ -50,6 +55,76 @@ void CentredText(cairo_t* cr, const std::string& text, const std::string& family
     cairo_fill(cr);
     cairo_restore(cr);
     g_object_unref(layout);
+}
+
+void DrawEmoji(cairo_t* cr, const std::string& emoji, double cx, double cy, double size, bool mirror) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* desc = pango_font_description_from_string("Noto Color Emoji");
+    pango_font_description_set_absolute_size(desc, 100 * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(layout, emoji.c_str(), -1);
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    double scale = size / std::max(ink.width, ink.height);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, mirror ? -scale : scale, scale);
+    cairo_translate(cr, -ink.x - ink.width / 2.0, -ink.y - ink.height / 2.0);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
+void Cloud(cairo_t* cr, double x, double y, double scale) {
+    SetColour(cr, {1, 1, 1}, 0.9);
+    const double discs[][3] = {{0, 0, 18}, {20, -10, 22}, {44, -2, 18}, {24, 6, 16}, {60, 4, 12}};
+    for (const auto& d : discs) {
+        cairo_arc(cr, x + d[0] * scale, y + d[1] * scale, d[2] * scale, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
+void PaintScene(cairo_t* cr, int w, int h, const Scene& sc, unsigned seed) {
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h * sc.horizon);
+    cairo_pattern_add_color_stop_rgb(sky, 0, sc.skyTop.r, sc.skyTop.g, sc.skyTop.b);
+    cairo_pattern_add_color_stop_rgb(sky, 1, sc.skyBottom.r, sc.skyBottom.g, sc.skyBottom.b);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    auto rnd = [&seed](double lo, double hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + (hi - lo) * ((seed >> 8) & 0xFFFF) / 65535.0;
+    };
+    for (int i = 0; i < 4; ++i) Cloud(cr, rnd(0, w - 60), rnd(h * 0.05, h * sc.horizon * 0.6), rnd(0.6, 1.4));
+    for (int layer = 0; layer < 2; ++layer) {
+        Rgb c = layer == 0 ? sc.hillBack : sc.hillFront;
+        double base = h * sc.horizon + layer * h * 0.08;
+        cairo_move_to(cr, 0, h);
+        cairo_line_to(cr, 0, base);
+        double x = 0;
+        while (x < w) {
+            double span = rnd(w * 0.2, w * 0.4);
+            double peak = base - rnd(h * 0.02, h * 0.09);
+            cairo_curve_to(cr, x + span * 0.3, peak, x + span * 0.7, peak, x + span, base);
+            x += span;
+        }
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        SetColour(cr, c);
+        cairo_fill(cr);
+    }
+}
+
+void WriteJpeg(cairo_surface_t* surface, const std::filesystem::path& path) {
+    cairo_surface_flush(surface);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+        cairo_image_surface_get_height(surface), 32, cairo_image_surface_get_stride(surface), SDL_PIXELFORMAT_ARGB8888);
+    if (!s) throw std::runtime_error("cannot convert a picture for " + path.string());
+    int rc = IMG_SaveJPG(s, path.c_str(), 85);
+    SDL_FreeSurface(s);
+    if (rc != 0) throw std::runtime_error("cannot write " + path.string() + ": " + IMG_GetError());
 }
 
 }  // namespace assetgen

@@ -1,6 +1,7 @@
 #pragma once
 #include <cairo.h>
 
+#include <filesystem>
 #include <string>
 
 namespace assetgen {
@@ -29,5 +30,20 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Text centred on (cx, cy) in the given family and pixel size, filled with colour and outlined.
 void CentredText(cairo_t* cr, const std::string& text, const std::string& family, double px, bool bold, double cx,
                  double cy, Rgb fill, Rgb outline, double outlineWidth);
+
+// One emoji of the colour emoji font, its ink centred on (cx, cy) and size pixels tall; mirrored
+// left to right when asked (the animals then walk to the right).
+void DrawEmoji(cairo_t* cr, const std::string& emoji, double cx, double cy, double size, bool mirror = false);
+
+// Sky, sun and rolling hills: the friendly outdoor scene most screens stand on.
+struct Scene {
+    Rgb skyTop, skyBottom, hillBack, hillFront;
+    double horizon;  // where the hills begin, as a share of the height
+};
+void PaintScene(cairo_t* cr, int w, int h, const Scene& scene, unsigned seed);
+// A simple cloud of overlapping discs.
+void Cloud(cairo_t* cr, double x, double y, double scale);
+
+void WriteJpeg(cairo_surface_t* surface, const std::filesystem::path& path);
 
 }  // namespace assetgen

@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
         for (const fs::path& dir : {tree.data, tree.res, tree.fonts, tree.vocal, tree.language}) fs::create_directories(dir);
         assetgen::CopyFonts(tree);
         assetgen::GenerateFormPictures(tree);
+        assetgen::GenerateDataPictures(tree);
+        assetgen::CopyLanguages(tree);
+        assetgen::GenerateVoicePacks(tree);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());
         return 1;

@@ -1,0 +1,253 @@
+// The pictures of data/: the hundred small pictures, cards, backgrounds, creatures with their
+// summary scenes, title cards. One style throughout: soft daylight colours, round shapes, and
+// the colour emoji font for everything a child should name.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "assetgen.h"
+#include "drawing.h"
+#include "image_files.h"
+
+namespace assetgen {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A hundred things a child names: animals, food, vehicles, toys and things of the world.
+const char* const kPictures[100] = {
+    "🐶", "🐱", "🐭", "🐹", "🐰", "🦊", "🐻", "🐼", "🐨", "🐯", "🦁", "🐮", "🐷", "🐸", "🐵", "🐔", "🐧",
+    "🐦", "🐤", "🦆", "🦉", "🐴", "🦄", "🐝", "🐛", "🦋", "🐌", "🐞", "🐢", "🐍", "🐙", "🦀", "🐠", "🐬",
+    "🐳", "🦈", "🐘", "🦒", "🦓", "🐪", "🍎", "🍐", "🍊", "🍋", "🍌", "🍉", "🍇", "🍓", "🍒", "🍑", "🍍",
+    "🥝", "🥕", "🌽", "🍄", "🥦", "🍅", "🥒", "🧀", "🍞", "🥨", "🍩", "🍪", "🎂", "🍦", "🚗", "🚕", "🚌",
+    "🚓", "🚑", "🚒", "🚜", "🚲", "🛴", "🚂", "✈️", "🚀", "🚁", "⛵", "🚤", "⚽", "🏀", "🎈", "🎁", "🧸",
+    "🪁", "🎨", "🎸", "🥁", "🎺", "⭐", "🌙", "☀️", "🌈", "⛄", "🌻", "🌷", "🌲", "🏠", "🔔",
+};
+
+// Thirty animals that walk along the bottom of the exercises.
+const char* const kCreatures[30] = {
+    "🐢", "🐌", "🐛", "🐞", "🐜", "🦔", "🐿️", "🐇", "🐈", "🐕", "🐖", "🐄", "🐑", "🐐", "🐎",
+    "🐘", "🦏", "🦛", "🐊", "🦕", "🦖", "🐓", "🦃", "🦆", "🦩", "🦚", "🐧", "🐁", "🦎", "🦙",
+};
+
+const Rgb kKey{1, 0, 1};  // see-through in bitmaps that are shown transparent
+const Rgb kGrassTop{0.47, 0.78, 0.33}, kGrassBottom{0.28, 0.58, 0.20};
+
+void GrassStrip(cairo_t* cr, double w, double h) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(g, 0, kGrassTop.r, kGrassTop.g, kGrassTop.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, kGrassBottom.r, kGrassBottom.g, kGrassBottom.b);
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+void SmallPictures(const Tree& tree) {
+    for (int i = 0; i < 100; ++i) {
+        Canvas c(32, 32);
+        DrawEmoji(c.cr(), kPictures[i], 16, 16, 29);
+        WriteIcon32(c.surface(), tree.data / (std::to_string(i + 1) + ".numi"));
+    }
+    Canvas cross(32, 32);
+    cairo_t* cr = cross.cr();
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (auto [width, colour] : {std::pair{7.0, Rgb{1, 1, 1}}, std::pair{4.0, Rgb{0.85, 0.1, 0.1}}}) {
+        SetColour(cr, colour);
+        cairo_set_line_width(cr, width);
+        cairo_move_to(cr, 4, 4), cairo_line_to(cr, 28, 28);
+        cairo_move_to(cr, 28, 4), cairo_line_to(cr, 4, 28);
+        cairo_stroke(cr);
+    }
+    WriteIcon32(cross.surface(), tree.data / "przekreslenie.numi");
+}
+
+// Bitmaps shown with a see-through colour: drawn without smoothing so that no edge pixel mixes
+// with that colour.
+void YellowFrame(const Tree& tree) {
+    Canvas c(49, 49);
+    cairo_t* cr = c.cr();
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    SetColour(cr, kKey);
+    cairo_paint(cr);
+    SetColour(cr, {1.0, 0.84, 0.0});
+    RoundedRect(cr, 1, 1, 47, 47, 8);
+    RoundedRect(cr, 5, 5, 39, 39, 5);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+    WriteBmp24(c.surface(), tree.data / "zolta_ramka.numi");
+}
+
+// Where the dots of a card with n dots lie, in two rows as on a ten-frame.
+void Dots(cairo_t* cr, int n) {
+    for (int i = 0; i < n; ++i) {
+        int row = n <= 5 ? 0 : i / 5;
+        int col = n <= 5 ? i : i % 5;
+        double y = n <= 5 ? 34 : 21 + row * 26;
+        SetColour(cr, {0.85, 0.18, 0.22});
+        cairo_arc(cr, 21 + col * 22.5, y, 9, 0, 2 * M_PI);
+        cairo_fill(cr);
+        SetColour(cr, {1, 1, 1}, 0.5);
+        cairo_arc(cr, 18 + col * 22.5, y - 3, 3, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
+void Card(const fs::path& out, int dots, bool question) {
+    Canvas c(131, 68);
+    cairo_t* cr = c.cr();
+    SetColour(cr, {0.16, 0.35, 0.62});
+    cairo_paint(cr);
+    SetColour(cr, {1, 0.98, 0.9});
+    RoundedRect(cr, 2, 2, 127, 64, 10);
+    cairo_fill(cr);
+    if (question) CentredText(cr, "?", "DejaVu Sans", 52, true, 65.5, 34, {0.16, 0.35, 0.62}, {1, 1, 1}, 0);
+    else Dots(cr, dots);
+    WriteBmp24(c.surface(), out);
+}
+
+void Cards(const Tree& tree) {
+    for (int n = 0; n <= 10; ++n) Card(tree.data / ("kwadrat" + std::to_string(n) + ".numi"), n, false);
+    Card(tree.data / "kwadrat_pytajnik.numi", 0, true);
+    Canvas frame(149, 85);
+    cairo_t* cr = frame.cr();
+    SetColour(cr, {0.16, 0.35, 0.62});
+    cairo_paint(cr);
+    SetColour(cr, {1.0, 0.62, 0.1});
+    RoundedRect(cr, 0, 0, 149, 85, 14);
+    cairo_fill(cr);
+    WriteBmp24(frame.surface(), tree.data / "kwadrat_obramowanie.numi");
+}
+
+const Scene kScenes[] = {
+    {{0.38, 0.68, 0.95}, {0.78, 0.91, 1.00}, {0.55, 0.80, 0.45}, {0.42, 0.70, 0.35}, 0.72},  // day
+    {{0.98, 0.70, 0.45}, {1.00, 0.90, 0.70}, {0.62, 0.75, 0.40}, {0.48, 0.66, 0.32}, 0.74},  // evening
+    {{0.55, 0.45, 0.85}, {0.85, 0.80, 1.00}, {0.50, 0.72, 0.62}, {0.36, 0.62, 0.50}, 0.76},  // lilac
+    {{0.30, 0.75, 0.80}, {0.80, 0.96, 0.95}, {0.60, 0.82, 0.42}, {0.45, 0.72, 0.30}, 0.70},  // sea
+};
+
+void Backgrounds(const Tree& tree) {
+    const struct {
+        const char* name;
+        int scene;
+        unsigned seed;
+    } backgrounds[] = {{"tlo1.numi", 0, 11}, {"tlo1a.numi", 3, 12}, {"tlo2.numi", 1, 13},
+                       {"tlo2a.numi", 2, 14}, {"tlo3.numi", 0, 15}};
+    for (const auto& b : backgrounds) {
+        Canvas c(800, 600);
+        PaintScene(c.cr(), 800, 600, kScenes[b.scene], b.seed);
+        WriteBmp24(c.surface(), tree.data / b.name);
+    }
+}
+
+void Creatures(const Tree& tree) {
+    for (int n = 0; n <= 30; ++n) {
+        if (n > 0) {
+            Canvas c(87, 53);
+            GrassStrip(c.cr(), 87, 53);
+            DrawEmoji(c.cr(), kCreatures[n - 1], 43.5, 26.5, 46, true);
+            WriteBmp24(c.surface(), tree.data / ("stworek" + std::to_string(n) + ".numi"));
+        }
+        // The summary: the creature large in its own landscape, a dark band for the words.
+        Canvas s(800, 600);
+        cairo_t* cr = s.cr();
+        PaintScene(cr, 800, 600, kScenes[n % 4], 100 + n);
+        if (n > 0) {
+            SetColour(cr, {0, 0, 0}, 0.18);
+            cairo_save(cr);
+            cairo_scale(cr, 1, 0.25);
+            cairo_arc(cr, 400, 470 * 4, 150, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cairo_fill(cr);
+            DrawEmoji(cr, kCreatures[n - 1], 400, 330, 300, true);
+        }
+        unsigned seed = 7 + n;
+        for (int i = 0; i < 60; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            double x = (seed >> 8) % 800, y = (seed >> 4) % 420;
+            const Rgb confetti[] = {{1, 0.4, 0.4}, {1, 0.8, 0.2}, {0.3, 0.8, 0.4}, {0.3, 0.6, 1}, {0.8, 0.4, 1}};
+            SetColour(cr, confetti[i % 5], 0.9);
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, i * 0.7);
+            cairo_rectangle(cr, -4, -2, 8, 4);
+            cairo_restore(cr);
+            cairo_fill(cr);
+        }
+        SetColour(cr, {0.05, 0.08, 0.25}, 0.7);
+        cairo_rectangle(cr, 0, 545, 800, 55);
+        cairo_fill(cr);
+        WriteJpeg(s.surface(), tree.data / ("tlo_pods" + std::to_string(n) + ".numi"));
+    }
+    Canvas strip(800, 53);
+    GrassStrip(strip.cr(), 800, 53);
+    WriteBmp24(strip.surface(), tree.res / "pasek.numi");
+}
+
+void TitleCard(const fs::path& out, int w, int h, Rgb colour, const char* emoji, double emojiX) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    SetColour(cr, {0, 0, 0});
+    cairo_paint(cr);
+    SetColour(cr, colour);
+    RoundedRect(cr, 0, 0, w, h, 18);
+    cairo_fill(cr);
+    if (emoji) DrawEmoji(cr, emoji, emojiX, h / 2.0, std::min(h - 16, 64), false);
+    WriteBmp24(c.surface(), out);
+}
+
+void TitleCards(const Tree& tree) {
+    // The title: the name in its colours over a bright card.
+    Canvas c(330, 200);
+    cairo_t* cr = c.cr();
+    SetColour(cr, {0, 0, 0});
+    cairo_paint(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 330, 200);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.12, 0.20, 0.50);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.38, 0.20, 0.58);
+    cairo_set_source(cr, g);
+    RoundedRect(cr, 0, 0, 330, 200, 24);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    const Rgb letters[] = {{1.00, 0.36, 0.30}, {1.00, 0.78, 0.15}, {0.30, 0.82, 0.40}, {0.30, 0.70, 1.00}};
+    const char* text[] = {"n", "u", "m", "i"};
+    double x = 40;
+    for (int i = 0; i < 4; ++i) {
+        double w = i == 2 ? 88 : i == 3 ? 40 : 64;
+        CentredText(cr, text[i], "DejaVu Sans", 110, true, x + w / 2, 92 + (i % 2 ? -8 : 6), letters[i], {1, 1, 1}, 7);
+        x += w + 4;
+    }
+    CentredText(cr, "1 + 2 = 3", "DejaVu Sans", 26, true, 165, 170, {1, 1, 1}, {0, 0, 0}, 0);
+    WriteBmp24(c.surface(), tree.data / "np2.numi");
+    TitleCard(tree.data / "np4.numi", 330, 80, {0.15, 0.30, 0.55}, "🎤", 40);
+    TitleCard(tree.data / "np5.numi", 300, 170, {0.20, 0.40, 0.25}, nullptr, 0);
+    TitleCard(tree.data / "np6.numi", 360, 80, {0.45, 0.20, 0.45}, "🌍", 50);
+}
+
+void Advert(const Tree& tree) {
+    Canvas c(130, 90);
+    cairo_t* cr = c.cr();
+    SetColour(cr, {1, 0.95, 0.7});
+    cairo_paint(cr);
+    DrawEmoji(cr, "🧮", 65, 38, 56);
+    CentredText(cr, "numi", "DejaVu Sans", 16, true, 65, 78, {0.2, 0.3, 0.6}, {0, 0, 0}, 0);
+    WriteBmp24(c.surface(), tree.data / "lnkrkl.numi");
+    std::ofstream ini(tree.data / "lnkrkl.ini", std::ios::binary);
+    ini << "[lnkrkl]\r\nvisible=0\r\ntransparent=0\r\nwww=numi.example.org\r\n";
+}
+
+}  // namespace
+
+void GenerateDataPictures(const Tree& tree) {
+    SmallPictures(tree);
+    YellowFrame(tree);
+    Cards(tree);
+    Backgrounds(tree);
+    Creatures(tree);
+    TitleCards(tree);
+    Advert(tree);
+}
+
+}  // namespace assetgen
