@@ -11,6 +11,7 @@ struct Tree {
 
 void GenerateFormPictures(const Tree& tree);
 void GenerateDataPictures(const Tree& tree);
+void GenerateMusic(const Tree& tree);
 void CopyFonts(const Tree& tree);
 void CopyLanguages(const Tree& tree);
 void GenerateVoicePacks(const Tree& tree);
