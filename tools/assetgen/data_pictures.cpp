@@ -226,6 +226,53 @@ void TitleCards(const Tree& tree) {
     TitleCard(tree.data / "np6.numi", 360, 80, {0.45, 0.20, 0.45}, "🌍", 50);
 }
 
+// The menu: a sunny landscape; the name and the caption band at the top left; a path of stepping
+// stones under the five category buttons and the exit; a column of plates for the four buttons
+// on the right. The middle stays calm: the panels open there.
+void MenuBackground(const Tree& tree) {
+    Canvas c(800, 600);
+    cairo_t* cr = c.cr();
+    PaintScene(cr, 800, 600, kScenes[0], 42);
+    const Rgb letters[] = {{1.00, 0.36, 0.30}, {1.00, 0.78, 0.15}, {0.30, 0.82, 0.40}, {0.30, 0.70, 1.00}};
+    const char* text[] = {"n", "u", "m", "i"};
+    double x = 12;
+    for (int i = 0; i < 4; ++i) {
+        double w = i == 2 ? 46 : i == 3 ? 20 : 34;
+        CentredText(cr, text[i], "DejaVu Sans", 58, true, x + w / 2, 40 + (i % 2 ? -4 : 3), letters[i], {1, 1, 1}, 4);
+        x += w + 3;
+    }
+    SetColour(cr, {0.05, 0.10, 0.30}, 0.55);
+    RoundedRect(cr, 2, 82, 151, 25, 10);
+    cairo_fill(cr);
+    const int left[][2] = {{125, 161}, {98, 229}, {71, 296}, {49, 366}, {42, 441}, {63, 549}};
+    const int right[][2] = {{746, 340}, {746, 403}, {746, 467}, {746, 531}};
+    SetColour(cr, {1, 1, 1}, 0.55);
+    cairo_set_line_width(cr, 5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const double dash[] = {0.1, 12};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_move_to(cr, left[0][0] + 23, left[0][1] + 23);
+    for (int i = 1; i < 6; ++i) cairo_line_to(cr, left[i][0] + 23, left[i][1] + 23);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    auto plate = [cr](int x, int y) {
+        SetColour(cr, {0, 0, 0}, 0.18);
+        cairo_arc(cr, x + 23, y + 26, 30, 0, 2 * M_PI);
+        cairo_fill(cr);
+        SetColour(cr, {1, 1, 1}, 0.85);
+        cairo_arc(cr, x + 23, y + 23, 29, 0, 2 * M_PI);
+        cairo_fill(cr);
+    };
+    for (const auto& p : left) plate(p[0], p[1]);
+    SetColour(cr, {1, 1, 1}, 0.35);
+    RoundedRect(cr, 736, 325, 62, 268, 20);
+    cairo_fill(cr);
+    for (const auto& p : right) plate(p[0], p[1]);
+    DrawEmoji(cr, "🌻", 700, 560, 50);
+    DrawEmoji(cr, "🐞", 180, 520, 28, true);
+    WriteBmp24(c.surface(), tree.data / "menu_glowne.numi");
+}
+
 void Advert(const Tree& tree) {
     Canvas c(130, 90);
     cairo_t* cr = c.cr();
@@ -247,6 +294,7 @@ void GenerateDataPictures(const Tree& tree) {
     Backgrounds(tree);
     Creatures(tree);
     TitleCards(tree);
+    MenuBackground(tree);
     Advert(tree);
 }
 

@@ -1,5 +1,7 @@
 // Pictures that belong to the program's own screens (res/): the splash and the button glyphs.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "assetgen.h"
 #include "drawing.h"
@@ -73,11 +75,89 @@ void DrawExitGlyph(const std::filesystem::path& out) {
     WriteIcon32(c.surface(), out);
 }
 
+// The menu's picture buttons: a coloured disc with its sign; the highlighted one is brighter,
+// ringed in gold and a little larger.
+struct MenuButton {
+    const char* name;
+    Rgb colour;
+    const char* sign;   // text drawn in white, or
+    const char* emoji;  // a picture
+};
+
+const MenuButton kMenuButtons[] = {
+    {"liczenie", {0.22, 0.49, 0.81}, "123", nullptr},
+    {"dodawanie", {0.55, 0.15, 0.60}, "+", nullptr},
+    {"odejmowanie", {0.78, 0.18, 0.15}, "\u2013", nullptr},
+    {"mnozenie", {0.10, 0.55, 0.20}, "\u00B7", nullptr},
+    {"dzielenie", {0.45, 0.50, 0.52}, ":", nullptr},
+    {"wyjscie", {0.85, 0.45, 0.10}, nullptr, "🚪"},
+    {"oautorze", {0.20, 0.60, 0.65}, "i", nullptr},
+    {"ustawienia", {0.35, 0.35, 0.45}, nullptr, "⚙️"},
+    {"pomoc", {0.95, 0.65, 0.10}, "?", nullptr},
+    {"drukuj", {0.30, 0.45, 0.70}, nullptr, "🖨️"},
+};
+
+void DrawMenuButton(const MenuButton& b, bool lit, const std::filesystem::path& out) {
+    Canvas c(46, 46);
+    cairo_t* cr = c.cr();
+    double r = lit ? 22 : 20;
+    if (lit) {
+        SetColour(cr, {1.0, 0.85, 0.2});
+        cairo_arc(cr, 23, 23, 22.5, 0, 2 * M_PI);
+        cairo_fill(cr);
+        r = 19.5;
+    }
+    SetColour(cr, {0, 0, 0}, 0.25);
+    cairo_arc(cr, 23, 24.5, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+    Rgb col = b.colour;
+    if (lit) col = {std::min(1.0, col.r * 1.25 + 0.1), std::min(1.0, col.g * 1.25 + 0.1), std::min(1.0, col.b * 1.25 + 0.1)};
+    cairo_pattern_t* g = cairo_pattern_create_radial(17, 15, 2, 23, 23, r);
+    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, col.r + 0.3), std::min(1.0, col.g + 0.3), std::min(1.0, col.b + 0.3));
+    cairo_pattern_add_color_stop_rgb(g, 1, col.r, col.g, col.b);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, 23, 23, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    if (b.sign) {
+        std::string sign = b.sign;
+        CentredText(cr, sign, "DejaVu Sans", sign == "123" ? 16 : 30, true, 23, 23, {1, 1, 1}, {0, 0, 0}, 0);
+    } else {
+        DrawEmoji(cr, b.emoji, 23, 23, 26);
+    }
+    WriteIcon32(c.surface(), out);
+}
+
+// The exit question's two faces: staying (calm) and leaving (waving good-bye).
+void DrawExitFace(const char* emoji, const char* hand, const std::filesystem::path& out) {
+    Canvas c(115, 121);
+    DrawEmoji(c.cr(), emoji, 57, 62, 96);
+    if (hand) DrawEmoji(c.cr(), hand, 92, 30, 40);
+    WriteIcon32(c.surface(), out);
+}
+
+// The program's own pointer: a ladybird crawling up and to the left, its head at the hot spot.
+void DrawLadybird(const std::filesystem::path& out) {
+    Canvas c(32, 32);
+    cairo_t* cr = c.cr();
+    cairo_translate(cr, 16, 16);
+    cairo_rotate(cr, -M_PI / 4);
+    DrawEmoji(cr, "🐞", 0, 0, 24);
+    WriteIcon32(c.surface(), out);
+}
+
 }  // namespace
 
 void GenerateFormPictures(const Tree& tree) {
     DrawSplash(tree.res / "splash.numi");
     DrawExitGlyph(tree.res / "wyjscie.numi");
+    for (const MenuButton& b : kMenuButtons) {
+        DrawMenuButton(b, false, tree.res / (std::string("guzik_") + b.name + "1.numi"));
+        DrawMenuButton(b, true, tree.res / (std::string("guzik_") + b.name + "2.numi"));
+    }
+    DrawExitFace("😊", nullptr, tree.res / "wyjscie_nie.numi");
+    DrawExitFace("🥲", "👋", tree.res / "wyjscie_tak.numi");
+    DrawLadybird(tree.res / "biedrona.numi");
 }
 
 }  // namespace assetgen
