@@ -103,6 +103,10 @@ TempDir::~TempDir() {
 ProgramDirFixture::ProgramDirFixture() : previous_(State().ProgramDir) {
     std::filesystem::create_directories(temp_.path() / "data");
     std::filesystem::create_directory_symlink(InstallDir() / "res", temp_.path() / "res");
+    // The installation's data files, but a settings file of the test's own.
+    for (const auto& entry : std::filesystem::directory_iterator(InstallDir() / "data"))
+        if (entry.path().filename() != "numi.ini")
+            std::filesystem::create_symlink(entry.path(), temp_.path() / "data" / entry.path().filename());
     State().ProgramDir = temp_.path();
 }
 
@@ -132,11 +136,6 @@ int RunUnprivileged(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-Control* FindControl(Control& root, const std::string& name) {
-    if (root.Name() == name) return &root;
-    for (const auto& c : root.Children())
-        if (Control* found = FindControl(*c, name)) return found;
-    return nullptr;
-}
+Control* FindControl(Control& root, const std::string& name) { return root.FindByName(name); }
 
 }  // namespace numi::test

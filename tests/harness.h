@@ -68,8 +68,8 @@ private:
 // The generated installation tree the build made (pictures, fonts).
 std::filesystem::path InstallDir();
 
-// A program directory of its own for a test: the installation's pictures, and a data folder the
-// test may write to. ProgramDir points at it while the object lives.
+// A program directory of its own for a test: the installation's pictures and data files, and a
+// data folder the test may write to (its own settings file). ProgramDir points at it while the object lives.
 class ProgramDirFixture {
 public:
     ProgramDirFixture();

@@ -57,10 +57,12 @@ TEST(ProtocolTest, ANewExerciseDrawsItsCreatureWithItsSummaryBackground) {
     cairo_set_source_rgb(cr, 0, 1, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
-    for (int n = 1; n <= 30; ++n) {
-        cairo_surface_write_to_png(green, (program.data() / ("stworek" + std::to_string(n) + ".numi")).c_str());
-        cairo_surface_write_to_png(green, (program.data() / ("tlo_pods" + std::to_string(n) + ".numi")).c_str());
-    }
+    for (int n = 1; n <= 30; ++n)
+        for (const std::string name : {"stworek", "tlo_pods"}) {
+            fs::path file = program.data() / (name + std::to_string(n) + ".numi");
+            fs::remove(file);  // the installation's own, linked into the fixture
+            cairo_surface_write_to_png(green, file.c_str());
+        }
     cairo_surface_destroy(green);
     TForm_podsumowanie summary;
     Forms().Form_podsumowanie = &summary;
@@ -179,7 +181,7 @@ TEST(ProtocolTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
     h.app().WaitMs(200);
     EXPECT_FALSE(summary.IsShown());
     EXPECT_TRUE(summary.Image_tlo->GetPicture().Empty());
-    EXPECT_EQ(sound.calls.back(), "LoadMusic m0a.numi");
+    EXPECT_EQ(sound.playingMusic, "m0a.numi");
 
     std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 7u);

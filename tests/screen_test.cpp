@@ -29,7 +29,8 @@ TEST(ScreenTest, KeyShowsTheMenuAndItsExitSavesEverySetting) {
     std::string topAfterKey;
     h.KeyAt(1000, SDLK_SPACE);
     h.At(1100, [&] { topAfterKey = h.app().TopForm()->Name(); });
-    h.ClickAt(1200, 24, 24);  // the menu's exit button
+    h.KeyAt(1200, SDLK_ESCAPE);     // the exit question
+    h.ClickAt(1300, 447, 332);      // "yes"
     EXPECT_EQ(RunWholeProgram(h), 0);
     EXPECT_EQ(topAfterKey, "Form_menu_glowne");
 
@@ -74,6 +75,7 @@ TEST(ScreenTest, ExitWithAnUnwritableSettingsFolderSaysSoAndStillEnds) {
         std::string message;
         h.KeyAt(1000, SDLK_SPACE);
         h.KeyAt(1100, SDLK_ESCAPE);
+        h.ClickAt(1150, 447, 332);
         h.At(1200, [&] {
             Form* top = h.app().TopForm();
             if (top && top->Name() == "MessageBox")

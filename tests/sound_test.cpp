@@ -76,9 +76,12 @@ TEST(SoundTest, MusicReplacesMusicCutsTheVoiceAndRespectsVolumeZero) {
     EXPECT_EQ(f.sound.playingClip, "p5.mp3");
     f.sound.calls.clear();
     PlayMusic("m3.numi");
-    EXPECT_EQ(f.sound.calls, (std::vector<std::string>{"Stop", "FreeMusic", "Start", "LoadMusic m3.numi"}));
+    EXPECT_EQ(f.sound.calls,
+              (std::vector<std::string>{"Stop", "FreeMusic", "Start", "LoadMusic m3.numi", "PlayMusic m3.numi"}));
     EXPECT_EQ(f.sound.playingClip, "");  // the voice clip was cut
-    // (m3.numi is not in the test's tree: no music plays, and nothing breaks.)
+    f.sound.calls.clear();
+    PlayMusic("no-such-tune.numi");  // a missing tune leaves silence, and nothing breaks
+    EXPECT_EQ(f.sound.playingMusic, "");
     f.sound.calls.clear();
     State().MusicVolume = 0;
     PlayMusic("m0a.numi");

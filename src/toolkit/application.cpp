@@ -171,6 +171,12 @@ void Application::DispatchMouse(int wx, int wy, int kind) {
         local = {inForm.x - b.x, inForm.y - b.y};
     }
     if (kind == kMove) {
+        // While the button is held, the control it went down on follows the pointer (sliders).
+        if (pressed_ && p && top && pressed_ != target && IsInside(pressed_, top)) {
+            Rect b = pressed_->FormBounds();
+            if (pressed_->OnMouseMove) pressed_->OnMouseMove(p->x - top->Left() - b.x, p->y - top->Top() - b.y);
+            return;
+        }
         UpdateHover(target);
         if (target && EnabledWithParents(target) && target->OnMouseMove) target->OnMouseMove(local.x, local.y);
         return;

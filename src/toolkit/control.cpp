@@ -12,6 +12,13 @@ Control::~Control() {
     if (Application::Exists()) Application::Get().ForgetControl(this);
 }
 
+Control* Control::FindByName(const std::string& name) {
+    if (name_ == name) return this;
+    for (const auto& c : children_)
+        if (Control* found = c->FindByName(name)) return found;
+    return nullptr;
+}
+
 Form* Control::OwnerForm() {
     Control* c = this;
     while (c->parent_) c = c->parent_;

@@ -32,6 +32,8 @@ public:
     }
 
     const std::string& Name() const { return name_; }
+    // This control or the first one below it with that name, depth first.
+    Control* FindByName(const std::string& name);
     Control* Parent() const { return parent_; }
     Form* OwnerForm();
 

@@ -1,6 +1,9 @@
 #include "toolkit/controls.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/text_encoding.h"
 
 #include "toolkit/application.h"
 
@@ -168,6 +171,18 @@ void SpeedButton::Paint(cairo_t* cr) {
     if (!flat_) {
         FillRect(cr, 0, 0, Width(), Height(), colors::ButtonFace);
         Draw3dFrame(cr, Width(), Height(), !down);
+    } else if (!caption_.empty()) {
+        // Flat text buttons still read as buttons: a soft plate, brighter under the pointer.
+        double alpha = !Enabled() ? 0.08 : down ? 0.38 : Hovered() ? 0.30 : 0.16;
+        cairo_new_sub_path(cr);
+        double r = std::min(10, Height() / 3), w = Width() - 2, h = Height() - 2;
+        cairo_arc(cr, 1 + w - r, 1 + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, 1 + w - r, 1 + h - r, r, 0, M_PI / 2);
+        cairo_arc(cr, 1 + r, 1 + h - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, 1 + r, 1 + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, alpha);
+        cairo_fill(cr);
     } else if (Enabled() && (Hovered() || down)) {
         Draw3dFrame(cr, Width(), Height(), !down);
     }
@@ -309,12 +324,17 @@ void CheckBox::SetChecked(bool c) {
     checked_ = c;
     Invalidate();
     // A handler that sets the box again must not recurse without end.
-    if (inClick_) return;
-    inClick_ = true;
+    if (inChange_ || !OnChange) return;
+    inChange_ = true;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
-    } reset{inClick_};
+    } reset{inChange_};
+    OnChange();
+}
+
+void CheckBox::Click() {
+    SetChecked(!checked_);
     Control::Click();
 }
 
@@ -377,6 +397,178 @@ void Timer::SetEnabled(bool e) {
 void Timer::SetInterval(int ms) {
     interval_ = ms;
     if (enabled_ && Application::Exists()) Application::Get().AddTimer(this);
+}
+
+}  // namespace numi
+
+namespace numi {
+
+// --- GroupBox
+
+GroupBox::GroupBox(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
+
+void GroupBox::SetCaption(const std::string& text) {
+    caption_ = text;
+    layout_.reset();
+    Invalidate();
+}
+
+void GroupBox::SetFont(const Font& f) {
+    font_ = f;
+    layout_.reset();
+    Invalidate();
+}
+
+void GroupBox::Paint(cairo_t* cr) {
+    if (!layout_) {
+        layout_ = std::make_unique<TextLayout>();
+        layout_->Set(caption_, font_, 0, Align::Left);
+    }
+    Size text = layout_->Extents();
+    double top = text.h / 2.0;
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, Enabled() ? 0.45 : 0.2);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, top + 0.5, Width() - 1, Height() - top - 1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    if (!caption_.empty()) {
+        FillRect(cr, 6, 0, text.w + 4, text.h, colors::Black);
+        cairo_push_group(cr);
+        layout_->Draw(cr, 8, 0, 0);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, Enabled() ? 1.0 : 0.5);
+    }
+    Control::Paint(cr);
+}
+
+// --- ListBox
+
+ListBox::ListBox(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {
+    OnMouseDown = [this](int, int y) {
+        int row = top_ + (y - 2) / RowHeight();
+        if (row >= 0 && row < static_cast<int>(items_.size())) SetItemIndex(row);
+    };
+}
+
+void ListBox::SetItems(std::vector<std::string> items) {
+    std::sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
+        return AsciiLower(a) != AsciiLower(b) ? AsciiLower(a) < AsciiLower(b) : a < b;
+    });
+    items_ = std::move(items);
+    index_ = -1;
+    top_ = 0;
+    Invalidate();
+}
+
+void ListBox::SetItemIndex(int i) {
+    index_ = i >= 0 && i < static_cast<int>(items_.size()) ? i : -1;
+    int visible = std::max(1, (Height() - 4) / RowHeight());
+    if (index_ >= 0 && index_ < top_) top_ = index_;
+    if (index_ >= top_ + visible) top_ = index_ - visible + 1;
+    Invalidate();
+}
+
+std::optional<std::string> ListBox::Selected() const {
+    if (index_ < 0) return std::nullopt;
+    return items_[index_];
+}
+
+void ListBox::SetFont(const Font& f) {
+    font_ = f;
+    Invalidate();
+}
+
+void ListBox::Paint(cairo_t* cr) {
+    FillRect(cr, 0, 0, Width(), Height(), colors::White);
+    Draw3dFrame(cr, Width(), Height(), false);
+    int visible = std::max(1, (Height() - 4) / RowHeight());
+    for (int i = top_; i < static_cast<int>(items_.size()) && i < top_ + visible; ++i) {
+        double y = 2 + (i - top_) * RowHeight();
+        Font f = font_;
+        if (i == index_) {
+            FillRect(cr, 2, y, Width() - 4, RowHeight(), colors::Navy);
+            f.color = colors::White;
+        }
+        TextLayout line;
+        line.Set(items_[i], f, 0, Align::Left);
+        line.Draw(cr, 5, y + 1, 0);
+    }
+}
+
+// --- TrackBar
+
+TrackBar::TrackBar(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {
+    SetCursor(CursorKind::Hand);
+    OnMouseDown = [this](int x, int) { PositionFromX(x); };
+    OnMouseMove = [this](int x, int) {
+        if (dragging) PositionFromX(x);
+    };
+}
+
+void TrackBar::Press(bool down) { dragging = down; }
+
+void TrackBar::PositionFromX(int x) {
+    double usable = std::max(1, Width() - 16);
+    int p = min_ + static_cast<int>(std::lround((x - 8) / usable * (max_ - min_)));
+    p = std::clamp(p, min_, max_);
+    if (p == position_) return;
+    SetPosition(p);
+    if (OnChange) OnChange();
+}
+
+void TrackBar::SetPosition(int p) {
+    position_ = std::clamp(p, min_, max_);
+    Invalidate();
+}
+
+void TrackBar::SetRange(int min, int max) {
+    min_ = min;
+    max_ = std::max(min, max);
+    SetPosition(position_);
+}
+
+void TrackBar::Paint(cairo_t* cr) {
+    double mid = Height() / 2.0;
+    FillRect(cr, 8, mid - 2, Width() - 16, 4, Color{90, 90, 90});
+    double x = 8 + (Width() - 16) * (max_ > min_ ? static_cast<double>(position_ - min_) / (max_ - min_) : 0);
+    Color knob = Enabled() ? Color{240, 200, 40} : Color{120, 120, 120};
+    cairo_set_source_rgb(cr, knob.r / 255.0, knob.g / 255.0, knob.b / 255.0);
+    cairo_arc(cr, x, mid, std::min(8.0, mid - 1), 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+// --- UpDown
+
+UpDown::UpDown(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {
+    SetCursor(CursorKind::Hand);
+    OnMouseDown = [this](int, int y) { pressedHalf_ = y < Height() / 2 ? 1 : 2; };
+    OnClick = [this] {
+        int half = pressedHalf_;
+        pressedHalf_ = 0;
+        Invalidate();
+        if (half == 1 && OnUp) OnUp();
+        if (half == 2 && OnDown) OnDown();
+    };
+}
+
+void UpDown::Paint(cairo_t* cr) {
+    double half = Height() / 2.0;
+    for (int i = 0; i < 2; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, i * half);
+        FillRect(cr, 0, 0, Width(), half, colors::ButtonFace);
+        Draw3dFrame(cr, Width(), half, pressedHalf_ != i + 1);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        double cx = Width() / 2.0, cy = half / 2.0;
+        double d = i == 0 ? -1 : 1;
+        cairo_move_to(cr, cx - 4, cy - 2 * d);
+        cairo_line_to(cr, cx + 4, cy - 2 * d);
+        cairo_line_to(cr, cx, cy + 2 * d);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
 }
 
 }  // namespace numi

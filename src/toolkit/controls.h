@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "toolkit/control.h"
 #include "toolkit/picture.h"
@@ -125,23 +127,93 @@ class CheckBox : public Control {
 public:
     CheckBox(Control* parent, std::string name, Rect bounds);
     bool Checked() const { return checked_; }
-    // Like a click, a change of the state runs OnClick, so that boxes mirrored by a handler stay
-    // mirrored however the state is set.
+    // Every change of the state runs OnChange (so boxes mirrored by a handler stay mirrored
+    // however the state is set); only a person's click runs OnClick.
     void SetChecked(bool c);
+    std::function<void()> OnChange;
     void SetCaption(const std::string& text);
     void SetFont(const Font& f);
     void SetColor(Color c);
     bool IsWindowed() const override { return true; }
     void Paint(cairo_t* cr) override;
-    void Click() override { SetChecked(!checked_); }
+    void Click() override;
 
 private:
     bool checked_ = false;
-    bool inClick_ = false;
+    bool inChange_ = false;
     std::string caption_;
     Font font_;
     Color color_ = colors::ButtonFace;
     std::unique_ptr<TextLayout> layout_;
+};
+
+class GroupBox : public Control {
+public:
+    GroupBox(Control* parent, std::string name, Rect bounds);
+    void SetCaption(const std::string& text);
+    const std::string& Caption() const { return caption_; }
+    void SetFont(const Font& f);
+    bool IsWindowed() const override { return true; }
+    void Paint(cairo_t* cr) override;
+
+private:
+    std::string caption_;
+    Font font_;
+    std::unique_ptr<TextLayout> layout_;
+};
+
+// A list of names kept in alphabetical order; a click selects the item under the pointer and then
+// runs OnClick.
+class ListBox : public Control {
+public:
+    ListBox(Control* parent, std::string name, Rect bounds);
+    void SetItems(std::vector<std::string> items);
+    const std::vector<std::string>& Items() const { return items_; }
+    int ItemIndex() const { return index_; }
+    void SetItemIndex(int i);
+    std::optional<std::string> Selected() const;
+    void SetFont(const Font& f);
+    bool IsWindowed() const override { return true; }
+    void Paint(cairo_t* cr) override;
+    int RowHeight() const { return font_.px + 4; }
+
+private:
+    std::vector<std::string> items_;
+    int index_ = -1;
+    int top_ = 0;
+    Font font_;
+};
+
+// A horizontal slider; dragging or clicking moves it and runs OnChange.
+class TrackBar : public Control {
+public:
+    TrackBar(Control* parent, std::string name, Rect bounds);
+    int Position() const { return position_; }
+    void SetPosition(int p);
+    void SetRange(int min, int max);
+    std::function<void()> OnChange;
+    bool IsWindowed() const override { return true; }
+    void Paint(cairo_t* cr) override;
+
+    void Press(bool down) override;
+
+private:
+    void PositionFromX(int x);
+    int min_ = 0, max_ = 100, position_ = 0;
+    bool dragging = false;
+};
+
+// A pair of arrow buttons on top of each other.
+class UpDown : public Control {
+public:
+    UpDown(Control* parent, std::string name, Rect bounds);
+    std::function<void()> OnUp;
+    std::function<void()> OnDown;
+    bool IsWindowed() const override { return true; }
+    void Paint(cairo_t* cr) override;
+
+private:
+    int pressedHalf_ = 0;  // 1 upper, 2 lower
 };
 
 // A repeating timer owned by a form; it fires from the message pump, never from another thread.

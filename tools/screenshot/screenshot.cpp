@@ -1,7 +1,9 @@
 // Renders one screen of numi, without a window, to a PNG:
-//   numi_screenshot INSTALL_DIR FORM_NAME OUT.png
+//   numi_screenshot INSTALL_DIR FORM_NAME OUT.png [KEY ...]
 // FORM_NAME is a form of the registry (Form_menu_glowne, Form_liczenie_1_10, ...) or Form_splash.
+// The keys (SDL key names such as F2 or Escape) are pressed on the form first, as a person would.
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,13 +19,16 @@
 
 int main(int argc, char** argv) {
     using namespace numi;
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s INSTALL_DIR FORM_NAME OUT.png\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s INSTALL_DIR FORM_NAME OUT.png [KEY ...]\n", argv[0]);
         return 2;
     }
     std::string name = argv[2];
+    std::filesystem::path out = std::filesystem::absolute(argv[3]);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    State().ProgramDir = argv[1];
+    State().ProgramDir = std::filesystem::absolute(argv[1]);
+    // Languages and voices are found from the current directory, as when numi is started.
+    std::filesystem::current_path(State().ProgramDir);
     State().Sound = std::make_unique<MixerSoundOutput>();
     RegisterFontDirectory(ResolveNoCase(State().ProgramDir, "fonts"));
     int rc = 0;
@@ -46,8 +51,16 @@ int main(int argc, char** argv) {
                 if (!target) throw std::runtime_error("no form named " + name);
                 target->Show();
             }
+            for (int i = 4; i < argc; ++i) {
+                SDL_Event e{};
+                e.type = SDL_KEYDOWN;
+                e.key.keysym.sym = SDL_GetKeyFromName(argv[i]);
+                if (e.key.keysym.sym == SDLK_UNKNOWN) throw std::runtime_error(std::string("no key named ") + argv[i]);
+                SDL_PushEvent(&e);
+                app.ProcessMessages();
+            }
             app.ProcessMessages();
-            if (cairo_surface_write_to_png(app.Frame(), argv[3]) != CAIRO_STATUS_SUCCESS)
+            if (cairo_surface_write_to_png(app.Frame(), out.c_str()) != CAIRO_STATUS_SUCCESS)
                 throw std::runtime_error(std::string("cannot write ") + argv[3]);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "numi_screenshot: %s\n", e.what());

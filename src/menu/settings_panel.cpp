@@ -1,0 +1,207 @@
+#include "menu/settings_panel.h"
+
+#include "menu/shared_state.h"
+#include "platform/paths.h"
+#include "services/language_catalogue.h"
+#include "services/sound.h"
+#include "toolkit/application.h"
+
+namespace numi {
+namespace {
+
+const Font kCaption{"Tahoma", 12, false, colors::White};
+const Font kFixed{"Tahoma", 11, true, colors::White};
+const Font kValue{"Tahoma", 11, false, colors::Silver};
+const Font kList{"Tahoma", 12, false, colors::Navy};
+
+Label* Text(Control* parent, const char* name, Rect r, const Font& font, bool wrap = false) {
+    Label* l = parent->Add<Label>(name, r);
+    l->SetFont(font);
+    l->SetTransparent(true);
+    l->SetWordWrap(wrap);
+    return l;
+}
+
+GroupBox* Box(Control* parent, const char* name, Rect r, const Font& font = kCaption) {
+    GroupBox* b = parent->Add<GroupBox>(name, r);
+    b->SetFont(font);
+    return b;
+}
+
+SpeedButton* Refresh(Control* parent, const char* name, Rect r) {
+    SpeedButton* b = parent->Add<SpeedButton>(name, r);
+    b->SetFlat(false);
+    b->SetFont(Font{"Tahoma", 12, true, colors::WindowText});
+    b->SetCaption(":");
+    return b;
+}
+
+Gauge* VolumeGauge(Control* parent, const char* name, Rect r) {
+    Gauge* g = parent->Add<Gauge>(name, r);
+    g->SetColors(colors::Silver, Color{40, 40, 40});
+    g->SetShowText(false);
+    g->SetBorder(false);
+    return g;
+}
+
+}  // namespace
+
+SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia", {229, 5, 417, 591}) {
+    SetColor(colors::Black);
+    SetBevel(BevelKind::Lowered);
+    SetCursor(CursorKind::Custom);
+
+    Box_Language = Box(this, "Box_Language", {8, 3, 401, 166});
+    LanguageDirs = Box_Language->Add<ListBox>("LanguageDirs", Rect{16, 20, 185, 136});
+    LanguageDirs->SetFont(kList);
+    LanguageDirs->SetCursor(CursorKind::Hand);
+    btnRefreshLang = Refresh(Box_Language, "btnRefreshLang", {4, 51, 11, 50});
+    lblLngDesTranslator = Text(Box_Language, "lblLngDesTranslator", {205, 15, 190, 14}, kFixed);
+    lblLngName = Text(Box_Language, "lblLngName", {205, 29, 190, 14}, kValue);
+    lblLngEmail = Text(Box_Language, "lblLngEmail", {205, 43, 190, 14}, kValue);
+    lblLngEmail->SetCursor(CursorKind::Hand);
+    lblLngDesVer = Text(Box_Language, "lblLngDesVer", {205, 55, 190, 14}, kFixed);
+    lblLngVer = Text(Box_Language, "lblLngVer", {205, 69, 190, 14}, kValue);
+    lblLngDesInfo = Text(Box_Language, "lblLngDesInfo", {205, 84, 190, 14}, kFixed);
+    lblLngInfo = Text(Box_Language, "lblLngInfo", {205, 98, 193, 59}, kValue, true);
+
+    Box_Vocal = Box(this, "Box_Vocal", {8, 176, 401, 177});
+    VocalDirs = Box_Vocal->Add<ListBox>("VocalDirs", Rect{16, 19, 185, 148});
+    VocalDirs->SetFont(kList);
+    VocalDirs->SetCursor(CursorKind::Hand);
+    btnRefresh = Refresh(Box_Vocal, "btnRefresh", {4, 67, 11, 50});
+    lblVclDesLector = Text(Box_Vocal, "lblVclDesLector", {205, 15, 190, 14}, kFixed);
+    lblVclName = Text(Box_Vocal, "lblVclName", {205, 29, 190, 14}, kValue);
+    lblVclEmail = Text(Box_Vocal, "lblVclEmail", {205, 43, 190, 14}, kValue);
+    lblVclEmail->SetCursor(CursorKind::Hand);
+    lblVclDesVer = Text(Box_Vocal, "lblVclDesVer", {205, 55, 190, 14}, kFixed);
+    lblVclVer = Text(Box_Vocal, "lblVclVer", {205, 69, 190, 14}, kValue);
+    lblVclDesLang = Text(Box_Vocal, "lblVclDesLang", {205, 82, 190, 14}, kFixed);
+    lblVclLanguage = Text(Box_Vocal, "lblVclLanguage", {205, 96, 190, 14}, kValue);
+    lblVclDesInfo = Text(Box_Vocal, "lblVclDesInfo", {205, 108, 190, 14}, kFixed);
+    lblVclInfo = Text(Box_Vocal, "lblVclInfo", {204, 121, 194, 52}, kValue, true);
+
+    Box_fx = Box(this, "Box_fx", {8, 357, 265, 91});
+    CGauge_fx = VolumeGauge(Box_fx, "CGauge_fx", {16, 21, 233, 7});
+    TrackBar_fx = Box_fx->Add<TrackBar>("TrackBar_fx", Rect{8, 33, 249, 25});
+    Btn_test_fx = Box_fx->Add<SpeedButton>("Btn_test_fx", Rect{184, 58, 65, 25});
+    Btn_test_fx->SetFlat(false);
+    Btn_test_fx->SetCaption("TEST");
+    Label_nosound = Text(Box_fx, "Label_nosound", {8, 57, 169, 30}, Font{"Tahoma", 11, false, Color{255, 60, 60}}, true);
+    Label_nosound->SetAlignment(Align::Center);
+    Box_muzyka = Box(this, "Box_muzyka", {8, 452, 265, 63});
+    CGauge_muzyka = VolumeGauge(Box_muzyka, "CGauge_muzyka", {16, 23, 233, 7});
+    TrackBar_muzyka = Box_muzyka->Add<TrackBar>("TrackBar_muzyka", Rect{8, 35, 249, 25});
+    Box_calkowita = Box(this, "Box_calkowita", {8, 520, 265, 63});
+    CGauge_calkowita = VolumeGauge(Box_calkowita, "CGauge_calkowita", {16, 23, 233, 7});
+    TrackBar_calkowita = Box_calkowita->Add<TrackBar>("TrackBar_calkowita", Rect{8, 35, 249, 22});
+
+    Box_lpytan = Box(this, "Box_lpytan", {276, 358, 133, 90}, Font{"Tahoma", 11, false, colors::White});
+    Label_lpytan = Text(Box_lpytan, "Label_lpytan", {40, 33, 39, 32}, Font{"Arial", 28, false, colors::White});
+    Label_lpytan->SetAlignment(Align::Right);
+    Suwak_lpytan = Box_lpytan->Add<UpDown>("Suwak_lpytan", Rect{87, 32, 17, 33});
+
+    // The log switch is shown (it is hidden in older versions) so that a parent or teacher can
+    // keep a record of the child's work.
+    Box_logi = Box(this, "Box_logi", {280, 464, 105, 73});
+    Box_logi->SetCaption("[ Logi ]");
+    Check_logowac = Box_logi->Add<CheckBox>("Check_logowac", Rect{8, 28, 92, 17});
+    Check_logowac->SetColor(colors::Black);
+    Check_logowac->SetFont(Font{"Tahoma", 11, false, colors::White});
+    Check_logowac->SetCaption("Generuj logi");
+    Check_logowac->OnClick = [this] { State().LoggingOn = Check_logowac->Checked(); };
+
+    LanguageDirs->OnClick = [this] {
+        ShowTranslator(ApplyLanguage(LanguageDirs->Selected()));
+        if (OnLanguageChanged) OnLanguageChanged();
+    };
+    btnRefreshLang->OnClick = [this] { LanguageDirs->SetItems(ListSubdirectories(LanguageRoot())); };
+    VocalDirs->OnClick = [this] { ShowVoiceInfo(ApplyVoicePack(VocalDirs->Selected())); };
+    btnRefresh->OnClick = [this] { VocalDirs->SetItems(ListSubdirectories(VocalRoot())); };
+
+    auto volume = [](TrackBar* bar, Gauge* gauge, void (*apply)(int)) {
+        bar->SetRange(0, 100);
+        bar->OnChange = [bar, gauge, apply] {
+            apply(bar->Position());
+            Application::Get().SleepMs(1);
+            gauge->SetProgress(bar->Position());
+        };
+    };
+    volume(TrackBar_fx, CGauge_fx, SetVoiceVolume);
+    volume(TrackBar_muzyka, CGauge_muzyka, SetMusicVolume);
+    volume(TrackBar_calkowita, CGauge_calkowita, SetTotalVolume);
+    Btn_test_fx->OnClick = [] {
+        SharedState& s = State();
+        PlayVoice("kd" + std::to_string(s.Rng.From1To(static_cast<int>(std::max<size_t>(1, s.PraiseList.size())))));
+    };
+    Suwak_lpytan->OnUp = [this] {
+        if (State().QuestionCount < 40) ++State().QuestionCount;
+        ShowQuestionCount();
+    };
+    Suwak_lpytan->OnDown = [this] {
+        if (State().QuestionCount > 10) --State().QuestionCount;
+        ShowQuestionCount();
+    };
+}
+
+void SettingsPanel::LoadFromState(std::optional<std::string> language, std::optional<std::string> voice) {
+    SharedState& s = State();
+    LanguageDirs->SetItems(ListSubdirectories(LanguageRoot()));
+    if (language)
+        for (size_t i = 0; i < LanguageDirs->Items().size(); ++i)
+            if (LanguageDirs->Items()[i] == *language) LanguageDirs->SetItemIndex(static_cast<int>(i));
+    VocalDirs->SetItems(ListSubdirectories(VocalRoot()));
+    if (voice)
+        for (size_t i = 0; i < VocalDirs->Items().size(); ++i)
+            if (VocalDirs->Items()[i] == *voice) VocalDirs->SetItemIndex(static_cast<int>(i));
+    if (!s.SoundAvailable)
+        for (GroupBox* b : {Box_fx, Box_muzyka, Box_calkowita}) b->SetEnabled(false);
+    Check_logowac->SetChecked(s.LoggingOn);
+    ShowVolumes();
+    ShowQuestionCount();
+}
+
+void SettingsPanel::ShowVolumes() {
+    const SharedState& s = State();
+    TrackBar_calkowita->SetPosition(s.TotalVolume);
+    CGauge_calkowita->SetProgress(s.TotalVolume);
+    TrackBar_muzyka->SetPosition(s.MusicVolume);
+    CGauge_muzyka->SetProgress(s.MusicVolume);
+    TrackBar_fx->SetPosition(s.VoiceVolume);
+    CGauge_fx->SetProgress(s.VoiceVolume);
+}
+
+void SettingsPanel::ShowQuestionCount() { Label_lpytan->SetCaption(std::to_string(State().QuestionCount)); }
+
+void SettingsPanel::ShowVoiceInfo(const std::optional<VoicePackInfo>& info) {
+    if (!info) return;
+    lblVclName->SetCaption(info->name);
+    lblVclEmail->SetCaption(info->email);
+    lblVclVer->SetCaption(info->version);
+    lblVclLanguage->SetCaption(info->language);
+    lblVclInfo->SetCaption(info->info);
+}
+
+void SettingsPanel::ShowTranslator(const std::optional<TranslatorInfo>& info) {
+    if (!info) return;
+    lblLngName->SetCaption(info->name);
+    lblLngEmail->SetCaption(info->email);
+    lblLngVer->SetCaption(info->version);
+    lblLngInfo->SetCaption(info->info);
+}
+
+void SettingsPanel::ApplyCaptions() {
+    const SharedState& s = State();
+    GroupBox* boxes[] = {Box_fx, Box_muzyka, Box_calkowita, Box_lpytan, Box_Vocal, Box_Language};
+    for (int i = 0; i < 6; ++i) boxes[i]->SetCaption(s.Text("oth", "rmk" + std::to_string(i + 1)));
+    lblVclDesLector->SetCaption(s.Text("oth", "vclLector"));
+    lblVclDesLang->SetCaption(s.Text("oth", "vclLang"));
+    lblVclDesVer->SetCaption(s.Text("oth", "vclVer"));
+    lblVclDesInfo->SetCaption(s.Text("oth", "vclInfo"));
+    lblLngDesVer->SetCaption(s.Text("oth", "vclVer"));
+    lblLngDesInfo->SetCaption(s.Text("oth", "vclInfo"));
+    lblLngDesTranslator->SetCaption(s.Text("oth", "lngTranslator"));
+    Label_nosound->SetCaption(s.SoundAvailable ? "" : s.Text("oth", "error2"));
+}
+
+}  // namespace numi

@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "services/language_catalogue.h"
+#include "services/sound.h"
+#include "toolkit/controls.h"
+
+namespace numi {
+
+// The settings page of the main menu: language and voice with their descriptions, the three
+// volumes with a test button, the number of questions and the activity log switch. Every change
+// takes effect at once.
+class SettingsPanel : public Panel {
+public:
+    SettingsPanel(Control* parent);
+
+    GroupBox* Box_Language;
+    ListBox* LanguageDirs;
+    SpeedButton* btnRefreshLang;
+    Label *lblLngDesTranslator, *lblLngName, *lblLngEmail, *lblLngDesVer, *lblLngVer, *lblLngDesInfo, *lblLngInfo;
+    GroupBox* Box_Vocal;
+    ListBox* VocalDirs;
+    SpeedButton* btnRefresh;
+    Label *lblVclDesLector, *lblVclName, *lblVclEmail, *lblVclDesVer, *lblVclVer, *lblVclDesLang, *lblVclLanguage,
+        *lblVclDesInfo, *lblVclInfo;
+    GroupBox *Box_fx, *Box_muzyka, *Box_calkowita, *Box_lpytan, *Box_logi;
+    Gauge *CGauge_fx, *CGauge_muzyka, *CGauge_calkowita;
+    TrackBar *TrackBar_fx, *TrackBar_muzyka, *TrackBar_calkowita;
+    SpeedButton* Btn_test_fx;
+    Label* Label_nosound;
+    Label* Label_lpytan;
+    UpDown* Suwak_lpytan;
+    CheckBox* Check_logowac;
+
+    // Runs after a language has been chosen, so the menu can take the new texts.
+    std::function<void()> OnLanguageChanged;
+
+    // Start-up: lists, chosen entries, descriptions, volumes and question count as they stand.
+    void LoadFromState(std::optional<std::string> language, std::optional<std::string> voice);
+    // The captions that come from the language.
+    void ApplyCaptions();
+    void ShowQuestionCount();
+    void ShowVoiceInfo(const std::optional<VoicePackInfo>& info);
+    void ShowTranslator(const std::optional<TranslatorInfo>& info);
+
+private:
+    void ShowVolumes();
+};
+
+}  // namespace numi
