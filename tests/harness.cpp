@@ -72,6 +72,41 @@ void HeadlessApp::ClickAt(int64_t atMs, int x, int y) {
     Put(atMs, e);
 }
 
+namespace {
+Point CentreOf(Control* c, HeadlessApp::Part part) {
+    if (!c) throw std::runtime_error("no such control");
+    Rect r = c->FormBounds();
+    Form* f = c->OwnerForm();
+    int y = part == HeadlessApp::Part::Upper ? r.y + r.h / 4 : part == HeadlessApp::Part::Lower ? r.y + 3 * r.h / 4 : r.y + r.h / 2;
+    return {f->Left() + r.x + r.w / 2, f->Top() + y};
+}
+}  // namespace
+
+void HeadlessApp::ClickOn(Control* c, Part part) {
+    Point p = CentreOf(c, part);
+    Click(p.x, p.y);
+    app_->ProcessMessages();
+}
+
+void HeadlessApp::MoveOver(Control* c) {
+    Point p = CentreOf(c, Part::Middle);
+    MoveTo(p.x, p.y);
+}
+
+void HeadlessApp::MoveTo(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+    app_->ProcessMessages();
+}
+
+void HeadlessApp::Press(SDL_Keycode key) {
+    Key(key);
+    app_->ProcessMessages();
+}
+
 void HeadlessApp::Put(int64_t atMs, SDL_Event e) {
     if (atMs <= clock_->NowMs()) SDL_PushEvent(&e);
     else clock_->Schedule(atMs, e);

@@ -29,6 +29,12 @@ public:
     void Key(SDL_Keycode key) { KeyAt(clock_->NowMs(), key); }
     void KeyAt(int64_t atMs, SDL_Keycode key);
     void At(int64_t atMs, std::function<void()> look) { clock_->ScheduleCall(atMs, std::move(look)); }
+    // A click in the middle of a control (or of its upper or lower half), handled at once.
+    enum class Part { Middle, Upper, Lower };
+    void ClickOn(Control* c, Part part = Part::Middle);
+    void MoveOver(Control* c);
+    void MoveTo(int x, int y);
+    void Press(SDL_Keycode key);
 
 private:
     void Put(int64_t atMs, SDL_Event e);

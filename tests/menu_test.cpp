@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "app/form_registry.h"
+#include "exercises/exercise_form.h"
+#include "harness.h"
+#include "menu/main_menu.h"
+#include "menu/shared_state.h"
+
+namespace numi {
+namespace {
+
+namespace fs = std::filesystem;
+using Part = test::HeadlessApp::Part;
+
+// Every form of the program on the installation's content, with a settings file of the test's
+// own; languages and voices are found from the current directory as when numi runs.
+struct MenuFixture {
+    test::HeadlessApp h;
+    test::CurrentDirFixture cwd;
+    test::ProgramDirFixture program;
+    RecordingSoundOutput* sound;
+    TForm_menu_glowne* menu;
+
+    explicit MenuFixture(const std::string& settings = "") {
+        fs::create_directory_symlink(test::InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
+        fs::create_directory_symlink(test::InstallDir() / "vocal", cwd.dir() / "vocal");
+        if (!settings.empty()) test::WriteFile(program.data() / "numi.ini", settings);
+        sound = &test::ResetState();
+        State().ProgramDir = program.dir();
+        for (const FormFactory& f : RegistryFactories()) f.create();
+        menu = Forms().Form_menu_glowne;
+        menu->Show();
+        h.app().ProcessMessages();
+    }
+    ~MenuFixture() { DestroyForms(); }
+
+    Control* C(const std::string& name) {
+        Control* c = menu->Find(name);
+        if (!c) throw std::runtime_error("no control " + name);
+        return c;
+    }
+    std::string Caption(const std::string& name) { return static_cast<Label*>(C(name))->Caption(); }
+    bool Checked(const std::string& name) { return static_cast<CheckBox*>(C(name))->Checked(); }
+    int CountCalls(const std::string& call) {
+        return static_cast<int>(std::count(sound->calls.begin(), sound->calls.end(), call));
+    }
+};
+
+TEST(MenuTest, EscapeOpensAndClosesTheExitQuestionAndF2ReplacesTheSettings) {
+    MenuFixture f;
+    f.h.Press(SDLK_ESCAPE);
+    EXPECT_TRUE(f.menu->Panel_wyjscie->Visible());
+    f.h.Press(SDLK_ESCAPE);
+    EXPECT_FALSE(f.menu->Panel_wyjscie->Visible());
+    EXPECT_TRUE(f.menu->IsShown());
+
+    f.h.Press(SDLK_F8);
+    EXPECT_TRUE(f.menu->Panel_ustawienia->Visible());
+    f.h.Press(SDLK_F2);
+    EXPECT_FALSE(f.menu->Panel_ustawienia->Visible());
+    EXPECT_TRUE(f.menu->Panel_dodawanie->Visible());
+    int visible = 0;
+    for (Panel* p : {f.menu->Panel_liczenie, f.menu->Panel_dodawanie, f.menu->Panel_odejmowanie, f.menu->Panel_mnozenie,
+                     f.menu->Panel_dzielenie, static_cast<Panel*>(f.menu->Panel_ustawienia), f.menu->Panel_wyjscie})
+        visible += p->Visible();
+    EXPECT_EQ(visible, 1);
+}
+
+TEST(MenuTest, PictureButtonsHighlightSpeakAndOpenTheirPanel) {
+    MenuFixture f;
+    TForm_menu_glowne::PictureButton& adding = f.menu->PictureButtons[1];
+    f.h.MoveOver(adding.normal);
+    EXPECT_TRUE(adding.lit->Visible());
+    EXPECT_EQ(f.menu->Label_menu->Caption(), "Dodawanie");
+    EXPECT_EQ(f.sound->playingClip, "mnu2.mp3");
+    f.h.ClickOn(adding.lit);
+    EXPECT_TRUE(f.menu->Panel_dodawanie->Visible());
+    f.h.MoveTo(200, 120);  // the open sky of the background
+    EXPECT_FALSE(adding.lit->Visible());
+    EXPECT_EQ(f.menu->Label_menu->Caption(), "");
+}
+
+TEST(MenuTest, MenuTuneRestartsOnlyOnTheFirstClickAfterTheCredits) {
+    MenuFixture f;
+    State().MenuMusicOn = false;  // as the credits leave it
+    f.h.Press(SDLK_F1);
+    f.h.Press(SDLK_F3);
+    f.h.Press(SDLK_F2);
+    EXPECT_EQ(f.CountCalls("LoadMusic m0a.numi"), 1);
+    EXPECT_TRUE(State().MenuMusicOn);
+    // The background changes the credits' pace only while their music plays.
+    f.h.ClickOn(f.menu->Image_tlo);
+    EXPECT_EQ(State().CreditsStepDelay, 40);
+    State().MenuMusicOn = false;
+    for (int expected : {75, 15, 40}) {
+        f.h.Click(400, 590);
+        f.h.app().ProcessMessages();
+        EXPECT_EQ(State().CreditsStepDelay, expected);
+    }
+}
+
+TEST(MenuTest, RangeSpinnersKeepTheirLimitsAndRules) {
+    MenuFixture f("[Zakresy]\r\nlabirynt=15\r\ndodawanie=120\r\ndod_kropek=2\r\n");
+    f.h.Press(SDLK_F1);
+    for (int i = 0; i < 5; ++i) f.h.ClickOn(f.C("Suwak_labirynt"), Part::Upper);
+    EXPECT_EQ(State().LabyrinthRange, 45);  // 15, 25, 35, 45 and no further
+    EXPECT_EQ(f.Caption("Label_labirynt"), "45");
+    for (int i = 0; i < 6; ++i) f.h.ClickOn(f.C("Suwak_labirynt"), Part::Lower);
+    EXPECT_EQ(State().LabyrinthRange, 5);
+
+    f.h.ClickOn(f.C("Suwak_wiecej_mniej1"), Part::Upper);
+    EXPECT_EQ(State().ComparePicturesLeftMax, 11);
+    EXPECT_EQ(State().ComparePicturesRightMax, 11);
+
+    f.h.Press(SDLK_F2);
+    f.h.ClickOn(f.C("Suwak_dodawanie"), Part::Upper);
+    EXPECT_EQ(State().AdditionRange, 120);  // loaded outside its range: it only moves towards it
+    f.h.ClickOn(f.C("Suwak_dodawanie"), Part::Lower);
+    EXPECT_EQ(State().AdditionRange, 119);
+
+    EXPECT_FALSE(f.Checked("Check_dodaw_kropek"));
+    f.h.ClickOn(f.C("Suwak_dod_kropek"), Part::Lower);
+    EXPECT_EQ(State().DotAdditionRange, 1);
+    EXPECT_TRUE(f.Checked("Check_dodaw_kropek"));  // a range of 1 always allows zero
+    f.h.ClickOn(f.C("Check_dodaw_kropek"));
+    EXPECT_FALSE(f.Checked("Check_dodaw_kropek"));
+    EXPECT_EQ(State().DotAdditionRange, 2);
+    EXPECT_EQ(f.Caption("Label_dod_kropek"), "2");
+}
+
+TEST(MenuTest, TheTwoMissingSignBoxesAndLabelsAreOne) {
+    MenuFixture f;
+    f.h.Press(SDLK_F2);
+    f.h.ClickOn(f.C("Check_brak_znak2"));
+    EXPECT_TRUE(f.Checked("Check_brak_znak1"));
+    f.h.ClickOn(f.C("Suwak_br_znk2"), Part::Upper);
+    EXPECT_EQ(State().MissingSignRange, 11);
+    EXPECT_EQ(f.Caption("Label_br_znk1"), "11");
+    EXPECT_EQ(f.Caption("Label_br_znk2"), "11");
+    std::string saved = SaveSettings(SettingsPath(State()), State(), f.menu->Zero());
+    EXPECT_EQ(saved, "");
+    EXPECT_EQ(IniFile::Load(SettingsPath(State())).ReadString("Zero", "brakujacy_znak1", ""), "1");
+}
+
+TEST(MenuTest, LauncherSetsItsParametersAndOpensItsExercise) {
+    MenuFixture f;
+    f.h.Press(SDLK_F2);
+    std::string opened;
+    f.h.At(f.h.clock().NowMs() + 100, [&] { opened = f.h.app().TopForm()->Name(); });
+    f.h.KeyAt(f.h.clock().NowMs() + 200, SDLK_ESCAPE);
+    f.h.ClickOn(f.C("Btn_d2"));
+    EXPECT_EQ(opened, "Form_dodawanie_odejmowanie2");
+    EXPECT_EQ(State().ExerciseMode, 1);
+    EXPECT_EQ(f.h.app().TopForm(), f.menu);
+    EXPECT_NE(State().LastTune, 0);  // a random tune was started
+
+    f.h.Press(SDLK_F4);
+    f.h.KeyAt(f.h.clock().NowMs() + 100, SDLK_ESCAPE);
+    f.h.ClickOn(f.C("SpeedButton12"));  // the yellow "5  · ?"
+    EXPECT_EQ(State().PictureTableFactor, 5);
+    EXPECT_EQ(State().ExerciseMode, 1);  // untouched by this button
+}
+
+TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {
+    MenuFixture f;
+    f.h.Press(SDLK_F8);
+    Control* up = f.C("Suwak_lpytan");
+    for (int i = 0; i < 25; ++i) f.h.ClickOn(up, Part::Upper);
+    EXPECT_EQ(State().QuestionCount, 40);
+    for (int i = 0; i < 35; ++i) f.h.ClickOn(up, Part::Lower);
+    EXPECT_EQ(State().QuestionCount, 10);
+    EXPECT_EQ(f.Caption("Label_lpytan"), "10");
+
+    EXPECT_EQ(f.menu->Label_pytanie->Caption(), "Czy na pewno chcesz wyjść?");
+    ListBox* languages = f.menu->Panel_ustawienia->LanguageDirs;
+    ASSERT_EQ(languages->Items().front(), "english");
+    f.h.Click(languages->FormBounds().x + 40, languages->FormBounds().y + 8);  // the first row
+    f.h.app().ProcessMessages();
+    EXPECT_EQ(State().LanguageName, "english");
+    EXPECT_EQ(f.menu->Label_pytanie->Caption(), "Do you really want to leave?");
+    EXPECT_EQ(static_cast<SpeedButton*>(f.C("Btn_d2"))->Caption(), "Adding numbers");
+    EXPECT_EQ(f.menu->Panel_ustawienia->Box_lpytan->Caption(), "Questions");
+}
+
+}  // namespace
+}  // namespace numi
