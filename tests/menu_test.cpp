@@ -5,6 +5,7 @@
 #include "harness.h"
 #include "menu/main_menu.h"
 #include "menu/shared_state.h"
+#include "extras/sound_dialog.h"
 
 namespace numi {
 namespace {
@@ -180,6 +181,55 @@ TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {
     EXPECT_EQ(f.menu->Label_pytanie->Caption(), "Do you really want to leave?");
     EXPECT_EQ(static_cast<SpeedButton*>(f.C("Btn_d2"))->Caption(), "Adding numbers");
     EXPECT_EQ(f.menu->Panel_ustawienia->Box_lpytan->Caption(), "Questions");
+}
+
+}  // namespace
+}  // namespace numi
+
+namespace numi {
+namespace {
+
+TEST(SoundDialogTest, F12OpensItAndItsSlidersMoveTheSettingsPage) {
+    MenuFixture f;
+    ExerciseForm* exercise = Forms().Form_liczenie_1_10;
+    TForm_ustawienia_dzwieku* dialog = Forms().Form_ustawienia_dzwieku;
+    bool opened = false, closedByF12 = false;
+    int64_t t = f.h.clock().NowMs();
+    f.h.KeyAt(t + 100, SDLK_F12);
+    f.h.At(t + 150, [&] {
+        opened = f.h.app().TopForm() == dialog;
+        // The music slider pulled all the way to the left.
+        Rect r = dialog->Suwak_msx->FormBounds();
+        f.h.Click(dialog->Left() + r.x + 2, dialog->Top() + r.y + r.h / 2);
+    });
+    f.h.KeyAt(t + 200, SDLK_F12);
+    f.h.At(t + 250, [&] { closedByF12 = f.h.app().TopForm() == exercise; });
+    f.h.KeyAt(t + 300, SDLK_ESCAPE);
+    exercise->ShowModal();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(closedByF12);
+    EXPECT_EQ(State().MusicVolume, 0);
+    EXPECT_EQ(f.menu->Panel_ustawienia->TrackBar_muzyka->Position(), 0);
+    EXPECT_EQ(f.sound->musicVolume, 0);
+    // At music volume 0 leaving the exercise starts no tune.
+    EXPECT_EQ(std::count(f.sound->calls.begin(), f.sound->calls.end(), "LoadMusic m0a.numi"), 0);
+}
+
+TEST(SoundDialogTest, WithoutSoundItsBoxesAreDisabledAndTheSettingsSayWhy) {
+    test::HeadlessApp h;
+    test::CurrentDirFixture cwd;
+    test::ProgramDirFixture program;
+    fs::create_directory_symlink(test::InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
+    RecordingSoundOutput& sound = test::ResetState();
+    sound.failingDevices = {-1};
+    State().ProgramDir = program.dir();
+    for (const FormFactory& factory : RegistryFactories()) factory.create();
+    EXPECT_FALSE(State().SoundAvailable);
+    EXPECT_FALSE(Forms().Form_ustawienia_dzwieku->Box_muzyka->Enabled());
+    SettingsPanel& settings = *Forms().Form_menu_glowne->Panel_ustawienia;
+    EXPECT_FALSE(settings.Box_fx->Enabled());
+    EXPECT_EQ(settings.Label_nosound->Caption(), "Nie znaleziono karty dźwiękowej. Program działa bez dźwięku.");
+    DestroyForms();
 }
 
 }  // namespace

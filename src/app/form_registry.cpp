@@ -2,6 +2,7 @@
 
 #include "app/start_screen.h"
 #include "exercises/exercise_form.h"
+#include "extras/sound_dialog.h"
 #include "menu/main_menu.h"
 #include "services/summary_form.h"
 
@@ -54,7 +55,7 @@ std::vector<FormFactory> RegistryFactories() {
         Frame("Form_ktory_obrazek", &R::Form_ktory_obrazek),
         Frame("Form_mnozenie_dzielenie", &R::Form_mnozenie_dzielenie),
         Frame("Form_wybierz_dzialanie1", &R::Form_wybierz_dzialanie1),
-        Frame("Form_ustawienia_dzwieku", &R::Form_ustawienia_dzwieku),
+        Make<TForm_ustawienia_dzwieku>("Form_ustawienia_dzwieku", &R::Form_ustawienia_dzwieku),
         Frame("frmDrukuj", &R::frmDrukuj),
         Frame("Form_pomoc", &R::Form_pomoc),
     };

@@ -11,6 +11,7 @@ class TForm_poczatkowe;
 class TForm_menu_glowne;
 class TForm_podsumowanie;
 class ExerciseForm;
+class TForm_ustawienia_dzwieku;
 
 // One reference per form, set when the form is created at start-up and valid until the program
 // ends. Screens reach each other only through these.
@@ -33,7 +34,7 @@ struct FormRegistry {
     ExerciseForm* Form_ktory_obrazek = nullptr;
     ExerciseForm* Form_mnozenie_dzielenie = nullptr;
     ExerciseForm* Form_wybierz_dzialanie1 = nullptr;
-    Form* Form_ustawienia_dzwieku = nullptr;
+    TForm_ustawienia_dzwieku* Form_ustawienia_dzwieku = nullptr;
     Form* frmDrukuj = nullptr;
     Form* Form_pomoc = nullptr;
 

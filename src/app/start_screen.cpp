@@ -2,16 +2,152 @@
 
 #include "app/form_registry.h"
 #include "menu/main_menu.h"
+#include "menu/settings_store.h"
+#include "menu/shared_state.h"
+#include "platform/text_encoding.h"
+#include "services/run_protocol.h"
+#include "services/sound.h"
+#include "toolkit/application.h"
+#include "toolkit/errors.h"
+#include "toolkit/message_box.h"
 
 namespace numi {
 
-TForm_poczatkowe::TForm_poczatkowe() : Form("Form_poczatkowe") {
+struct CardText {
+    std::string text;
+    Point at;
+    Font font;
+};
+
+namespace {
+
+constexpr Color kOrange{255, 128, 0};
+
+// The helpers who made numi, shown on the third title card.
+const char* const kContributors[5] = {"Ala - pictures", "Bartek - music", "Celina - words", "Darek - tests",
+                                      "Ewa - voices"};
+
+}  // namespace
+
+TForm_poczatkowe::TForm_poczatkowe() : Form("Form_poczatkowe"), Timer1(1000) {
     SetColor(colors::Black);
-    OnClick = [this] { ShowMenu(); };
+    SetCursor(CursorKind::Custom);
+    Label1 = Add<Label>("Label1", Rect{8, 8, 60, 16});
+    Label1->SetVisible(false);
+    lblTMP = Add<Label>("lblTMP", Rect{8, 30, 60, 16});
+    lblTMP->SetVisible(false);
+    // The ladybird is a picture of the installation; without it the usual arrow will do.
+    try {
+        Application::Get().GetDisplay().SetCustomCursor(Picture::Load(State().ResourcePath("biedrona.numi")), 4, 4);
+    } catch (const ToolkitError&) {
+    }
+    IntroLanguage = IniFile::Load(SettingsPath(State())).ReadString("inne", "Language", "polski");
+    OnClick = [this] { GoToMenu(); };
+    Timer1.OnTimer = [this] { Timer1Timer(); };
 }
 
-void TForm_poczatkowe::FormKeyDown(SDL_Keycode) { ShowMenu(); }
+TForm_poczatkowe::~TForm_poczatkowe() { Timer1.SetEnabled(false); }
 
-void TForm_poczatkowe::ShowMenu() { Forms().Form_menu_glowne->Show(); }
+void TForm_poczatkowe::FormShow() {
+    Display& display = Application::Get().GetDisplay();
+    modes_ = display.Modes();
+    choice_ = ChooseDisplayModes(modes_, display.CurrentMode());
+    if (choice_.switchNeeded) {
+        DisplaySwitched = true;
+        if (!display.SwitchMode(modes_[choice_.chosen]))
+            ShowMessageBox(State().Text("oth", "error1"), "numi", MessageIcon::Warning);
+    }
+    Timer1.SetEnabled(true);
+}
+
+void TForm_poczatkowe::FormClose() {
+    Timer1.SetEnabled(false);
+    if (DisplaySwitched && !Application::Get().GetDisplay().RestoreMode())
+        ShowMessageBox(State().Text("oth", "error1"), "numi", MessageIcon::Warning);
+    modes_.clear();
+}
+
+void TForm_poczatkowe::FormKeyDown(SDL_Keycode) { GoToMenu(); }
+
+void TForm_poczatkowe::GoToMenu() {
+    IntroStop = true;
+    // A child who presses a key before the title has begun still hears the menu tune.
+    if (Timer1.Enabled()) PlayMusic("m0a.numi");
+    Timer1.SetEnabled(false);
+    Application::Get().ProcessMessages();
+    Forms().Form_menu_glowne->Show();
+}
+
+bool TForm_poczatkowe::Pause() {
+    Application& app = Application::Get();
+    for (int i = 0; i < 101; ++i) {
+        app.ProcessMessages();
+        if (IntroStop) return false;
+        app.SleepMs(10);
+    }
+    return true;
+}
+
+bool TForm_poczatkowe::Slide(const std::string& card, const std::vector<CardText>& texts, int x, int y, int dx, int dy,
+                             int stepMs, int steps) {
+    Application& app = Application::Get();
+    ScenesShown.push_back(card);
+    Picture picture;
+    try {
+        picture = Picture::Load(State().DataPath(card));
+    } catch (const ToolkitError&) {
+        return true;  // a missing title card is left out; the others still play
+    }
+    // The words are written onto the card once, before it moves.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.Width(), picture.Height());
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_surface(cr, picture.Surface(), 0, 0);
+    cairo_paint(cr);
+    for (const CardText& t : texts) {
+        TextLayout layout;
+        layout.Set(t.text, t.font, 0, Align::Left);
+        layout.Draw(cr, t.at.x, t.at.y, 0);
+    }
+    cairo_destroy(cr);
+    Picture written = Picture::FromSurface(surface, Picture::Kind::Bitmap);
+    for (int i = 0; i < steps; ++i) {
+        app.ProcessMessages();
+        if (IntroStop) return false;
+        DrawOnCanvas([&](cairo_t* c) {
+            cairo_set_source_surface(c, written.Surface(), x, y);
+            cairo_paint(c);
+        });
+        Label1->SetCaption(std::to_string(dx ? x : y));
+        x += dx, y += dy;
+        app.SleepMs(stepMs);
+    }
+    return true;
+}
+
+void TForm_poczatkowe::Timer1Timer() {
+    Application::Get().ProcessMessages();
+    Timer1.SetEnabled(false);
+    SeedRandom();
+    PlayMusic("m0a.numi");
+    const SharedState& s = State();
+    const Font orange{"Tahoma", 20, false, kOrange};
+    const Font white16{"Tahoma", 16, false, colors::White};
+    const Font white15{"Tahoma", 15, false, colors::White};
+    std::vector<CardText> contributors{{s.Text("oth", "credits2"), {1, 1}, orange}};
+    for (int i = 0; i < 5; ++i) contributors.push_back({kContributors[i], {1, 41 + 25 * i}, white15});
+    while (!IntroStop) {
+        if (!Pause()) break;
+        if (!Slide("np2.numi", {}, 235, 604, 0, -1, 16, 1051)) break;
+        if (!Pause()) break;
+        if (!Slide("np4.numi", {{s.Text("oth", "credits4"), {85, 0}, orange}, {s.VoiceAuthor, {85, 40}, white16}}, -259,
+                   200, 1, 0, 15, 1301))
+            break;
+        if (!Slide("np5.numi", contributors, 849, 147, -1, 0, 15, 1301)) break;
+        if (AsciiLower(IntroLanguage) != "polski" &&
+            !Slide("np6.numi", {{s.Text("oth", "credits5"), {101, 0}, orange}, {s.TranslatorName, {101, 40}, white16}}, 50,
+                   -199, 0, 1, 17, 851))
+            break;
+    }
+}
 
 }  // namespace numi

@@ -1,17 +1,43 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include "toolkit/controls.h"
 #include "toolkit/form.h"
 
 namespace numi {
 
-// The application's main form: the first window shown and the last closed. A click or a key
-// goes on to the main menu.
+// The application's main form: the first window shown and the last closed. It puts the screen
+// into 800 x 600 where it can, shows the program's ladybird pointer, plays the menu tune and runs
+// the title animation until a click or a key goes on to the main menu. Closing it gives the
+// screen back and ends the program.
 class TForm_poczatkowe : public Form {
 public:
     TForm_poczatkowe();
+    ~TForm_poczatkowe() override;
+    Timer Timer1;
+    Label* Label1;
+    Label* lblTMP;
+
+    bool IntroStop = false;
+    bool DisplaySwitched = false;
+    std::string IntroLanguage;
+    // The cards of the title animation in the order they were shown (for a look from outside).
+    std::vector<std::string> ScenesShown;
+
+    void FormShow() override;
+    void FormClose() override;
     void FormKeyDown(SDL_Keycode key) override;
 
 private:
-    void ShowMenu();
+    void Timer1Timer();
+    void GoToMenu();
+    // One card sliding in steps; false when the user asked to go on.
+    bool Slide(const std::string& card, const std::vector<struct CardText>& texts, int x, int y, int dx, int dy,
+               int stepMs, int steps);
+    bool Pause();
+    std::vector<DisplayMode> modes_;
+    ModeChoice choice_;
 };
 
 }  // namespace numi

@@ -1,6 +1,10 @@
 #include "exercises/exercise_form.h"
 
+#include "app/form_registry.h"
+#include "extras/sound_dialog.h"
 #include "menu/shared_state.h"
+#include "services/activity_log.h"
+#include "services/sound.h"
 
 namespace numi {
 
@@ -16,8 +20,13 @@ ExerciseForm::ExerciseForm(std::string name) : Form(std::move(name)) {
 
 void ExerciseForm::FormKeyDown(SDL_Keycode key) {
     if (key == SDLK_ESCAPE) Btn_wyjscieClick();
+    if (key == SDLK_F12 && Forms().Form_ustawienia_dzwieku) Forms().Form_ustawienia_dzwieku->ShowModal();
 }
 
-void ExerciseForm::Btn_wyjscieClick() { Close(); }
+void ExerciseForm::Btn_wyjscieClick() {
+    if (State().LoggingOn) LogLine(std::to_string(State().MistakeCount), static_cast<uint8_t>(LogKind::LeftEarly));
+    PlayMusic("m0a.numi");
+    Close();
+}
 
 }  // namespace numi

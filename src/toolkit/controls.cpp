@@ -511,21 +511,23 @@ void TrackBar::Press(bool down) { dragging = down; }
 void TrackBar::PositionFromX(int x) {
     double usable = std::max(1, Width() - 16);
     int p = min_ + static_cast<int>(std::lround((x - 8) / usable * (max_ - min_)));
-    p = std::clamp(p, min_, max_);
-    if (p == position_) return;
     SetPosition(p);
-    if (OnChange) OnChange();
 }
 
+// Like the slider being moved, a new position set by the program runs OnChange.
 void TrackBar::SetPosition(int p) {
-    position_ = std::clamp(p, min_, max_);
+    p = std::clamp(p, min_, max_);
+    if (p == position_) return;
+    position_ = p;
     Invalidate();
+    if (OnChange) OnChange();
 }
 
 void TrackBar::SetRange(int min, int max) {
     min_ = min;
     max_ = std::max(min, max);
-    SetPosition(position_);
+    position_ = std::clamp(position_, min_, max_);
+    Invalidate();
 }
 
 void TrackBar::Paint(cairo_t* cr) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/errors.h"
+#include "toolkit/picture.h"
 
 namespace numi {
 
@@ -15,6 +16,19 @@ Letterbox FitDesign(int windowW, int windowH) {
     box.x = (windowW - box.w) / 2;
     box.y = (windowH - box.h) / 2;
     return box;
+}
+
+ModeChoice ChooseDisplayModes(const std::vector<DisplayMode>& modes, const DisplayMode& current) {
+    ModeChoice c;
+    for (size_t i = 0; i < modes.size(); ++i) {
+        const DisplayMode& m = modes[i];
+        if (c.restore < 0 && m == current) c.restore = static_cast<int>(i);
+        if (m.w == kDesignWidth && m.h == kDesignHeight && (c.chosen < 0 || m.bpp > modes[c.chosen].bpp))
+            c.chosen = static_cast<int>(i);
+    }
+    // Without an 800 x 600 mode the design is scaled into the screen as it is.
+    c.switchNeeded = c.chosen >= 0 && !(current.w == kDesignWidth && current.h == kDesignHeight);
+    return c;
 }
 
 std::optional<Point> WindowToDesign(const Letterbox& box, int wx, int wy) {
@@ -60,6 +74,7 @@ void WindowDisplay::WaitUntilOnScreen() {
 WindowDisplay::~WindowDisplay() {
     if (arrow_) SDL_FreeCursor(arrow_);
     if (hand_) SDL_FreeCursor(hand_);
+    if (custom_) SDL_FreeCursor(custom_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -95,10 +110,69 @@ void WindowDisplay::SetCursor(CursorKind kind) {
     if (c) SDL_SetCursor(c);
 }
 
-void WindowDisplay::SetCustomCursor(SDL_Cursor* cursor) {
+void WindowDisplay::SetCustomCursor(const Picture& picture, int hotX, int hotY) {
+    if (picture.Empty()) return;
+    cairo_surface_t* s = picture.Surface();
+    cairo_surface_flush(s);
+    int w = picture.Width(), h = picture.Height();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    // SDL wants straight alpha; cairo keeps it premultiplied.
+    for (int y = 0; y < h; ++y) {
+        auto* src = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = src[x], a = p >> 24;
+            if (a == 0 || a == 255) {
+                dst[x] = p;
+                continue;
+            }
+            auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+            dst[x] = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
+        }
+    }
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+    SDL_FreeSurface(surface);
+    if (!cursor) return;
+    if (custom_) SDL_FreeCursor(custom_);
     custom_ = cursor;
-    if (current_ == CursorKind::Custom && custom_) SDL_SetCursor(custom_);
+    if (current_ == CursorKind::Custom) SDL_SetCursor(custom_);
 }
+
+std::vector<DisplayMode> WindowDisplay::Modes() const {
+    std::vector<DisplayMode> modes;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    int count = SDL_GetNumDisplayModes(display < 0 ? 0 : display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(display < 0 ? 0 : display, i, &m) == 0)
+            modes.push_back({m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate});
+    }
+    return modes;
+}
+
+DisplayMode WindowDisplay::CurrentMode() const {
+    SDL_DisplayMode m{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &m);
+    return {m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate};
+}
+
+bool WindowDisplay::SwitchMode(const DisplayMode& mode) {
+    int display = SDL_GetWindowDisplayIndex(window_);
+    int count = SDL_GetNumDisplayModes(display < 0 ? 0 : display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(display < 0 ? 0 : display, i, &m) != 0) continue;
+        DisplayMode d{m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate};
+        if (!(d == mode)) continue;
+        return SDL_SetWindowDisplayMode(window_, &m) == 0 && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+    }
+    return false;
+}
+
+// Leaving real full screen for the desktop's own size brings the desktop's mode back.
+bool WindowDisplay::RestoreMode() { return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0; }
 
 void WindowDisplay::Minimise() { SDL_MinimizeWindow(window_); }
 

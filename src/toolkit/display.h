@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "toolkit/geometry.h"
 
@@ -20,6 +21,22 @@ std::optional<Point> WindowToDesign(const Letterbox& box, int wx, int wy);
 
 enum class CursorKind { Default, Hand, Custom };
 
+struct DisplayMode {
+    int w = 0, h = 0, bpp = 0, refresh = 0;
+    bool operator==(const DisplayMode& o) const { return w == o.w && h == o.h && bpp == o.bpp && refresh == o.refresh; }
+};
+
+// Which mode to come back to at the end (restore, -1 when the current one is not in the list) and
+// which 800 x 600 mode to use (chosen, -1 when there is none): the first of the deepest colour.
+struct ModeChoice {
+    int restore = -1;
+    int chosen = -1;
+    bool switchNeeded = false;
+};
+ModeChoice ChooseDisplayModes(const std::vector<DisplayMode>& modes, const DisplayMode& current);
+
+class Picture;
+
 class Display {
 public:
     virtual ~Display() = default;
@@ -29,6 +46,12 @@ public:
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetCursor(CursorKind kind) = 0;
     virtual void Minimise() = 0;
+    virtual std::vector<DisplayMode> Modes() const = 0;
+    virtual DisplayMode CurrentMode() const = 0;
+    virtual bool SwitchMode(const DisplayMode& mode) = 0;
+    virtual bool RestoreMode() = 0;
+    // The program's own pointer, shown for CursorKind::Custom.
+    virtual void SetCustomCursor(const Picture& picture, int hotX, int hotY) = 0;
 };
 
 // No window at all: tests and the screenshot tool. SDL events (pushed by the tests as a person's
@@ -41,6 +64,25 @@ public:
     void SetTitle(const std::string& title) override { title_ = title; }
     void SetCursor(CursorKind kind) override { cursor_ = kind; }
     void Minimise() override { minimised_ = true; }
+    std::vector<DisplayMode> Modes() const override { return modes; }
+    DisplayMode CurrentMode() const override { return current; }
+    bool SwitchMode(const DisplayMode& mode) override {
+        switches.push_back(mode);
+        return !switchFails;
+    }
+    bool RestoreMode() override {
+        ++restores;
+        return !switchFails;
+    }
+    void SetCustomCursor(const Picture&, int, int) override { customCursor = true; }
+
+    // What the screen reports and what was asked of it.
+    std::vector<DisplayMode> modes{{800, 600, 32, 60}};
+    DisplayMode current{800, 600, 32, 60};
+    bool switchFails = false;
+    std::vector<DisplayMode> switches;
+    int restores = 0;
+    bool customCursor = false;
 
     int presents() const { return presents_; }
     const std::string& title() const { return title_; }
@@ -69,8 +111,11 @@ public:
     void SetTitle(const std::string& title) override;
     void SetCursor(CursorKind kind) override;
     void Minimise() override;
-    // The program's own pointer (the ladybird), shown for CursorKind::Custom.
-    void SetCustomCursor(SDL_Cursor* cursor);
+    std::vector<DisplayMode> Modes() const override;
+    DisplayMode CurrentMode() const override;
+    bool SwitchMode(const DisplayMode& mode) override;
+    bool RestoreMode() override;
+    void SetCustomCursor(const Picture& picture, int hotX, int hotY) override;
     SDL_Window* window() const { return window_; }
 
 private:

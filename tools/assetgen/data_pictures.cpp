@@ -191,8 +191,10 @@ void TitleCard(const fs::path& out, int w, int h, Rgb colour, const char* emoji,
     cairo_t* cr = c.cr();
     SetColour(cr, {0, 0, 0});
     cairo_paint(cr);
+    // A black margin all round: the card moves a pixel at a time without erasing, so its edge
+    // must leave no trail.
     SetColour(cr, colour);
-    RoundedRect(cr, 0, 0, w, h, 18);
+    RoundedRect(cr, 2, 2, w - 4, h - 4, 18);
     cairo_fill(cr);
     if (emoji) DrawEmoji(cr, emoji, emojiX, h / 2.0, std::min(h - 16, 64), false);
     WriteBmp24(c.surface(), out);
@@ -208,7 +210,7 @@ void TitleCards(const Tree& tree) {
     cairo_pattern_add_color_stop_rgb(g, 0, 0.12, 0.20, 0.50);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.38, 0.20, 0.58);
     cairo_set_source(cr, g);
-    RoundedRect(cr, 0, 0, 330, 200, 24);
+    RoundedRect(cr, 2, 2, 326, 196, 24);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     const Rgb letters[] = {{1.00, 0.36, 0.30}, {1.00, 0.78, 0.15}, {0.30, 0.82, 0.40}, {0.30, 0.70, 1.00}};
