@@ -1,7 +1,10 @@
 #include "app/form_registry.h"
 
 #include "app/start_screen.h"
+#include "exercises/addsub/add_subtract_numbers.h"
+#include "exercises/counting/count_pictures.h"
 #include "exercises/exercise_form.h"
+#include "exercises/muldiv/multiplication_drill.h"
 #include "extras/sound_dialog.h"
 #include "menu/main_menu.h"
 #include "services/summary_form.h"
@@ -39,15 +42,15 @@ std::vector<FormFactory> RegistryFactories() {
     return {
         Make<TForm_poczatkowe>("Form_poczatkowe", &R::Form_poczatkowe),
         Make<TForm_menu_glowne>("Form_menu_glowne", &R::Form_menu_glowne),
-        Frame("Form_liczenie_1_10", &R::Form_liczenie_1_10),
+        Make<TForm_liczenie_1_10>("Form_liczenie_1_10", &R::Form_liczenie_1_10),
         Frame("Form_wyszukaj_kropki", &R::Form_wyszukaj_kropki),
         Frame("Form_brakujacy_znak1", &R::Form_brakujacy_znak1),
         Frame("Form_waz", &R::Form_waz),
         Frame("Form_wiecej_mniej", &R::Form_wiecej_mniej),
         Frame("Form_dodawanie_odejmowanie1", &R::Form_dodawanie_odejmowanie1),
-        Frame("Form_mnozenie1", &R::Form_mnozenie1),
+        Make<TForm_mnozenie1>("Form_mnozenie1", &R::Form_mnozenie1),
         Frame("Form_zaznacz_rysunek1", &R::Form_zaznacz_rysunek1),
-        Frame("Form_dodawanie_odejmowanie2", &R::Form_dodawanie_odejmowanie2),
+        Make<TForm_dodawanie_odejmowanie2>("Form_dodawanie_odejmowanie2", &R::Form_dodawanie_odejmowanie2),
         Make<TForm_podsumowanie>("Form_podsumowanie", &R::Form_podsumowanie),
         Frame("Form_labirynt", &R::Form_labirynt),
         Frame("Form_brakujacy_znak2", &R::Form_brakujacy_znak2),

@@ -12,6 +12,16 @@ Control::~Control() {
     if (Application::Exists()) Application::Get().ForgetControl(this);
 }
 
+void Control::ChildToBack(Control* child) {
+    for (auto it = children_.begin(); it != children_.end(); ++it)
+        if (it->get() == child) {
+            std::unique_ptr<Control> keep = std::move(*it);
+            children_.erase(it);
+            children_.insert(children_.begin(), std::move(keep));
+            return;
+        }
+}
+
 Control* Control::FindByName(const std::string& name) {
     if (name_ == name) return this;
     for (const auto& c : children_)

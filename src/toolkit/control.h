@@ -32,6 +32,8 @@ public:
     }
 
     const std::string& Name() const { return name_; }
+    // Puts a child below its siblings (a background added after other controls).
+    void ChildToBack(Control* child);
     // This control or the first one below it with that name, depth first.
     Control* FindByName(const std::string& name);
     Control* Parent() const { return parent_; }

@@ -146,9 +146,51 @@ void DrawLadybird(const std::filesystem::path& out) {
     WriteIcon32(c.surface(), out);
 }
 
+// Digit buttons: a bright tile per digit, each its own colour, the digit large and white.
+void DrawDigitGlyph(int digit, const std::filesystem::path& out) {
+    const Rgb colours[10] = {{0.55, 0.55, 0.60}, {0.90, 0.30, 0.25}, {0.95, 0.55, 0.10}, {0.90, 0.75, 0.05},
+                             {0.40, 0.75, 0.20}, {0.10, 0.65, 0.55}, {0.20, 0.55, 0.90}, {0.35, 0.35, 0.85},
+                             {0.60, 0.30, 0.80}, {0.85, 0.30, 0.60}};
+    Canvas c(53, 45);
+    cairo_t* cr = c.cr();
+    SetColour(cr, {0, 0, 0}, 0.3);
+    RoundedRect(cr, 1, 3, 51, 41, 9);
+    cairo_fill(cr);
+    Rgb col = colours[digit];
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 42);
+    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, col.r + 0.2), std::min(1.0, col.g + 0.2), std::min(1.0, col.b + 0.2));
+    cairo_pattern_add_color_stop_rgb(g, 1, col.r, col.g, col.b);
+    cairo_set_source(cr, g);
+    RoundedRect(cr, 1, 1, 51, 41, 9);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    CentredText(cr, std::to_string(digit), "DejaVu Sans", 32, true, 26.5, 21.5, {1, 1, 1}, {0, 0, 0}, 0);
+    WriteIcon32(c.surface(), out);
+}
+
+// The eraser: a pink rubber with a blue sleeve.
+void DrawEraser(const std::filesystem::path& out) {
+    Canvas c(38, 38);
+    cairo_t* cr = c.cr();
+    cairo_translate(cr, 19, 19);
+    cairo_rotate(cr, -M_PI / 5);
+    SetColour(cr, {0.95, 0.55, 0.65});
+    RoundedRect(cr, -16, -8, 20, 16, 3);
+    cairo_fill(cr);
+    SetColour(cr, {0.25, 0.45, 0.85});
+    RoundedRect(cr, 2, -8, 14, 16, 3);
+    cairo_fill(cr);
+    SetColour(cr, {1, 1, 1}, 0.5);
+    cairo_rectangle(cr, -14, -6, 16, 3);
+    cairo_fill(cr);
+    WriteIcon32(c.surface(), out);
+}
+
 }  // namespace
 
 void GenerateFormPictures(const Tree& tree) {
+    for (int d = 0; d <= 9; ++d) DrawDigitGlyph(d, tree.res / ("cyfra" + std::to_string(d) + ".numi"));
+    DrawEraser(tree.res / "gumka.numi");
     DrawSplash(tree.res / "splash.numi");
     DrawExitGlyph(tree.res / "wyjscie.numi");
     for (const MenuButton& b : kMenuButtons) {

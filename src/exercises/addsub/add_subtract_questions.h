@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "platform/random.h"
+
+namespace numi {
+
+struct AddSubQuestion {
+    bool subtraction = false;
+    int first = 0;   // a
+    int second = 0;  // b
+    int answer = 0;
+    std::string text;  // "7 + 5 =" or "12 – 5 ="
+};
+
+// The largest number a question may hold, brought into 2..100 when the settings file asks for
+// more or less than the screen can show.
+int UsableAddSubRange(int range);
+
+// a and b with a + b at most range; with zero off both at least 1. A subtraction asks
+// (a + b) - b = a.
+AddSubQuestion DrawAddSubQuestion(Random& rng, bool subtraction, int range, bool zero);
+// In a mixed run: odd draws a subtraction.
+bool DrawSubtraction(Random& rng);
+
+}  // namespace numi

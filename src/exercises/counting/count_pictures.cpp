@@ -1,0 +1,153 @@
+#include "exercises/counting/count_pictures.h"
+
+#include "app/form_registry.h"
+#include "exercises/counting/counting_questions.h"
+#include "menu/main_menu.h"
+#include "menu/shared_state.h"
+#include "services/activity_log.h"
+#include "services/run_protocol.h"
+#include "services/sound.h"
+#include "services/summary_form.h"
+#include "toolkit/application.h"
+
+namespace numi {
+
+Point CountingSlotPlace(int k) {
+    static const int rows[4] = {170, 226, 290, 346};
+    int column = (k - 1) % 10;
+    return {101 + 56 * column + (column >= 5 ? 16 : 0), rows[(k - 1) / 10]};
+}
+
+TForm_liczenie_1_10::TForm_liczenie_1_10()
+    : TypedAnswerForm("Form_liczenie_1_10", {{82, 146, 209, 273, 337, 400, 464, 528, 591, 655}, 453, {684, 408, 38, 39}}) {
+    SharedState& s = State();
+    Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
+    Image_tlo->LoadPicture(s.DataPath("tlo2.numi"));
+    Image_tlo->OnClick = [this] { Hurry(); };
+    // The background goes under everything the frame already placed.
+    ChildToBack(Image_tlo);
+    Picture frame = Picture::Load(s.DataPath("zolta_ramka.numi"));
+    Frames = std::make_unique<PictureSlots>(
+        this, "Image_ramka", 1, 40, [](int k) { return Point{CountingSlotPlace(k).x - 8, CountingSlotPlace(k).y - 8}; },
+        Size{49, 49});
+    for (int k = 1; k <= 40; ++k) {
+        (*Frames)[k]->SetTransparent(true);
+        (*Frames)[k]->SetPicture(frame);
+    }
+    Slots = std::make_unique<PictureSlots>(this, "Image", 1, 40, CountingSlotPlace);
+    Label_komentarz->SetBounds({96, 80, 569, 20});
+    Label_komentarz->SetFont(Font{"Tahoma", 17, false, Color{220, 30, 30}});
+    Label_komentarz->SetAlignment(Align::Center);
+    auto number = [this](const char* name, int y, Color c) {
+        Label* l = Add<Label>(name, Rect{336, y, 81, 38});
+        l->SetFont(Font{"Arial", 33, true, c});
+        l->SetAlignment(Align::Center);
+        l->SetTransparent(true);
+        return l;
+    };
+    Label_wyswietlacz = number("Label_wyswietlacz", 114, Color{251, 196, 4});
+    Label_podpowiedz = number("Label_podpowiedz", 402, colors::Yellow);
+}
+
+void TForm_liczenie_1_10::FormShow() {
+    SharedState& s = State();
+    Label_komentarz->SetCaption(s.Text("p", "p1"));
+    PlayVoice("p1");
+    if (s.LoggingOn) LogLine(Label_komentarz->Caption(), static_cast<uint8_t>(LogKind::Start));
+    Label_komentarz->SetFontColor(colors::Yellow);
+    s.MistakeCount = 0;
+    s.QuestionsLeft = s.QuestionCount;
+    s.CreatureX = kCreatureStart;
+    NewTask();
+}
+
+void TForm_liczenie_1_10::NewTask() {
+    SharedState& s = State();
+    for (SpeedButton* b : Btn_digit) b->SetVisible(true);
+    HintTickMs = 10;
+    SeedRandom();
+    WrongTries = 0;
+    Label_wyswietlacz->SetCaption("?");
+    PictureCount = DrawPictureCount(s.Rng, s.CountingRange, Forms().Form_menu_glowne->Check_policz_obrazki->Checked());
+    entry_.Reset(PictureCount);
+    Slots->HideAll();
+    Frames->HideAll();
+    Label_podpowiedz->SetCaption("");
+    Picture picture = Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
+    for (int k = 1; k <= PictureCount; ++k) Slots->Show(k, picture);
+    Application::Get().ProcessMessages();
+}
+
+void TForm_liczenie_1_10::CheckAnswer() {
+    SharedState& s = State();
+    Application& app = Application::Get();
+    std::string task = std::to_string(PictureCount), answer = std::to_string(entry_.Typed());
+    if (entry_.Right()) {
+        app.SleepMs(1000);
+        GiveFeedback(1, kGameCountPictures);
+        if (s.LoggingOn) LogAnswer(task, answer, true);
+        --s.QuestionsLeft;
+        AdvanceCreature(s.QuestionCount, *this);
+        WaitMs(800);
+        if (!IsShown() || closeRequested) return;  // left meanwhile
+        if (s.QuestionsLeft > 0) {
+            NewTask();
+        } else {
+            app.SleepMs(1000);
+            Close();
+            Forms().Form_podsumowanie->Show();
+        }
+        return;
+    }
+    StopHint = false;
+    ++s.MistakeCount;
+    ++WrongTries;
+    GiveFeedback(0, kGameCountPictures);
+    if (s.LoggingOn) LogAnswer(task, answer, false);
+    entry_.Clear();
+    WaitMs(1500);
+    if (!IsShown() || closeRequested) return;
+    Label_wyswietlacz->SetCaption("?");
+    if (WrongTries == 2) {
+        WaitMs(750);
+        WaitVoiceEnd(150);
+        if (!IsShown() || closeRequested) return;
+        CountAloud();
+    }
+}
+
+void TForm_liczenie_1_10::CountAloud() {
+    Application& app = Application::Get();
+    BusyScope busy(InputBusy);
+    for (int n = PictureCount == 0 ? 0 : 1; n <= PictureCount && !StopHint; ++n) {
+        Label_podpowiedz->SetCaption(std::to_string(n));
+        PlayVoice("nr" + std::to_string(n));
+        if (n >= 1) (*Frames)[n]->SetVisible(true);
+        app.ProcessMessages();
+        for (int tick = 0; tick < 125 && !StopHint; ++tick) {
+            app.ProcessMessages();
+            app.SleepMs(HintTickMs);
+        }
+    }
+    app.ProcessMessages();
+}
+
+void TForm_liczenie_1_10::Hurry() {
+    if (InputBusy) HintTickMs = 0;
+}
+
+void TForm_liczenie_1_10::EscapePressed() {
+    if (InputBusy) {
+        Hurry();
+        return;
+    }
+    StopHint = true;
+    Btn_wyjscieClick();
+}
+
+void TForm_liczenie_1_10::Btn_wyjscieClick() {
+    StopHint = true;
+    TypedAnswerForm::Btn_wyjscieClick();
+}
+
+}  // namespace numi
