@@ -3,10 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "app/form_registry.h"
+#include "menu/main_menu.h"
 #include "menu/shared_state.h"
 #include "toolkit/text.h"
 
@@ -146,6 +149,24 @@ ProgramDirFixture::ProgramDirFixture() : previous_(State().ProgramDir) {
 }
 
 ProgramDirFixture::~ProgramDirFixture() { State().ProgramDir = previous_; }
+
+AllForms::AllForms(const std::string& settings) {
+    std::filesystem::create_directory_symlink(InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
+    std::filesystem::create_directory_symlink(InstallDir() / "vocal", cwd.dir() / "vocal");
+    if (!settings.empty()) WriteFile(program.data() / "numi.ini", settings);
+    sound = &ResetState();
+    State().ProgramDir = program.dir();
+    for (const FormFactory& f : RegistryFactories()) f.create();
+    menu = Forms().Form_menu_glowne;
+    menu->Show();
+    h.app().ProcessMessages();
+}
+
+AllForms::~AllForms() { DestroyForms(); }
+
+int AllForms::CountCalls(const std::string& call) const {
+    return static_cast<int>(std::count(sound->calls.begin(), sound->calls.end(), call));
+}
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);

@@ -12,6 +12,10 @@
 #include "platform/sound_output.h"
 #include "toolkit/form.h"
 
+namespace numi {
+class TForm_menu_glowne;
+}
+
 namespace numi::test {
 
 class HeadlessApp {
@@ -86,6 +90,21 @@ public:
 private:
     TempDir temp_;
     std::filesystem::path previous_;
+};
+
+// Every form of the program, created as at start-up, on the installation's content, with a
+// settings file of the test's own; languages and voices are found from the current directory as
+// when numi runs.
+struct AllForms {
+    HeadlessApp h;
+    CurrentDirFixture cwd;
+    ProgramDirFixture program;
+    RecordingSoundOutput* sound;
+    TForm_menu_glowne* menu;
+
+    explicit AllForms(const std::string& settings = "");
+    ~AllForms();
+    int CountCalls(const std::string& call) const;
 };
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);

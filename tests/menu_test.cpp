@@ -13,28 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 using Part = test::HeadlessApp::Part;
 
-// Every form of the program on the installation's content, with a settings file of the test's
-// own; languages and voices are found from the current directory as when numi runs.
-struct MenuFixture {
-    test::HeadlessApp h;
-    test::CurrentDirFixture cwd;
-    test::ProgramDirFixture program;
-    RecordingSoundOutput* sound;
-    TForm_menu_glowne* menu;
-
-    explicit MenuFixture(const std::string& settings = "") {
-        fs::create_directory_symlink(test::InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
-        fs::create_directory_symlink(test::InstallDir() / "vocal", cwd.dir() / "vocal");
-        if (!settings.empty()) test::WriteFile(program.data() / "numi.ini", settings);
-        sound = &test::ResetState();
-        State().ProgramDir = program.dir();
-        for (const FormFactory& f : RegistryFactories()) f.create();
-        menu = Forms().Form_menu_glowne;
-        menu->Show();
-        h.app().ProcessMessages();
-    }
-    ~MenuFixture() { DestroyForms(); }
-
+struct MenuFixture : test::AllForms {
+    using AllForms::AllForms;
     Control* C(const std::string& name) {
         Control* c = menu->Find(name);
         if (!c) throw std::runtime_error("no control " + name);
@@ -42,9 +22,6 @@ struct MenuFixture {
     }
     std::string Caption(const std::string& name) { return static_cast<Label*>(C(name))->Caption(); }
     bool Checked(const std::string& name) { return static_cast<CheckBox*>(C(name))->Checked(); }
-    int CountCalls(const std::string& call) {
-        return static_cast<int>(std::count(sound->calls.begin(), sound->calls.end(), call));
-    }
 };
 
 TEST(MenuTest, EscapeOpensAndClosesTheExitQuestionAndF2ReplacesTheSettings) {

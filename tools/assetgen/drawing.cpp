@@ -96,7 +96,7 @@ void PaintScene(cairo_t* cr, int w, int h, const Scene& sc, unsigned seed) {
         seed = seed * 1103515245u + 12345u;
         return lo + (hi - lo) * ((seed >> 8) & 0xFFFF) / 65535.0;
     };
-    for (int i = 0; i < 4; ++i) Cloud(cr, rnd(0, w - 60), rnd(h * 0.05, h * sc.horizon * 0.6), rnd(0.6, 1.4));
+    for (int i = 0; i < 4; ++i) Cloud(cr, rnd(0, w - 60), rnd(h * 0.04, h * sc.cloudBand), rnd(0.6, 1.4));
     for (int layer = 0; layer < 2; ++layer) {
         Rgb c = layer == 0 ? sc.hillBack : sc.hillFront;
         double base = h * sc.horizon + layer * h * 0.08;

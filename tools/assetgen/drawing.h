@@ -38,7 +38,8 @@ void DrawEmoji(cairo_t* cr, const std::string& emoji, double cx, double cy, doub
 // Sky, sun and rolling hills: the friendly outdoor scene most screens stand on.
 struct Scene {
     Rgb skyTop, skyBottom, hillBack, hillFront;
-    double horizon;  // where the hills begin, as a share of the height
+    double horizon;    // where the hills begin, as a share of the height
+    double cloudBand;  // clouds stay above this share of the height
 };
 void PaintScene(cairo_t* cr, int w, int h, const Scene& scene, unsigned seed);
 // A simple cloud of overlapping discs.

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/form_registry.h"
+#include "exercises/addsub/add_subtract_numbers.h"
+#include "exercises/counting/count_pictures.h"
+#include "exercises/counting/counting_questions.h"
+#include "exercises/digit_entry.h"
+#include "exercises/muldiv/multiplication_drill.h"
+#include "harness.h"
+#include "menu/main_menu.h"
+#include "menu/shared_state.h"
+#include "services/activity_log.h"
+#include "services/summary_form.h"
+
+namespace numi {
+namespace {
+
+// --- question drawing, over many seeds
+
+TEST(QuestionTest, SumsAndDifferencesStayWithinTheirRange) {
+    const struct {
+        int range;
+        bool zero;
+    } cases[] = {{2, false}, {2, true}, {10, false}, {10, true}, {100, false}, {100, true}, {1, false}, {300, true}};
+    for (const auto& c : cases) {
+        int usable = UsableAddSubRange(c.range);
+        bool sawZero = false;
+        std::set<std::string> texts;
+        for (uint32_t seed = 0; seed < 2000; ++seed) {
+            Random rng;
+            rng.Seed(1700000000 + seed);
+            for (bool sub : {false, true}) {
+                AddSubQuestion q = DrawAddSubQuestion(rng, sub, c.range, c.zero);
+                int top = sub ? q.first + q.second : q.answer;
+                ASSERT_LE(top, usable) << q.text;
+                ASSERT_GE(q.answer, 0);
+                ASSERT_EQ(q.answer, sub ? q.first : q.first + q.second);
+                if (!c.zero) ASSERT_TRUE(q.first >= 1 && q.second >= 1) << q.text;
+                sawZero |= q.first == 0 || q.second == 0;
+                if (usable == 2) texts.insert(q.text);
+            }
+        }
+        EXPECT_EQ(sawZero, c.zero) << "range " << c.range;
+        if (usable == 2 && !c.zero) EXPECT_EQ(texts, (std::set<std::string>{"1 + 1 =", "2 \u2013 1 ="}));
+    }
+}
+
+TEST(QuestionTest, PictureCountsAndDrillBoxes) {
+    std::set<int> counts, groups;
+    for (uint32_t seed = 0; seed < 3000; ++seed) {
+        Random rng;
+        rng.Seed(seed);
+        int n = DrawPictureCount(rng, 40, true);
+        ASSERT_TRUE(n >= 0 && n <= 40);
+        counts.insert(n);
+        Random other;
+        other.Seed(seed);
+        int m = DrawPictureCount(other, 99, false);  // more than the screen holds: up to forty
+        ASSERT_TRUE(m >= 1 && m <= 40);
+        Random drill;
+        drill.Seed(seed);
+        DrillQuestion seven = DrawDrillQuestion(drill, 7);
+        ASSERT_EQ(seven.groups, 7);
+        ASSERT_EQ(seven.product, 7 * seven.groupSize);
+        ASSERT_TRUE(seven.groupSize >= 0 && seven.groupSize <= 10 && seven.picture >= 1 && seven.picture <= 100);
+        groups.insert(DrawDrillQuestion(drill, 0).groups);
+    }
+    EXPECT_TRUE(counts.count(0));   // with zero, an empty screen occurs
+    EXPECT_TRUE(counts.count(40));  // and a full one
+    EXPECT_EQ(groups.size(), 10u);  // any table changes the number of boxes
+    EXPECT_EQ(WorkedSum(3, 4), "4+4+4=3\u00B74=");
+    EXPECT_EQ(WorkedSum(1, 5), "5=1\u00B75=");
+}
+
+// --- typed answers
+
+TEST(DigitEntryTest, AnswersAreJudgedWhenCompleteOrOnAZero) {
+    using S = DigitEntry::Step;
+    const struct {
+        int expected;
+        std::string typed;
+        std::vector<S> steps;
+        bool right;
+    } cases[] = {
+        {12, "7", {S::Wait}, false},             // waits for a second digit
+        {7, "7", {S::Judge}, true},
+        {12, "12", {S::Wait, S::Judge}, true},
+        {12, "0", {S::Judge}, false},            // a leading 0 is judged at once
+        {0, "0", {S::Judge}, true},
+        {100, "100", {S::Wait, S::Wait, S::Judge}, true},
+        {100, "0", {S::Judge}, false},
+        {20, "20", {S::Wait, S::Judge}, true},
+    };
+    for (const auto& c : cases) {
+        DigitEntry e;
+        e.Reset(c.expected);
+        std::vector<S> steps;
+        for (char ch : c.typed) steps.push_back(e.Press(ch - '0'));
+        EXPECT_EQ(steps, c.steps) << c.expected << " typed " << c.typed;
+        if (steps.back() == S::Judge) EXPECT_EQ(e.Right(), c.right) << c.expected << " typed " << c.typed;
+    }
+    DigitEntry e;
+    e.Reset(100);
+    EXPECT_FALSE(e.CanErase());
+    e.Press(1);
+    EXPECT_TRUE(e.EraserWanted());
+    e.Press(0);
+    e.Clear();
+    EXPECT_EQ(e.DigitsLeft(), 3);
+    e.Reset(7);
+    e.Press(3);
+    EXPECT_FALSE(e.EraserWanted());
+}
+
+// --- the screens
+
+// Runs one exercise modally; `play` is called at the given virtual moments with the form.
+struct ExerciseRun : test::AllForms {
+    using AllForms::AllForms;
+    void Click(Control* c) { h.ClickOn(c); }
+    void Type(TypedAnswerForm& form, int number) {
+        for (char ch : std::to_string(number)) h.ClickOn(form.Btn_digit[ch - '0']);
+    }
+};
+
+TEST(AddSubtractScreenTest, EraserAndPictureHints) {
+    ExerciseRun r("[Zakresy]\r\ndodawanie=30\r\n");
+    auto* form = static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
+    State().ExerciseMode = 1;
+    int64_t t = r.h.clock().NowMs();
+    int hintPictures = -1, hintAfterSecond = -1, mistakes = -1;
+    cairo_surface_t* firstPicture = nullptr;
+    cairo_surface_t* pictureAfterSecond = nullptr;
+    bool eraserAfterFirst = false, eraserAfterErase = true;
+    r.h.At(t + 100, [&] {
+        // Make sure of a two-digit answer for the eraser: a question of the range 30 may have one.
+        while (form->Question().answer < 10) {
+            r.h.app().SleepMs(1000);
+            form->FormShow();
+        }
+        r.h.ClickOn(form->Btn_digit[1]);
+        eraserAfterFirst = form->Btn_gumka->Visible();
+        r.h.Press(SDLK_BACKSPACE);
+        eraserAfterErase = form->Btn_gumka->Visible();
+        EXPECT_EQ(form->Label_odpowiedz->Caption(), "?");
+        r.h.ClickOn(form->Btn_digit[0]);  // wrong at once
+        int shown = 0;
+        for (int k = 1; k <= 100; ++k) shown += (*form->Slots)[k]->Visible();
+        hintPictures = shown;
+        firstPicture = (*form->Slots)[1]->GetPicture().Surface();
+        r.h.ClickOn(form->Btn_digit[0]);  // wrong again: no new pictures
+        pictureAfterSecond = (*form->Slots)[1]->GetPicture().Surface();
+        shown = 0;
+        for (int k = 1; k <= 100; ++k) shown += (*form->Slots)[k]->Visible();
+        hintAfterSecond = shown;
+        mistakes = State().MistakeCount;
+        r.h.Press(SDLK_ESCAPE);
+    });
+    form->ShowModal();
+    EXPECT_TRUE(eraserAfterFirst);
+    EXPECT_FALSE(eraserAfterErase);
+    EXPECT_EQ(hintPictures, form->Question().first + form->Question().second);
+    EXPECT_EQ(hintAfterSecond, hintPictures);
+    EXPECT_EQ(pictureAfterSecond, firstPicture);
+    EXPECT_EQ(mistakes, 2);
+}
+
+TEST(AddSubtractScreenTest, SubtractionHintCrossesOutTheTakenPictures) {
+    ExerciseRun r;
+    auto* form = static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
+    State().ExerciseMode = 3;  // mixed: the hint follows the question on screen
+    int64_t t = r.h.clock().NowMs();
+    bool checked = false;
+    for (int i = 0; i < 6; ++i)
+        r.h.At(t + 100 + 4000 * i, [&] {
+            if (checked) return;
+            const AddSubQuestion& q = form->Question();
+            EXPECT_EQ(State().ExerciseMode, q.subtraction ? 2 : 1);
+            if (!q.subtraction) {
+                r.Type(*form, q.answer);  // on to another question
+                return;
+            }
+            r.h.ClickOn(form->Btn_digit[q.answer == 0 ? 1 : 0]);
+            int pictures = 0, crossed = 0;
+            for (int k = 1; k <= 100; ++k) pictures += (*form->Slots)[k]->Visible(), crossed += (*form->CrossOuts)[k]->Visible();
+            EXPECT_EQ(pictures, q.first + q.second);
+            EXPECT_EQ(crossed, q.second);
+            for (int k = q.first + 1; k <= q.first + q.second; ++k) EXPECT_TRUE((*form->CrossOuts)[k]->Visible());
+            checked = true;
+        });
+    r.h.KeyAt(t + 100 + 4000 * 6, SDLK_ESCAPE);
+    form->ShowModal();
+    EXPECT_TRUE(checked);
+}
+
+// A whole run on the virtual clock: every answer typed on the buttons, one mistake, then the
+// summary with the count, and the log.
+TEST(AddSubtractScreenTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
+    ExerciseRun r("[inne]\r\nLogi=1\r\nLanguage=english\r\n");
+    auto* form = static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
+    State().ExerciseMode = 1;
+    State().QuestionCount = 3;
+    int64_t t = r.h.clock().NowMs();
+    std::vector<std::string> asked;
+    for (int i = 0; i < 4; ++i)
+        r.h.At(t + 100 + 5000 * i, [&, i] {
+            if (!form->IsShown()) return;
+            asked.push_back(form->Question().text);
+            if (i == 1) r.h.ClickOn(form->Btn_digit[0]);  // one wrong answer (zero is off)
+            r.Type(*form, form->Question().answer);
+        });
+    std::string mistakes, praise;
+    r.h.At(t + 100 + 5000 * 3 + 1000, [&] {
+        TForm_podsumowanie* summary = Forms().Form_podsumowanie;
+        if (r.h.app().TopForm() != summary) return;
+        mistakes = summary->Label_bledy->Caption();
+        praise = summary->Label_brawo->Caption();
+        r.h.Press(SDLK_SPACE);
+    });
+    form->ShowModal();
+    r.h.app().WaitMs(20000);
+    EXPECT_EQ(mistakes, "1");
+    EXPECT_EQ(praise, "");
+    EXPECT_EQ(State().CreatureX, -87 + 3 * 99 * 3);
+    EXPECT_FALSE(Forms().Form_podsumowanie->IsShown());
+
+    std::string log = test::ReadFile(LogPath());
+    std::vector<std::string> lines;
+    for (size_t start = 0, nl; (nl = log.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(log.substr(start, nl - start));
+    ASSERT_EQ(lines.size(), 7u) << log;
+    EXPECT_NE(lines[1].find("]:..:[Count and give the answer.]:...."), std::string::npos);
+    EXPECT_EQ(lines[2].rfind("[+] Task " + asked[0] + "? answer ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "[-] Task " + asked[1] + "? answer 0");
+    EXPECT_EQ(lines[4].rfind("[+] Task " + asked[1] + "?", 0), 0u);
+    EXPECT_EQ(lines[6], "....:[Mistakes: 1]:....");
+}
+
+TEST(DrillScreenTest, FixedTableWorkedSumAndEraser) {
+    ExerciseRun r;
+    auto* form = static_cast<TForm_mnozenie1*>(Forms().Form_mnozenie1);
+    State().PictureTableFactor = 7;
+    int64_t t = r.h.clock().NowMs();
+    std::string sumAfterWrong, sumAfterSecond;
+    int boxes = 0;
+    r.h.At(t + 100, [&] {
+        for (Panel* p : form->Panels) boxes += p->Visible();
+        const DrillQuestion& q = form->Question();
+        r.h.ClickOn(form->Btn_digit[q.product == 1 ? 2 : 1]);  // wrong (or waiting for more)
+        if (form->Entry().TypedText().size() == 1 && q.product >= 10) r.h.ClickOn(form->Btn_digit[0]);
+        if (q.product == 0) r.h.ClickOn(form->Btn_digit[1]);
+        sumAfterWrong = form->Label_dzialanie->Caption();
+        r.h.ClickOn(form->Btn_digit[q.product == 1 ? 3 : 1]);
+        if (form->Entry().TypedText().size() == 1 && q.product >= 10) r.h.ClickOn(form->Btn_digit[0]);
+        sumAfterSecond = form->Label_dzialanie->Caption();
+        r.h.Press(SDLK_ESCAPE);
+    });
+    form->ShowModal();
+    EXPECT_EQ(boxes, 7);
+    EXPECT_EQ(sumAfterWrong, WorkedSum(7, form->Question().groupSize));
+    EXPECT_EQ(sumAfterSecond, sumAfterWrong);
+    EXPECT_EQ(State().MistakeCount, 2);
+    EXPECT_EQ(r.sound->playingMusic, "m0a.numi");
+}
+
+TEST(CountingScreenTest, TheSecondWrongAnswerCountsAloudAndEscapeHurriesIt) {
+    ExerciseRun r("[Zakresy]\r\nliczenie=40\r\n");
+    auto* form = static_cast<TForm_liczenie_1_10*>(Forms().Form_liczenie_1_10);
+    int64_t t = r.h.clock().NowMs();
+    int framesAfterFirst = -1;
+    bool hintRunning = false;
+    r.h.At(t + 100, [&] {
+        int wrong = form->PictureCount == 1 ? 2 : 1;
+        // A digit that makes a wrong answer at once: 0 is judged immediately.
+        if (form->PictureCount != 0) wrong = 0;
+        r.h.ClickOn(form->Btn_digit[wrong]);
+    });
+    r.h.At(t + 4000, [&] {
+        int frames = 0;
+        for (int k = 1; k <= 40; ++k) frames += (*form->Frames)[k]->Visible();
+        framesAfterFirst = frames;
+        r.h.ClickOn(form->Btn_digit[form->PictureCount != 0 ? 0 : 1]);
+    });
+    // The hint counts 1.25 s a picture; Escape in the middle of it only hurries it.
+    r.h.At(t + 12000, [&] {
+        hintRunning = form->InputBusy;
+    });
+    r.h.KeyAt(t + 12000, SDLK_ESCAPE);
+    bool stillOpen = false;
+    int framesShown = 0;
+    std::string spoken;
+    r.h.At(t + 20000, [&] {
+        stillOpen = form->IsShown();
+        for (int k = 1; k <= 40; ++k) framesShown += (*form->Frames)[k]->Visible();
+        spoken = form->Label_podpowiedz->Caption();
+    });
+    r.h.KeyAt(t + 21000, SDLK_ESCAPE);
+    form->ShowModal();
+    EXPECT_EQ(framesAfterFirst, 0);
+    ASSERT_GT(form->PictureCount, 10);  // the clock's seed gives a long count, so Escape lands in it
+    EXPECT_TRUE(hintRunning);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(form->HintTickMs, 0);
+    EXPECT_EQ(framesShown, form->PictureCount);
+    EXPECT_EQ(spoken, std::to_string(form->PictureCount));
+    EXPECT_EQ(State().MistakeCount, 2);
+    EXPECT_GE(r.CountCalls("PlayStream nr1.mp3"), form->PictureCount > 0 ? 1 : 0);
+}
+
+}  // namespace
+}  // namespace numi
