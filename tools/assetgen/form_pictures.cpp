@@ -146,26 +146,60 @@ void DrawLadybird(const std::filesystem::path& out) {
     WriteIcon32(c.surface(), out);
 }
 
-// Digit buttons: a bright tile per digit, each its own colour, the digit large and white.
-void DrawDigitGlyph(int digit, const std::filesystem::path& out) {
-    const Rgb colours[10] = {{0.55, 0.55, 0.60}, {0.90, 0.30, 0.25}, {0.95, 0.55, 0.10}, {0.90, 0.75, 0.05},
-                             {0.40, 0.75, 0.20}, {0.10, 0.65, 0.55}, {0.20, 0.55, 0.90}, {0.35, 0.35, 0.85},
-                             {0.60, 0.30, 0.80}, {0.85, 0.30, 0.60}};
-    Canvas c(53, 45);
+// Button tiles (digits, signs, numbers): a bright rounded tile with a soft shadow and its text
+// large and white.
+void DrawTile(const std::string& text, Rgb col, int w, int h, double px, const std::filesystem::path& out,
+              const char* emoji = nullptr) {
+    Canvas c(w, h);
     cairo_t* cr = c.cr();
     SetColour(cr, {0, 0, 0}, 0.3);
-    RoundedRect(cr, 1, 3, 51, 41, 9);
+    RoundedRect(cr, 1, 3, w - 2, h - 4, 9);
     cairo_fill(cr);
-    Rgb col = colours[digit];
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 42);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h - 3);
     cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, col.r + 0.2), std::min(1.0, col.g + 0.2), std::min(1.0, col.b + 0.2));
     cairo_pattern_add_color_stop_rgb(g, 1, col.r, col.g, col.b);
     cairo_set_source(cr, g);
-    RoundedRect(cr, 1, 1, 51, 41, 9);
+    RoundedRect(cr, 1, 1, w - 2, h - 4, 9);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    CentredText(cr, std::to_string(digit), "DejaVu Sans", 32, true, 26.5, 21.5, {1, 1, 1}, {0, 0, 0}, 0);
+    if (emoji) DrawEmoji(cr, emoji, w / 2.0, (h - 3) / 2.0, px);
+    else CentredText(cr, text, "DejaVu Sans", px, true, w / 2.0, (h - 3) / 2.0, {1, 1, 1}, {0, 0, 0}, 0);
     WriteIcon32(c.surface(), out);
+}
+
+const Rgb kDigitColours[11] = {{0.55, 0.55, 0.60}, {0.90, 0.30, 0.25}, {0.95, 0.55, 0.10}, {0.90, 0.75, 0.05},
+                               {0.40, 0.75, 0.20}, {0.10, 0.65, 0.55}, {0.20, 0.55, 0.90}, {0.35, 0.35, 0.85},
+                               {0.60, 0.30, 0.80}, {0.85, 0.30, 0.60}, {0.25, 0.45, 0.65}};
+
+void DrawArrow(bool right, const std::filesystem::path& out) {
+    Canvas c(40, 32);
+    cairo_t* cr = c.cr();
+    if (!right) {
+        cairo_translate(cr, 40, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    SetColour(cr, {1.0, 0.84, 0.0});
+    cairo_move_to(cr, 2, 11), cairo_line_to(cr, 22, 11), cairo_line_to(cr, 22, 2), cairo_line_to(cr, 38, 16);
+    cairo_line_to(cr, 22, 30), cairo_line_to(cr, 22, 21), cairo_line_to(cr, 2, 21);
+    cairo_close_path(cr);
+    cairo_fill_preserve(cr);
+    SetColour(cr, {0.55, 0.35, 0.0});
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    WriteIcon32(c.surface(), out);
+}
+
+// The product's small logo for the credits: the name in its colours on a dark plate.
+void DrawLogo(const std::filesystem::path& out) {
+    Canvas c(97, 48);
+    cairo_t* cr = c.cr();
+    SetColour(cr, kNight);
+    RoundedRect(cr, 0, 0, 97, 48, 10);
+    cairo_fill(cr);
+    const char* letters[] = {"n", "u", "m", "i"};
+    const double xs[] = {20, 40, 64, 83};
+    for (int i = 0; i < 4; ++i) CentredText(cr, letters[i], "DejaVu Sans", 34, true, xs[i], 24, kLetters[i], {1, 1, 1}, 2);
+    WriteBmp24(c.surface(), out);
 }
 
 // The eraser: a pink rubber with a blue sleeve.
@@ -189,7 +223,25 @@ void DrawEraser(const std::filesystem::path& out) {
 }  // namespace
 
 void GenerateFormPictures(const Tree& tree) {
-    for (int d = 0; d <= 9; ++d) DrawDigitGlyph(d, tree.res / ("cyfra" + std::to_string(d) + ".numi"));
+    for (int d = 0; d <= 9; ++d)
+        DrawTile(std::to_string(d), kDigitColours[d], 53, 45, 32, tree.res / ("cyfra" + std::to_string(d) + ".numi"));
+    // The numbers 0..10 of the dot exercise's answer buttons.
+    for (int n = 0; n <= 10; ++n)
+        DrawTile(std::to_string(n), kDigitColours[n], 53, 45, n == 10 ? 26 : 32, tree.res / ("liczba" + std::to_string(n) + ".numi"));
+    const struct {
+        const char* name;
+        const char* sign;
+        Rgb colour;
+    } signs[] = {{"znak_plus", "+", {0.55, 0.15, 0.60}}, {"znak_minus", "\u2013", {0.78, 0.18, 0.15}},
+                 {"znak_razy", "\u00B7", {0.10, 0.55, 0.20}}, {"znak_dzielenie", ":", {0.45, 0.50, 0.52}},
+                 {"znak_mniej", "<", {0.20, 0.55, 0.90}}, {"znak_rowno", "=", {0.95, 0.55, 0.10}},
+                 {"znak_wiecej", ">", {0.85, 0.30, 0.60}}};
+    for (const auto& sign : signs) DrawTile(sign.sign, sign.colour, 57, 49, 36, tree.res / (std::string(sign.name) + ".numi"));
+    DrawArrow(false, tree.res / "strzalka_lewo.numi");
+    DrawArrow(true, tree.res / "strzalka_prawo.numi");
+    DrawTile("?", {0.95, 0.65, 0.10}, 49, 49, 32, tree.res / "przycisk_pomoc.numi");
+    DrawTile("", {0.30, 0.45, 0.70}, 49, 49, 30, tree.res / "przycisk_drukuj.numi", "🖨️");
+    DrawLogo(tree.res / "logo1.numi");
     DrawEraser(tree.res / "gumka.numi");
     DrawSplash(tree.res / "splash.numi");
     DrawExitGlyph(tree.res / "wyjscie.numi");

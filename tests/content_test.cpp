@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "formats/icon_reader.h"
+#include "harness.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "services/language_catalogue.h"
+#include "toolkit/picture.h"
+
+namespace numi {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = Picture::Kind;
+
+struct Expected {
+    std::string file;
+    Kind kind;
+    int w, h;  // 0: any size
+};
+
+void Check(const fs::path& dir, const Expected& e) {
+    SCOPED_TRACE(e.file);
+    Picture p = Picture::Load(dir / e.file);
+    EXPECT_EQ(p.kind(), e.kind);
+    if (e.w) EXPECT_EQ(p.Width(), e.w);
+    if (e.h) EXPECT_EQ(p.Height(), e.h);
+}
+
+std::string N(const std::string& prefix, int n) { return prefix + std::to_string(n) + ".numi"; }
+
+TEST(ContentTest, EveryPictureIsThereInItsFormatAndSize) {
+    fs::path data = test::InstallDir() / "data", res = test::InstallDir() / "res";
+    std::vector<Expected> pictures;
+    for (int n = 1; n <= 100; ++n) pictures.push_back({N("", n), Kind::Icon, 32, 32});
+    pictures.push_back({"przekreslenie.numi", Kind::Icon, 32, 32});
+    pictures.push_back({"zolta_ramka.numi", Kind::Bitmap, 49, 49});
+    for (int n = 0; n <= 10; ++n) pictures.push_back({N("kwadrat", n), Kind::Bitmap, 131, 68});
+    pictures.push_back({"kwadrat_pytajnik.numi", Kind::Bitmap, 131, 68});
+    pictures.push_back({"kwadrat_obramowanie.numi", Kind::Bitmap, 149, 85});
+    for (const char* b : {"menu_glowne.numi", "tlo1.numi", "tlo1a.numi", "tlo2.numi", "tlo2a.numi", "tlo3.numi"})
+        pictures.push_back({b, Kind::Bitmap, 800, 600});
+    for (int n = 1; n <= 30; ++n) pictures.push_back({N("stworek", n), Kind::Bitmap, 87, 53});
+    for (int n = 0; n <= 30; ++n) pictures.push_back({N("tlo_pods", n), Kind::Jpeg, 800, 600});
+    for (const char* c : {"np2.numi", "np4.numi", "np5.numi", "np6.numi", "lnkrkl.numi"}) pictures.push_back({c, Kind::Bitmap, 0, 0});
+    for (const Expected& e : pictures) Check(data, e);
+
+    // Every small picture is a different thing with soft edges.
+    std::set<std::string> distinct;
+    for (int n = 1; n <= 100; ++n) {
+        IconImage icon = ReadIcon(*ReadFileBytes(data / N("", n)));
+        ASSERT_TRUE(icon.pixels);
+        bool soft = false;
+        for (uint32_t px : icon.pixels->argb) soft |= (px >> 24) > 0 && (px >> 24) < 255;
+        EXPECT_TRUE(soft) << n;
+        distinct.insert(std::string(reinterpret_cast<const char*>(icon.pixels->argb.data()), icon.pixels->argb.size() * 4));
+    }
+    EXPECT_EQ(distinct.size(), 100u);
+
+    std::vector<Expected> forms = {{"splash.numi", Kind::Bitmap, 400, 163},      {"wyjscie.numi", Kind::Icon, 0, 0},
+                                   {"wyjscie_tak.numi", Kind::Icon, 115, 121},   {"wyjscie_nie.numi", Kind::Icon, 115, 121},
+                                   {"gumka.numi", Kind::Icon, 0, 0},             {"pasek.numi", Kind::Bitmap, 800, 53},
+                                   {"biedrona.numi", Kind::Icon, 32, 32},        {"logo1.numi", Kind::Bitmap, 97, 48},
+                                   {"strzalka_lewo.numi", Kind::Icon, 0, 0},     {"strzalka_prawo.numi", Kind::Icon, 0, 0},
+                                   {"przycisk_pomoc.numi", Kind::Icon, 0, 0},    {"przycisk_drukuj.numi", Kind::Icon, 0, 0}};
+    for (const char* b : {"liczenie", "dodawanie", "odejmowanie", "mnozenie", "dzielenie", "wyjscie", "oautorze",
+                          "ustawienia", "pomoc", "drukuj"})
+        for (int i : {1, 2}) forms.push_back({std::string("guzik_") + b + std::to_string(i) + ".numi", Kind::Icon, 46, 46});
+    for (int d = 0; d <= 9; ++d) forms.push_back({N("cyfra", d), Kind::Icon, 0, 0});
+    for (int d = 0; d <= 10; ++d) forms.push_back({N("liczba", d), Kind::Icon, 0, 0});
+    for (const char* s : {"plus", "minus", "razy", "dzielenie", "mniej", "rowno", "wiecej"})
+        forms.push_back({std::string("znak_") + s + ".numi", Kind::Icon, 57, 49});
+    for (const Expected& e : forms) Check(res, e);
+    EXPECT_TRUE(fs::exists(data / "lnkrkl.ini"));
+    EXPECT_TRUE(fs::exists(test::InstallDir() / "fonts" / "tahoma.ttf"));
+}
+
+TEST(ContentTest, BothLanguagesHaveEveryTextAndBothVoicesEveryClip) {
+    for (const char* language : {"polski", "english"}) {
+        SCOPED_TRACE(language);
+        IniFile texts = IniFile::Load(test::InstallDir() / "LANGUAGE" / language / "text.ini");
+        for (const TextKey& k : CatalogueKeys()) {
+            auto v = texts.Value(k.section, k.key);
+            EXPECT_TRUE(v && !v->empty()) << k.section << "/" << k.key;
+        }
+        EXPECT_GE(texts.Keys("kd").size(), 8u);
+        EXPECT_GE(texts.Keys("kz").size(), 5u);
+        EXPECT_FALSE(texts.ReadString("Translator", "name", "").empty());
+    }
+    const struct {
+        const char* pack;
+        const char* language;
+    } packs[] = {{"Lumo", "polski"}, {"Robin", "english"}};
+    for (const auto& p : packs) {
+        fs::path dir = test::InstallDir() / "vocal" / p.pack;
+        IniFile texts = IniFile::Load(test::InstallDir() / "LANGUAGE" / p.language / "text.ini");
+        std::vector<std::string> clips;
+        for (int i = 1; i <= 10; ++i) clips.push_back("mnu" + std::to_string(i));
+        for (int i = 1; i <= 13; ++i) clips.push_back("p" + std::to_string(i));
+        for (size_t i = 1; i <= texts.Keys("kd").size(); ++i) clips.push_back("kd" + std::to_string(i));
+        for (size_t i = 1; i <= texts.Keys("kz").size(); ++i) clips.push_back("kz" + std::to_string(i));
+        for (int i = 0; i <= 40; ++i) clips.push_back("nr" + std::to_string(i));
+        for (const std::string& c : clips) {
+            auto bytes = ReadFileBytes(dir / (c + ".mp3"));
+            EXPECT_TRUE(bytes && bytes->size() > 500) << p.pack << "/" << c;
+        }
+        EXPECT_FALSE(IniFile::Load(dir / "info.ini").ReadString("Info", "name", "").empty());
+    }
+}
+
+TEST(ContentTest, EveryTuneLoadsInTheMixer) {
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048), 0) << Mix_GetError();
+    std::vector<std::string> tunes = {"m0.numi", "m0a.numi", "0.xm"};
+    for (int n = 1; n <= 9; ++n) tunes.push_back(N("m", n));
+    for (const std::string& t : tunes) {
+        Mix_Music* m = Mix_LoadMUS((test::InstallDir() / "data" / t).c_str());
+        EXPECT_NE(m, nullptr) << t << ": " << Mix_GetError();
+        if (m) Mix_FreeMusic(m);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace
+}  // namespace numi
