@@ -37,13 +37,17 @@ TEST(QuestionTest, SumsAndDifferencesStayWithinTheirRange) {
                 ASSERT_LE(top, usable) << q.text;
                 ASSERT_GE(q.answer, 0);
                 ASSERT_EQ(q.answer, sub ? q.first : q.first + q.second);
-                if (!c.zero) ASSERT_TRUE(q.first >= 1 && q.second >= 1) << q.text;
+                if (!c.zero) {
+                    ASSERT_TRUE(q.first >= 1 && q.second >= 1) << q.text;
+                }
                 sawZero |= q.first == 0 || q.second == 0;
                 if (usable == 2) texts.insert(q.text);
             }
         }
         EXPECT_EQ(sawZero, c.zero) << "range " << c.range;
-        if (usable == 2 && !c.zero) EXPECT_EQ(texts, (std::set<std::string>{"1 + 1 =", "2 \u2013 1 ="}));
+        if (usable == 2 && !c.zero) {
+            EXPECT_EQ(texts, (std::set<std::string>{"1 + 1 =", "2 \u2013 1 ="}));
+        }
     }
 }
 
@@ -99,7 +103,9 @@ TEST(DigitEntryTest, AnswersAreJudgedWhenCompleteOrOnAZero) {
         std::vector<S> steps;
         for (char ch : c.typed) steps.push_back(e.Press(ch - '0'));
         EXPECT_EQ(steps, c.steps) << c.expected << " typed " << c.typed;
-        if (steps.back() == S::Judge) EXPECT_EQ(e.Right(), c.right) << c.expected << " typed " << c.typed;
+        if (steps.back() == S::Judge) {
+            EXPECT_EQ(e.Right(), c.right) << c.expected << " typed " << c.typed;
+        }
     }
     DigitEntry e;
     e.Reset(100);

@@ -4,7 +4,9 @@
 #include "extras/sound_dialog.h"
 #include "menu/shared_state.h"
 #include "services/activity_log.h"
+#include "services/run_protocol.h"
 #include "services/sound.h"
+#include "services/summary_form.h"
 
 namespace numi {
 
@@ -21,6 +23,22 @@ ExerciseForm::ExerciseForm(std::string name) : Form(std::move(name)) {
 void ExerciseForm::FormKeyDown(SDL_Keycode key) {
     if (key == SDLK_ESCAPE) Btn_wyjscieClick();
     if (key == SDLK_F12 && Forms().Form_ustawienia_dzwieku) Forms().Form_ustawienia_dzwieku->ShowModal();
+}
+
+void ExerciseForm::StartRun(const std::string& instruction, bool logStart) {
+    SharedState& s = State();
+    Label_komentarz->SetCaption(s.Text("p", instruction));
+    if (logStart && s.LoggingOn) LogLine(Label_komentarz->Caption(), static_cast<uint8_t>(LogKind::Start));
+    Label_komentarz->SetFontColor(colors::Yellow);
+    PlayVoice(instruction);
+    s.MistakeCount = 0;
+    s.QuestionsLeft = s.QuestionCount;
+    s.CreatureX = kCreatureStart;
+}
+
+void ExerciseForm::FinishRun() {
+    Close();
+    Forms().Form_podsumowanie->Show();
 }
 
 void ExerciseForm::Btn_wyjscieClick() {

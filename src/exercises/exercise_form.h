@@ -19,6 +19,13 @@ public:
 
 protected:
     virtual void Btn_wyjscieClick();
+    // The beginning every exercise shares: its instruction shown and spoken (and logged when
+    // asked), the counters of the run reset, the creature back at the left edge.
+    void StartRun(const std::string& instruction, bool logStart);
+    // After the last right answer: this form goes and the summary comes.
+    void FinishRun();
+    // The child left (or the run ended) while an answer was being handled.
+    bool Leaving() const { return !IsShown() || closeRequested; }
 };
 
 }  // namespace numi

@@ -36,15 +36,8 @@ TForm_dodawanie_odejmowanie2::TForm_dodawanie_odejmowanie2()
 }
 
 void TForm_dodawanie_odejmowanie2::FormShow() {
-    SharedState& s = State();
-    Label_komentarz->SetCaption(s.Text("p", "p5"));
-    if (s.LoggingOn) LogLine(Label_komentarz->Caption(), static_cast<uint8_t>(LogKind::Start));
-    Label_komentarz->SetFontColor(colors::Yellow);
-    PlayVoice("p5");
-    s.MistakeCount = 0;
-    s.QuestionsLeft = s.QuestionCount;
-    s.CreatureX = kCreatureStart;
-    if (s.ExerciseMode != 3) MixedMode = false;
+    StartRun("p5", true);
+    if (State().ExerciseMode != 3) MixedMode = false;
     NewQuestion();
 }
 
@@ -82,14 +75,13 @@ void TForm_dodawanie_odejmowanie2::CheckAnswer() {
         if (s.LoggingOn) LogAnswer(task, answer, true);
         app.ProcessMessages();
         AdvanceCreature(s.QuestionCount, *this);
-        if (!IsShown() || closeRequested) return;  // left during the creature's walk
+        if (Leaving()) return;  // left during the creature's walk
         if (s.QuestionsLeft > 0) {
             NewQuestion();
             app.SleepMs(1500);
         } else {
             app.SleepMs(1500);
-            Close();
-            Forms().Form_podsumowanie->Show();
+            FinishRun();
         }
         return;
     }

@@ -50,14 +50,7 @@ TForm_liczenie_1_10::TForm_liczenie_1_10()
 }
 
 void TForm_liczenie_1_10::FormShow() {
-    SharedState& s = State();
-    Label_komentarz->SetCaption(s.Text("p", "p1"));
-    PlayVoice("p1");
-    if (s.LoggingOn) LogLine(Label_komentarz->Caption(), static_cast<uint8_t>(LogKind::Start));
-    Label_komentarz->SetFontColor(colors::Yellow);
-    s.MistakeCount = 0;
-    s.QuestionsLeft = s.QuestionCount;
-    s.CreatureX = kCreatureStart;
+    StartRun("p1", true);
     NewTask();
 }
 
@@ -89,13 +82,12 @@ void TForm_liczenie_1_10::CheckAnswer() {
         --s.QuestionsLeft;
         AdvanceCreature(s.QuestionCount, *this);
         WaitMs(800);
-        if (!IsShown() || closeRequested) return;  // left meanwhile
+        if (Leaving()) return;
         if (s.QuestionsLeft > 0) {
             NewTask();
         } else {
             app.SleepMs(1000);
-            Close();
-            Forms().Form_podsumowanie->Show();
+            FinishRun();
         }
         return;
     }
@@ -106,12 +98,12 @@ void TForm_liczenie_1_10::CheckAnswer() {
     if (s.LoggingOn) LogAnswer(task, answer, false);
     entry_.Clear();
     WaitMs(1500);
-    if (!IsShown() || closeRequested) return;
+    if (Leaving()) return;
     Label_wyswietlacz->SetCaption("?");
     if (WrongTries == 2) {
         WaitMs(750);
         WaitVoiceEnd(150);
-        if (!IsShown() || closeRequested) return;
+        if (Leaving()) return;
         CountAloud();
     }
 }

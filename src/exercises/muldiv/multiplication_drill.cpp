@@ -46,13 +46,7 @@ TForm_mnozenie1::TForm_mnozenie1()
 }
 
 void TForm_mnozenie1::FormShow() {
-    SharedState& s = State();
-    Label_komentarz->SetCaption(s.Text("p", "p8"));
-    Label_komentarz->SetFontColor(colors::Yellow);
-    PlayVoice("p8");
-    s.MistakeCount = 0;
-    s.QuestionsLeft = s.QuestionCount;
-    s.CreatureX = kCreatureStart;
+    StartRun("p8", false);
     NewQuestion();
 }
 
@@ -92,10 +86,9 @@ void TForm_mnozenie1::CheckAnswer() {
         ShowWorkedSum();
         app.SleepMs(1500);
         AdvanceCreature(s.QuestionCount, *this);
-        if (!IsShown() || closeRequested) return;  // left during the creature's walk
+        if (Leaving()) return;  // left during the creature's walk
         if (s.QuestionsLeft == 0) {
-            Close();
-            Forms().Form_podsumowanie->Show();
+            FinishRun();
         } else {
             NewQuestion();
         }
