@@ -71,9 +71,14 @@ int main() {
     RunProgram(app, RegistryFactories());
     double startupMs = Ms(loopReached - processStart) - Ms(counting->slept);
 
-    // Idle: the start screen shown, nothing happening, for three seconds; then a pause that keeps
-    // handling input, as the exercises make between answers, from inside the running loop.
+    // Idle: the main menu shown (a key took it past the title), nothing happening, for three
+    // seconds; then a pause that keeps handling input, as the exercises make between answers,
+    // from inside the running loop.
     Form& main = *Forms().Form_poczatkowe;
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&key);
     double idleCpu = 0, waitCpu = 0;
     double cpu0 = CpuSeconds();
     auto wall0 = Steady::now();

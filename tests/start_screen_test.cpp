@@ -138,3 +138,19 @@ TEST(StartScreenTest, AFailedSwitchIsReportedAndTheProgramGoesOn) {
 
 }  // namespace
 }  // namespace numi
+
+namespace numi {
+namespace {
+
+TEST(StartScreenTest, ClosingTheWindowDuringTheTitleEndsTheProgram) {
+    ProgramFixture f("polski");
+    f.h.app().OnQuitRequest = [] { Forms().Form_poczatkowe->Close(); };
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    f.h.clock().Schedule(5000, quit);  // in the middle of the first card
+    EXPECT_EQ(f.Run(), 0);
+    EXPECT_EQ(f.scenes, (std::vector<std::string>{"np2.numi"}));
+}
+
+}  // namespace
+}  // namespace numi

@@ -82,7 +82,7 @@ bool TForm_poczatkowe::Pause() {
     Application& app = Application::Get();
     for (int i = 0; i < 101; ++i) {
         app.ProcessMessages();
-        if (IntroStop) return false;
+        if (IntroStop || app.Terminated()) return false;
         app.SleepMs(10);
     }
     return true;
@@ -112,7 +112,8 @@ bool TForm_poczatkowe::Slide(const std::string& card, const std::vector<CardText
     Picture written = Picture::FromSurface(surface, Picture::Kind::Bitmap);
     for (int i = 0; i < steps; ++i) {
         app.ProcessMessages();
-        if (IntroStop) return false;
+        // The window may be closed in the middle of the title.
+        if (IntroStop || app.Terminated()) return false;
         DrawOnCanvas([&](cairo_t* c) {
             cairo_set_source_surface(c, written.Surface(), x, y);
             cairo_paint(c);
@@ -135,7 +136,7 @@ void TForm_poczatkowe::Timer1Timer() {
     const Font white15{"Tahoma", 15, false, colors::White};
     std::vector<CardText> contributors{{s.Text("oth", "credits2"), {1, 1}, orange}};
     for (int i = 0; i < 5; ++i) contributors.push_back({kContributors[i], {1, 41 + 25 * i}, white15});
-    while (!IntroStop) {
+    while (!IntroStop && !Application::Get().Terminated()) {
         if (!Pause()) break;
         if (!Slide("np2.numi", {}, 235, 604, 0, -1, 16, 1051)) break;
         if (!Pause()) break;
