@@ -82,7 +82,15 @@ int main() {
     double idleCpu = 0, waitCpu = 0;
     double cpu0 = CpuSeconds();
     auto wall0 = Steady::now();
-    Timer after(3000);
+    // The first half second draws the menu; the idle time is measured after it.
+    Timer settle(500);
+    settle.OnTimer = [&] {
+        settle.SetEnabled(false);
+        cpu0 = CpuSeconds();
+        wall0 = Steady::now();
+    };
+    settle.SetEnabled(true);
+    Timer after(3500);
     after.OnTimer = [&] {
         after.SetEnabled(false);
         idleCpu = (CpuSeconds() - cpu0) / (Ms(Steady::now() - wall0) / 1000) * 100;

@@ -77,6 +77,16 @@ TEST(MenuTest, MenuTuneRestartsOnlyOnTheFirstClickAfterTheCredits) {
     }
 }
 
+TEST(MenuTest, LabyrinthSpinnerStepsByTenBetweenTenAndForty) {
+    MenuFixture f;
+    f.h.Press(SDLK_F1);
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) f.h.ClickOn(f.C("Suwak_labirynt"), Part::Upper), seen.push_back(State().LabyrinthRange);
+    for (int i = 0; i < 4; ++i) f.h.ClickOn(f.C("Suwak_labirynt"), Part::Lower), seen.push_back(State().LabyrinthRange);
+    EXPECT_EQ(seen, (std::vector<int>{20, 30, 40, 40, 30, 20, 10, 10}));
+    EXPECT_EQ(f.Caption("Label_labirynt"), "10");
+}
+
 TEST(MenuTest, RangeSpinnersKeepTheirLimitsAndRules) {
     MenuFixture f("[Zakresy]\r\nlabirynt=15\r\ndodawanie=120\r\ndod_kropek=2\r\n");
     f.h.Press(SDLK_F1);
