@@ -9,6 +9,7 @@
 
 #include "app/form_registry.h"
 #include "app/start_screen.h"
+#include "exercises/exercise_form.h"
 #include "app/startup.h"
 #include "menu/shared_state.h"
 #include "toolkit/application.h"
@@ -103,6 +104,17 @@ int main() {
     after.SetEnabled(true);
     app.Run(main);
 
+    // Drawing a full exercise screen: the counting exercise with all forty pictures and frames.
+    ExerciseForm* exercise = Forms().Form_liczenie_1_10;
+    exercise->Show();
+    for (int k = 1; k <= 40; ++k) exercise->FindByName("Image" + std::to_string(k))->SetVisible(true);
+    for (int k = 1; k <= 40; ++k) exercise->FindByName("Image_ramka" + std::to_string(k))->SetVisible(true);
+    const int frames = 50;
+    auto drawStart = Steady::now();
+    for (int i = 0; i < frames; ++i) app.Frame();
+    double drawMs = Ms(Steady::now() - drawStart) / frames;
+    exercise->Hide();
+
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     std::printf("screen:                   %s\n", window ? "X11 window" : "dummy (no window)");
@@ -112,6 +124,7 @@ int main() {
     std::printf("peak memory:              %.1f MB\n", u.ru_maxrss / 1024.0);
     std::printf("CPU while idle:           %.2f %% of a core\n", idleCpu);
     std::printf("CPU while in WaitMs:      %.2f %% of a core\n", waitCpu);
+    std::printf("drawing a full exercise screen: %.2f ms (40 pictures and frames, composed off screen)\n", drawMs);
     DestroyForms();
     return 0;
 }
