@@ -216,14 +216,7 @@ void TitleCards(const Tree& tree) {
     RoundedRect(cr, 2, 2, 326, 196, 24);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    const Rgb letters[] = {{1.00, 0.36, 0.30}, {1.00, 0.78, 0.15}, {0.30, 0.82, 0.40}, {0.30, 0.70, 1.00}};
-    const char* text[] = {"n", "u", "m", "i"};
-    double x = 40;
-    for (int i = 0; i < 4; ++i) {
-        double w = i == 2 ? 88 : i == 3 ? 40 : 64;
-        CentredText(cr, text[i], "DejaVu Sans", 110, true, x + w / 2, 92 + (i % 2 ? -8 : 6), letters[i], {1, 1, 1}, 7);
-        x += w + 4;
-    }
+    DrawNumiWord(cr, 40, 92, 110, 7);
     CentredText(cr, "1 + 2 = 3", "DejaVu Sans", 26, true, 165, 170, {1, 1, 1}, {0, 0, 0}, 0);
     WriteBmp24(c.surface(), tree.data / "np2.numi");
     TitleCard(tree.data / "np4.numi", 330, 80, {0.15, 0.30, 0.55}, "🎤", 40);
@@ -238,14 +231,7 @@ void MenuBackground(const Tree& tree) {
     Canvas c(800, 600);
     cairo_t* cr = c.cr();
     PaintScene(cr, 800, 600, kScenes[0], 42);
-    const Rgb letters[] = {{1.00, 0.36, 0.30}, {1.00, 0.78, 0.15}, {0.30, 0.82, 0.40}, {0.30, 0.70, 1.00}};
-    const char* text[] = {"n", "u", "m", "i"};
-    double x = 12;
-    for (int i = 0; i < 4; ++i) {
-        double w = i == 2 ? 46 : i == 3 ? 20 : 34;
-        CentredText(cr, text[i], "DejaVu Sans", 58, true, x + w / 2, 40 + (i % 2 ? -4 : 3), letters[i], {1, 1, 1}, 4);
-        x += w + 3;
-    }
+    DrawNumiWord(cr, 12, 42, 58, 4);
     SetColour(cr, {0.05, 0.10, 0.30}, 0.55);
     RoundedRect(cr, 2, 82, 151, 25, 10);
     cairo_fill(cr);

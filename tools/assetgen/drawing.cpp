@@ -116,6 +116,32 @@ void PaintScene(cairo_t* cr, int w, int h, const Scene& sc, unsigned seed) {
     }
 }
 
+double DrawNumiWord(cairo_t* cr, double left, double centreY, double px, double outline, bool bounce) {
+    const Rgb colours[] = {{1.00, 0.36, 0.30}, {1.00, 0.78, 0.15}, {0.30, 0.82, 0.40}, {0.30, 0.70, 1.00}};
+    // The i is drawn without its dot (the heavy face has a square one) and given a round one.
+    const char* letters[] = {"n", "u", "m", "\u0131"};
+    const double widths[] = {0.58, 0.58, 0.80, 0.36};
+    double x = left;
+    for (int i = 0; i < 4; ++i) {
+        double w = widths[i] * px;
+        double y = centreY + (bounce ? (i % 2 ? -0.07 : 0.05) * px : 0);
+        CentredText(cr, letters[i], "DejaVu Sans", px, true, x + w / 2, y, colours[i], {1, 1, 1}, outline);
+        if (i == 3) {
+            double r = 0.1 * px, cy = y - 0.47 * px;
+            cairo_arc(cr, x + w / 2, cy, r, 0, 2 * M_PI);
+            if (outline > 0) {
+                SetColour(cr, {1, 1, 1});
+                cairo_set_line_width(cr, outline);
+                cairo_stroke_preserve(cr);
+            }
+            SetColour(cr, colours[i]);
+            cairo_fill(cr);
+        }
+        x += w + 0.04 * px;
+    }
+    return x - left;
+}
+
 void WriteJpeg(cairo_surface_t* surface, const std::filesystem::path& path) {
     cairo_surface_flush(surface);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(

@@ -45,6 +45,10 @@ void PaintScene(cairo_t* cr, int w, int h, const Scene& scene, unsigned seed);
 // A simple cloud of overlapping discs.
 void Cloud(cairo_t* cr, double x, double y, double scale);
 
+// The name in its four colours, letters bobbing up and down, from left at the height centreY;
+// px is the letter size. Returns the width used.
+double DrawNumiWord(cairo_t* cr, double left, double centreY, double px, double outline, bool bounce = true);
+
 void WriteJpeg(cairo_surface_t* surface, const std::filesystem::path& path);
 
 }  // namespace assetgen

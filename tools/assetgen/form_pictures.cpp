@@ -29,7 +29,7 @@ void DrawSplash(const std::filesystem::path& out) {
         double x, y, r;
         const char* digit;
         int colour;
-    } bubbles[] = {{40, 120, 22, "1", 0}, {88, 40, 16, "2", 1}, {330, 36, 18, "3", 2}, {362, 118, 24, "4", 3},
+    } bubbles[] = {{40, 120, 22, "1", 0}, {88, 40, 16, "2", 1}, {378, 40, 16, "3", 2}, {362, 118, 24, "4", 3},
                    {300, 140, 12, "5", 1}, {150, 145, 11, "6", 2}, {250, 20, 10, "7", 0}};
     for (const Bubble& b : bubbles) {
         Rgb col = kLetters[b.colour];
@@ -42,14 +42,7 @@ void DrawSplash(const std::filesystem::path& out) {
         CentredText(cr, b.digit, "DejaVu Sans", b.r * 1.3, true, b.x, b.y, {1, 1, 1}, {0, 0, 0}, 0);
     }
 
-    const char* letters[] = {"n", "u", "m", "i"};
-    double x = 118;
-    for (int i = 0; i < 4; ++i) {
-        double w = i == 2 ? 70 : i == 3 ? 34 : 52;
-        double bob = (i % 2 ? -6 : 4);
-        CentredText(cr, letters[i], "DejaVu Sans", 88, true, x + w / 2, 78 + bob, kLetters[i], {1, 1, 1}, 6);
-        x += w + 4;
-    }
+    DrawNumiWord(cr, 118, 80, 88, 6);
     WriteBmp24(c.surface(), out);
 }
 
@@ -196,9 +189,7 @@ void DrawLogo(const std::filesystem::path& out) {
     SetColour(cr, kNight);
     RoundedRect(cr, 0, 0, 97, 48, 10);
     cairo_fill(cr);
-    const char* letters[] = {"n", "u", "m", "i"};
-    const double xs[] = {20, 40, 64, 83};
-    for (int i = 0; i < 4; ++i) CentredText(cr, letters[i], "DejaVu Sans", 34, true, xs[i], 24, kLetters[i], {1, 1, 1}, 2);
+    DrawNumiWord(cr, 8, 26, 34, 2, false);
     WriteBmp24(c.surface(), out);
 }
 
