@@ -497,7 +497,7 @@ void TForm_menu_glowne::FormClose() {
     std::filesystem::path path = SettingsPath(State());
     std::string error = SaveSettings(path, State(), Zero());
     if (!error.empty())
-        ShowMessageBox("The settings could not be saved to " + path.string() + ": " + error, "numi", MessageIcon::Warning);
+        ShowMessageBox(State().Text("oth", "error3") + "\n" + path.string() + ": " + error, "numi", MessageIcon::Warning);
     ReleaseSound();
     Forms().Form_poczatkowe->Close();
 }

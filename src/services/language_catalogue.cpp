@@ -27,6 +27,8 @@ const std::vector<TextKey>& CatalogueKeys() {
         for (const char* c : {"vclLector", "vclLang", "vclVer", "vclInfo", "lngTranslator"}) k.push_back({"oth", c, ""});
         k.push_back({"oth", "error1", "?"});
         k.push_back({"oth", "error2", "?"});
+        // Our own: the settings could not be saved at exit (followed by the file and the reason).
+        k.push_back({"oth", "error3", "The settings could not be saved."});
         return k;
     }();
     return keys;
