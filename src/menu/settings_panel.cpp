@@ -22,6 +22,13 @@ Label* Text(Control* parent, const char* name, Rect r, const Font& font, bool wr
     return l;
 }
 
+// The description column beside the two lists: one line a label.
+constexpr int kDescriptionX = 205, kDescriptionW = 190, kDescriptionH = 14;
+
+Label* Describe(Control* parent, const char* name, int y, const Font& font) {
+    return Text(parent, name, {kDescriptionX, y, kDescriptionW, kDescriptionH}, font);
+}
+
 GroupBox* Box(Control* parent, const char* name, Rect r, const Font& font = kCaption) {
     GroupBox* b = parent->Add<GroupBox>(name, r);
     b->SetFont(font);
@@ -56,13 +63,13 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     LanguageDirs->SetFont(kList);
     LanguageDirs->SetCursor(CursorKind::Hand);
     btnRefreshLang = Refresh(Box_Language, "btnRefreshLang", {4, 51, 11, 50});
-    lblLngDesTranslator = Text(Box_Language, "lblLngDesTranslator", {205, 15, 190, 14}, kFixed);
-    lblLngName = Text(Box_Language, "lblLngName", {205, 29, 190, 14}, kValue);
-    lblLngEmail = Text(Box_Language, "lblLngEmail", {205, 43, 190, 14}, kValue);
+    lblLngDesTranslator = Describe(Box_Language, "lblLngDesTranslator", 15, kFixed);
+    lblLngName = Describe(Box_Language, "lblLngName", 29, kValue);
+    lblLngEmail = Describe(Box_Language, "lblLngEmail", 43, kValue);
     lblLngEmail->SetCursor(CursorKind::Hand);
-    lblLngDesVer = Text(Box_Language, "lblLngDesVer", {205, 55, 190, 14}, kFixed);
-    lblLngVer = Text(Box_Language, "lblLngVer", {205, 69, 190, 14}, kValue);
-    lblLngDesInfo = Text(Box_Language, "lblLngDesInfo", {205, 84, 190, 14}, kFixed);
+    lblLngDesVer = Describe(Box_Language, "lblLngDesVer", 55, kFixed);
+    lblLngVer = Describe(Box_Language, "lblLngVer", 69, kValue);
+    lblLngDesInfo = Describe(Box_Language, "lblLngDesInfo", 84, kFixed);
     lblLngInfo = Text(Box_Language, "lblLngInfo", {205, 98, 193, 59}, kValue, true);
 
     Box_Vocal = Box(this, "Box_Vocal", {8, 176, 401, 177});
@@ -70,15 +77,15 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     VocalDirs->SetFont(kList);
     VocalDirs->SetCursor(CursorKind::Hand);
     btnRefresh = Refresh(Box_Vocal, "btnRefresh", {4, 67, 11, 50});
-    lblVclDesLector = Text(Box_Vocal, "lblVclDesLector", {205, 15, 190, 14}, kFixed);
-    lblVclName = Text(Box_Vocal, "lblVclName", {205, 29, 190, 14}, kValue);
-    lblVclEmail = Text(Box_Vocal, "lblVclEmail", {205, 43, 190, 14}, kValue);
+    lblVclDesLector = Describe(Box_Vocal, "lblVclDesLector", 15, kFixed);
+    lblVclName = Describe(Box_Vocal, "lblVclName", 29, kValue);
+    lblVclEmail = Describe(Box_Vocal, "lblVclEmail", 43, kValue);
     lblVclEmail->SetCursor(CursorKind::Hand);
-    lblVclDesVer = Text(Box_Vocal, "lblVclDesVer", {205, 55, 190, 14}, kFixed);
-    lblVclVer = Text(Box_Vocal, "lblVclVer", {205, 69, 190, 14}, kValue);
-    lblVclDesLang = Text(Box_Vocal, "lblVclDesLang", {205, 82, 190, 14}, kFixed);
-    lblVclLanguage = Text(Box_Vocal, "lblVclLanguage", {205, 96, 190, 14}, kValue);
-    lblVclDesInfo = Text(Box_Vocal, "lblVclDesInfo", {205, 108, 190, 14}, kFixed);
+    lblVclDesVer = Describe(Box_Vocal, "lblVclDesVer", 55, kFixed);
+    lblVclVer = Describe(Box_Vocal, "lblVclVer", 69, kValue);
+    lblVclDesLang = Describe(Box_Vocal, "lblVclDesLang", 82, kFixed);
+    lblVclLanguage = Describe(Box_Vocal, "lblVclLanguage", 96, kValue);
+    lblVclDesInfo = Describe(Box_Vocal, "lblVclDesInfo", 108, kFixed);
     lblVclInfo = Text(Box_Vocal, "lblVclInfo", {204, 121, 194, 52}, kValue, true);
 
     Box_fx = Box(this, "Box_fx", {8, 357, 265, 91});

@@ -29,34 +29,25 @@ void Draw3dFrame(cairo_t* cr, double w, double h, bool raised) {
 Label::Label(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
 
 void Label::SetCaption(const std::string& text) {
-    if (text == caption_) return;
-    caption_ = text;
-    layout_.reset();
-    Invalidate();
+    if (text_.SetText(text)) Invalidate();
 }
 
 void Label::SetFont(const Font& f) {
-    font_ = f;
-    layout_.reset();
-    Invalidate();
+    if (text_.SetFont(f)) Invalidate();
 }
 
 void Label::SetFontColor(Color c) {
-    if (c == font_.color) return;
-    font_.color = c;
-    layout_.reset();
-    Invalidate();
+    Font f = text_.GetFont();
+    f.color = c;
+    SetFont(f);
 }
 
 void Label::SetAlignment(Align a) {
-    align_ = a;
-    layout_.reset();
-    Invalidate();
+    if (text_.SetAlign(a)) Invalidate();
 }
 
 void Label::SetWordWrap(bool wrap) {
     wrap_ = wrap;
-    layout_.reset();
     Invalidate();
 }
 
@@ -72,12 +63,10 @@ void Label::SetColor(Color c) {
 
 void Label::Paint(cairo_t* cr) {
     if (!transparent_) FillRect(cr, 0, 0, Width(), Height(), color_);
-    if (caption_.empty()) return;
-    if (!layout_) {
-        layout_ = std::make_unique<TextLayout>();
-        layout_->Set(caption_, font_, wrap_ ? Width() : 0, align_);
-    }
-    layout_->Draw(cr, 0, 0, Width());
+    if (text_.Empty()) return;
+    // The wrap width follows the label's width, which may have changed since the last paint.
+    text_.SetWrapWidth(wrap_ ? Width() : 0);
+    text_.Layout().Draw(cr, 0, 0, Width());
 }
 
 // --- Image
@@ -144,15 +133,11 @@ void SpeedButton::SetGlyph(const Picture& p) {
 void SpeedButton::LoadGlyph(const std::filesystem::path& path) { SetGlyph(Picture::Load(path)); }
 
 void SpeedButton::SetCaption(const std::string& text) {
-    caption_ = text;
-    layout_.reset();
-    Invalidate();
+    if (text_.SetText(text)) Invalidate();
 }
 
 void SpeedButton::SetFont(const Font& f) {
-    font_ = f;
-    layout_.reset();
-    Invalidate();
+    if (text_.SetFont(f)) Invalidate();
 }
 
 void SpeedButton::SetFlat(bool f) {
@@ -171,7 +156,7 @@ void SpeedButton::Paint(cairo_t* cr) {
     if (!flat_) {
         FillRect(cr, 0, 0, Width(), Height(), colors::ButtonFace);
         Draw3dFrame(cr, Width(), Height(), !down);
-    } else if (!caption_.empty()) {
+    } else if (!text_.Empty()) {
         // Flat text buttons still read as buttons: a soft plate, brighter under the pointer.
         double alpha = !Enabled() ? 0.08 : down ? 0.38 : Hovered() ? 0.30 : 0.16;
         cairo_new_sub_path(cr);
@@ -186,11 +171,7 @@ void SpeedButton::Paint(cairo_t* cr) {
     } else if (Enabled() && (Hovered() || down)) {
         Draw3dFrame(cr, Width(), Height(), !down);
     }
-    if (!caption_.empty() && !layout_) {
-        layout_ = std::make_unique<TextLayout>();
-        layout_->Set(caption_, font_, 0, Align::Left);
-    }
-    Size text = layout_ ? layout_->Extents() : Size{};
+    Size text = text_.Empty() ? Size{} : text_.Layout().Extents();
     int gap = !glyph_.Empty() && text.w > 0 ? 4 : 0;
     double total = glyph_.Width() + gap + text.w;
     double x = (Width() - total) / 2 + (down ? 1 : 0);
@@ -200,7 +181,7 @@ void SpeedButton::Paint(cairo_t* cr) {
         cairo_set_source_surface(cr, glyph_.Surface(), static_cast<int>(x), (Height() - glyph_.Height()) / 2 + shift);
         cairo_paint(cr);
     }
-    if (layout_) layout_->Draw(cr, static_cast<int>(x + glyph_.Width() + gap), (Height() - text.h) / 2 + shift, 0);
+    if (!text_.Empty()) text_.Layout().Draw(cr, static_cast<int>(x + glyph_.Width() + gap), (Height() - text.h) / 2 + shift, 0);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, Enabled() ? 1.0 : 0.4);
 }
@@ -213,7 +194,6 @@ void Gauge::SetProgress(int p) {
     p = std::clamp(p, min_, max_);
     if (p == progress_) return;
     progress_ = p;
-    layout_.reset();
     Invalidate();
 }
 
@@ -248,11 +228,9 @@ void Gauge::Paint(cairo_t* cr) {
     FillRect(cr, inset, inset, inner * fraction, Height() - 2 * inset, fore_);
     if (border_) Draw3dFrame(cr, Width(), Height(), false);
     if (showText_) {
-        if (!layout_) {
-            layout_ = std::make_unique<TextLayout>();
-            layout_->Set(std::to_string(static_cast<int>(fraction * 100 + 0.5)) + "%", Font{}, 0, Align::Center);
-        }
-        layout_->Draw(cr, 0, (Height() - layout_->Extents().h) / 2, Width());
+        text_.SetAlign(Align::Center);
+        text_.SetText(std::to_string(static_cast<int>(fraction * 100 + 0.5)) + "%");
+        text_.Layout().Draw(cr, 0, (Height() - text_.Layout().Extents().h) / 2, Width());
     }
 }
 
@@ -339,15 +317,11 @@ void CheckBox::Click() {
 }
 
 void CheckBox::SetCaption(const std::string& text) {
-    caption_ = text;
-    layout_.reset();
-    Invalidate();
+    if (text_.SetText(text)) Invalidate();
 }
 
 void CheckBox::SetFont(const Font& f) {
-    font_ = f;
-    layout_.reset();
-    Invalidate();
+    if (text_.SetFont(f)) Invalidate();
 }
 
 void CheckBox::SetColor(Color c) {
@@ -371,13 +345,7 @@ void CheckBox::Paint(cairo_t* cr) {
         cairo_line_to(cr, 10, y + 3.5);
         cairo_stroke(cr);
     }
-    if (!caption_.empty()) {
-        if (!layout_) {
-            layout_ = std::make_unique<TextLayout>();
-            layout_->Set(caption_, font_, 0, Align::Left);
-        }
-        layout_->Draw(cr, 17, (Height() - layout_->Extents().h) / 2, 0);
-    }
+    if (!text_.Empty()) text_.Layout().Draw(cr, 17, (Height() - text_.Layout().Extents().h) / 2, 0);
 }
 
 // --- Timer
@@ -408,23 +376,15 @@ namespace numi {
 GroupBox::GroupBox(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
 
 void GroupBox::SetCaption(const std::string& text) {
-    caption_ = text;
-    layout_.reset();
-    Invalidate();
+    if (text_.SetText(text)) Invalidate();
 }
 
 void GroupBox::SetFont(const Font& f) {
-    font_ = f;
-    layout_.reset();
-    Invalidate();
+    if (text_.SetFont(f)) Invalidate();
 }
 
 void GroupBox::Paint(cairo_t* cr) {
-    if (!layout_) {
-        layout_ = std::make_unique<TextLayout>();
-        layout_->Set(caption_, font_, 0, Align::Left);
-    }
-    Size text = layout_->Extents();
+    Size text = text_.Layout().Extents();
     double top = text.h / 2.0;
     cairo_save(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, Enabled() ? 0.45 : 0.2);
@@ -432,10 +392,10 @@ void GroupBox::Paint(cairo_t* cr) {
     cairo_rectangle(cr, 0.5, top + 0.5, Width() - 1, Height() - top - 1);
     cairo_stroke(cr);
     cairo_restore(cr);
-    if (!caption_.empty()) {
+    if (!text_.Empty()) {
         FillRect(cr, 6, 0, text.w + 4, text.h, colors::Black);
         cairo_push_group(cr);
-        layout_->Draw(cr, 8, 0, 0);
+        text_.Layout().Draw(cr, 8, 0, 0);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, Enabled() ? 1.0 : 0.5);
     }

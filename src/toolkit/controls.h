@@ -14,9 +14,9 @@ namespace numi {
 class Label : public Control {
 public:
     Label(Control* parent, std::string name, Rect bounds);
-    const std::string& Caption() const { return caption_; }
+    const std::string& Caption() const { return text_.Text(); }
     void SetCaption(const std::string& text);
-    const Font& GetFont() const { return font_; }
+    const Font& GetFont() const { return text_.GetFont(); }
     void SetFont(const Font& f);
     void SetFontColor(Color c);
     void SetAlignment(Align a);
@@ -26,13 +26,10 @@ public:
     void Paint(cairo_t* cr) override;
 
 private:
-    std::string caption_;
-    Font font_;
-    Align align_ = Align::Left;
+    CachedText text_;
     bool wrap_ = false;
     bool transparent_ = false;
     Color color_ = colors::ButtonFace;
-    std::unique_ptr<TextLayout> layout_;  // laid out on first paint after a change
 };
 
 class Image : public Control {
@@ -62,7 +59,7 @@ public:
     void SetGlyph(const Picture& p);
     void LoadGlyph(const std::filesystem::path& path);
     void SetCaption(const std::string& text);
-    const std::string& Caption() const { return caption_; }
+    const std::string& Caption() const { return text_.Text(); }
     void SetFont(const Font& f);
     void SetFlat(bool f);
     void Paint(cairo_t* cr) override;
@@ -70,11 +67,9 @@ public:
 
 private:
     Picture glyph_;
-    std::string caption_;
-    Font font_;
+    CachedText text_;
     bool flat_ = true;
     bool pressed_ = false;
-    std::unique_ptr<TextLayout> layout_;
 };
 
 class Gauge : public Control {
@@ -93,7 +88,7 @@ private:
     int min_ = 0, max_ = 100, progress_ = 0;
     Color fore_ = colors::Black, back_ = colors::White;
     bool showText_ = true, border_ = true;
-    std::unique_ptr<TextLayout> layout_;
+    CachedText text_;
 };
 
 class Panel : public Control {
@@ -141,25 +136,21 @@ public:
 private:
     bool checked_ = false;
     bool inChange_ = false;
-    std::string caption_;
-    Font font_;
+    CachedText text_;
     Color color_ = colors::ButtonFace;
-    std::unique_ptr<TextLayout> layout_;
 };
 
 class GroupBox : public Control {
 public:
     GroupBox(Control* parent, std::string name, Rect bounds);
     void SetCaption(const std::string& text);
-    const std::string& Caption() const { return caption_; }
+    const std::string& Caption() const { return text_.Text(); }
     void SetFont(const Font& f);
     bool IsWindowed() const override { return true; }
     void Paint(cairo_t* cr) override;
 
 private:
-    std::string caption_;
-    Font font_;
-    std::unique_ptr<TextLayout> layout_;
+    CachedText text_;
 };
 
 // A list of names kept in alphabetical order; a click selects the item under the pointer and then

@@ -72,4 +72,40 @@ void TextLayout::Draw(cairo_t* cr, double x, double y, int boxWidth) const {
     cairo_restore(cr);
 }
 
+bool CachedText::SetText(const std::string& utf8) {
+    if (utf8 == text_) return false;
+    text_ = utf8;
+    layout_.reset();
+    return true;
+}
+
+bool CachedText::SetFont(const Font& font) {
+    if (font.name == font_.name && font.px == font_.px && font.bold == font_.bold && font.color == font_.color) return false;
+    font_ = font;
+    layout_.reset();
+    return true;
+}
+
+bool CachedText::SetWrapWidth(int width) {
+    if (width == wrap_) return false;
+    wrap_ = width;
+    layout_.reset();
+    return true;
+}
+
+bool CachedText::SetAlign(Align align) {
+    if (align == align_) return false;
+    align_ = align;
+    layout_.reset();
+    return true;
+}
+
+const TextLayout& CachedText::Layout() {
+    if (!layout_) {
+        layout_ = std::make_unique<TextLayout>();
+        layout_->Set(text_, font_, wrap_, align_);
+    }
+    return *layout_;
+}
+
 }  // namespace numi

@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "toolkit/geometry.h"
@@ -41,6 +42,27 @@ private:
     PangoLayout* layout_;
     Align align_ = Align::Left;
     Color color_;
+};
+
+// The words of a control with their font, wrap width and alignment, laid out again only after one
+// of them changes. Every setter says whether anything changed, so the control knows to redraw.
+class CachedText {
+public:
+    bool SetText(const std::string& utf8);
+    bool SetFont(const Font& font);
+    bool SetWrapWidth(int width);
+    bool SetAlign(Align align);
+    const std::string& Text() const { return text_; }
+    const Font& GetFont() const { return font_; }
+    bool Empty() const { return text_.empty(); }
+    const TextLayout& Layout();
+
+private:
+    std::string text_;
+    Font font_;
+    int wrap_ = 0;
+    Align align_ = Align::Left;
+    std::unique_ptr<TextLayout> layout_;
 };
 
 }  // namespace numi
