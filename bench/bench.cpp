@@ -11,7 +11,7 @@
 #include "app/start_screen.h"
 #include "exercises/exercise_form.h"
 #include "app/startup.h"
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/text.h"

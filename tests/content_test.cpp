@@ -28,8 +28,12 @@ void Check(const fs::path& dir, const Expected& e) {
     SCOPED_TRACE(e.file);
     Picture p = Picture::Load(dir / e.file);
     EXPECT_EQ(p.kind(), e.kind);
-    if (e.w) EXPECT_EQ(p.Width(), e.w);
-    if (e.h) EXPECT_EQ(p.Height(), e.h);
+    if (e.w) {
+        EXPECT_EQ(p.Width(), e.w);
+    }
+    if (e.h) {
+        EXPECT_EQ(p.Height(), e.h);
+    }
 }
 
 std::string N(const std::string& prefix, int n) { return prefix + std::to_string(n) + ".numi"; }

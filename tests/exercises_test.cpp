@@ -10,7 +10,7 @@
 #include "exercises/muldiv/multiplication_drill.h"
 #include "harness.h"
 #include "menu/main_menu.h"
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "services/activity_log.h"
 #include "services/summary_form.h"
 
@@ -34,14 +34,14 @@ TEST(QuestionTest, SumsAndDifferencesStayWithinTheirRange) {
             for (bool sub : {false, true}) {
                 AddSubQuestion q = DrawAddSubQuestion(rng, sub, c.range, c.zero);
                 int top = sub ? q.first + q.second : q.answer;
-                ASSERT_LE(top, usable) << q.text;
+                ASSERT_LE(top, usable) << AddSubText(q);
                 ASSERT_GE(q.answer, 0);
                 ASSERT_EQ(q.answer, sub ? q.first : q.first + q.second);
                 if (!c.zero) {
-                    ASSERT_TRUE(q.first >= 1 && q.second >= 1) << q.text;
+                    ASSERT_TRUE(q.first >= 1 && q.second >= 1) << AddSubText(q);
                 }
                 sawZero |= q.first == 0 || q.second == 0;
-                if (usable == 2) texts.insert(q.text);
+                if (usable == 2) texts.insert(AddSubText(q));
             }
         }
         EXPECT_EQ(sawZero, c.zero) << "range " << c.range;
@@ -127,7 +127,7 @@ struct ExerciseRun : test::AllForms {
     using AllForms::AllForms;
     void Click(Control* c) { h.ClickOn(c); }
     void Type(TypedAnswerForm& form, int number) {
-        for (char ch : std::to_string(number)) h.ClickOn(form.Btn_digit[ch - '0']);
+        for (char ch : std::to_string(number)) h.ClickOn((*form.Digits)[ch - '0']);
     }
 };
 
@@ -146,20 +146,20 @@ TEST(AddSubtractScreenTest, EraserAndPictureHints) {
             r.h.app().SleepMs(1000);
             form->FormShow();
         }
-        r.h.ClickOn(form->Btn_digit[1]);
+        r.h.ClickOn((*form->Digits)[1]);
         eraserAfterFirst = form->Btn_gumka->Visible();
         r.h.Press(SDLK_BACKSPACE);
         eraserAfterErase = form->Btn_gumka->Visible();
         EXPECT_EQ(form->Label_odpowiedz->Caption(), "?");
-        r.h.ClickOn(form->Btn_digit[0]);  // wrong at once
+        r.h.ClickOn((*form->Digits)[0]);  // wrong at once
         int shown = 0;
-        for (int k = 1; k <= 100; ++k) shown += (*form->Slots)[k]->Visible();
+        for (int k = 1; k <= 100; ++k) shown += (*form->Hint->Slots)[k]->Visible();
         hintPictures = shown;
-        firstPicture = (*form->Slots)[1]->GetPicture().Surface();
-        r.h.ClickOn(form->Btn_digit[0]);  // wrong again: no new pictures
-        pictureAfterSecond = (*form->Slots)[1]->GetPicture().Surface();
+        firstPicture = (*form->Hint->Slots)[1]->GetPicture().Surface();
+        r.h.ClickOn((*form->Digits)[0]);  // wrong again: no new pictures
+        pictureAfterSecond = (*form->Hint->Slots)[1]->GetPicture().Surface();
         shown = 0;
-        for (int k = 1; k <= 100; ++k) shown += (*form->Slots)[k]->Visible();
+        for (int k = 1; k <= 100; ++k) shown += (*form->Hint->Slots)[k]->Visible();
         hintAfterSecond = shown;
         mistakes = State().MistakeCount;
         r.h.Press(SDLK_ESCAPE);
@@ -188,12 +188,12 @@ TEST(AddSubtractScreenTest, SubtractionHintCrossesOutTheTakenPictures) {
                 r.Type(*form, q.answer);  // on to another question
                 return;
             }
-            r.h.ClickOn(form->Btn_digit[q.answer == 0 ? 1 : 0]);
+            r.h.ClickOn((*form->Digits)[q.answer == 0 ? 1 : 0]);
             int pictures = 0, crossed = 0;
-            for (int k = 1; k <= 100; ++k) pictures += (*form->Slots)[k]->Visible(), crossed += (*form->CrossOuts)[k]->Visible();
+            for (int k = 1; k <= 100; ++k) pictures += (*form->Hint->Slots)[k]->Visible(), crossed += (*form->Hint->CrossOuts)[k]->Visible();
             EXPECT_EQ(pictures, q.first + q.second);
             EXPECT_EQ(crossed, q.second);
-            for (int k = q.first + 1; k <= q.first + q.second; ++k) EXPECT_TRUE((*form->CrossOuts)[k]->Visible());
+            for (int k = q.first + 1; k <= q.first + q.second; ++k) EXPECT_TRUE((*form->Hint->CrossOuts)[k]->Visible());
             checked = true;
         });
     r.h.KeyAt(t + 100 + 4000 * 6, SDLK_ESCAPE);
@@ -213,8 +213,8 @@ TEST(AddSubtractScreenTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
     for (int i = 0; i < 4; ++i)
         r.h.At(t + 100 + 5000 * i, [&, i] {
             if (!form->IsShown()) return;
-            asked.push_back(form->Question().text);
-            if (i == 1) r.h.ClickOn(form->Btn_digit[0]);  // one wrong answer (zero is off)
+            asked.push_back(AddSubText(form->Question()));
+            if (i == 1) r.h.ClickOn((*form->Digits)[0]);  // one wrong answer (zero is off)
             r.Type(*form, form->Question().answer);
         });
     std::string mistakes, praise;
@@ -252,14 +252,14 @@ TEST(DrillScreenTest, FixedTableWorkedSumAndEraser) {
     std::string sumAfterWrong, sumAfterSecond;
     int boxes = 0;
     r.h.At(t + 100, [&] {
-        for (Panel* p : form->Panels) boxes += p->Visible();
+        for (Panel* p : form->Boxes->Panels) boxes += p->Visible();
         const DrillQuestion& q = form->Question();
-        r.h.ClickOn(form->Btn_digit[q.product == 1 ? 2 : 1]);  // wrong (or waiting for more)
-        if (form->Entry().TypedText().size() == 1 && q.product >= 10) r.h.ClickOn(form->Btn_digit[0]);
-        if (q.product == 0) r.h.ClickOn(form->Btn_digit[1]);
+        r.h.ClickOn((*form->Digits)[q.product == 1 ? 2 : 1]);  // wrong (or waiting for more)
+        if (form->Entry().TypedText().size() == 1 && q.product >= 10) r.h.ClickOn((*form->Digits)[0]);
+        if (q.product == 0) r.h.ClickOn((*form->Digits)[1]);
         sumAfterWrong = form->Label_dzialanie->Caption();
-        r.h.ClickOn(form->Btn_digit[q.product == 1 ? 3 : 1]);
-        if (form->Entry().TypedText().size() == 1 && q.product >= 10) r.h.ClickOn(form->Btn_digit[0]);
+        r.h.ClickOn((*form->Digits)[q.product == 1 ? 3 : 1]);
+        if (form->Entry().TypedText().size() == 1 && q.product >= 10) r.h.ClickOn((*form->Digits)[0]);
         sumAfterSecond = form->Label_dzialanie->Caption();
         r.h.Press(SDLK_ESCAPE);
     });
@@ -281,13 +281,13 @@ TEST(CountingScreenTest, TheSecondWrongAnswerCountsAloudAndEscapeHurriesIt) {
         int wrong = form->PictureCount == 1 ? 2 : 1;
         // A digit that makes a wrong answer at once: 0 is judged immediately.
         if (form->PictureCount != 0) wrong = 0;
-        r.h.ClickOn(form->Btn_digit[wrong]);
+        r.h.ClickOn((*form->Digits)[wrong]);
     });
     r.h.At(t + 4000, [&] {
         int frames = 0;
         for (int k = 1; k <= 40; ++k) frames += (*form->Frames)[k]->Visible();
         framesAfterFirst = frames;
-        r.h.ClickOn(form->Btn_digit[form->PictureCount != 0 ? 0 : 1]);
+        r.h.ClickOn((*form->Digits)[form->PictureCount != 0 ? 0 : 1]);
     });
     // The hint counts 1.25 s a picture; Escape in the middle of it only hurries it.
     r.h.At(t + 12000, [&] {

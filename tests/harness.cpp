@@ -10,7 +10,7 @@
 
 #include "app/form_registry.h"
 #include "menu/main_menu.h"
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "toolkit/text.h"
 
 namespace numi::test {
@@ -33,6 +33,7 @@ std::filesystem::path InstallDir() { return NUMI_INSTALL_DIR; }
 RecordingSoundOutput& ResetState(int clipMs) {
     State() = SharedState{};
     State().ProgramDir = InstallDir();
+    State().Screens = &RegistryScreens();
     auto sound = std::make_unique<RecordingSoundOutput>(
         [] { return Application::Exists() ? Application::Get().GetClock().NowMs() : 0; }, clipMs);
     RecordingSoundOutput& ref = *sound;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "platform/paths.h"
 #include "services/language_catalogue.h"
 
@@ -47,7 +47,7 @@ TEST(LanguageTest, RemarkListsKeepFileOrderAndFallBack) {
     LoadRemarkList(ini, "kd", praise);
     LoadRemarkList(ini, "kz", correction);
     EXPECT_EQ(praise, (std::vector<std::string>{"Great", "Super", "Yes!"}));
-    EXPECT_EQ(correction, (std::vector<std::string>(3, "??!!??")));
+    EXPECT_EQ(correction, (std::vector<std::string>(3, "?" "?!!?" "?")));
 }
 
 TEST(LanguageTest, MissingOrUnsafeLanguageGivesTheDefaults) {
@@ -64,7 +64,7 @@ TEST(LanguageTest, MissingOrUnsafeLanguageGivesTheDefaults) {
         EXPECT_EQ(State().Text("oth", "str5"), "?") << name;
         EXPECT_EQ(State().Text("mnu", "mnu10"), "?") << name;
         EXPECT_EQ(State().Text("oth", "lngTranslator"), "") << name;
-        EXPECT_EQ(State().PraiseList, (std::vector<std::string>(3, "??!!??"))) << name;
+        EXPECT_EQ(State().PraiseList, (std::vector<std::string>(3, "?" "?!!?" "?"))) << name;
         EXPECT_EQ(State().CorrectionList.size(), 3u) << name;
     }
 }

@@ -3,8 +3,9 @@
 #include "app/form_registry.h"
 #include "exercises/exercise_form.h"
 #include "harness.h"
+#include "services/settings_store.h"
 #include "menu/main_menu.h"
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "extras/sound_dialog.h"
 
 namespace numi {
@@ -39,7 +40,7 @@ TEST(MenuTest, EscapeOpensAndClosesTheExitQuestionAndF2ReplacesTheSettings) {
     EXPECT_TRUE(f.menu->Panel_dodawanie->Visible());
     int visible = 0;
     for (Panel* p : {f.menu->Panel_liczenie, f.menu->Panel_dodawanie, f.menu->Panel_odejmowanie, f.menu->Panel_mnozenie,
-                     f.menu->Panel_dzielenie, static_cast<Panel*>(f.menu->Panel_ustawienia), f.menu->Panel_wyjscie})
+                     f.menu->Panel_dzielenie, static_cast<Panel*>(f.menu->Panel_ustawienia), static_cast<Panel*>(f.menu->Panel_wyjscie)})
         visible += p->Visible();
     EXPECT_EQ(visible, 1);
 }
@@ -125,7 +126,7 @@ TEST(MenuTest, TheTwoMissingSignBoxesAndLabelsAreOne) {
     EXPECT_EQ(State().MissingSignRange, 11);
     EXPECT_EQ(f.Caption("Label_br_znk1"), "11");
     EXPECT_EQ(f.Caption("Label_br_znk2"), "11");
-    std::string saved = SaveSettings(SettingsPath(State()), State(), f.menu->Zero());
+    std::string saved = SaveSettings(SettingsPath(State()), State());
     EXPECT_EQ(saved, "");
     EXPECT_EQ(IniFile::Load(SettingsPath(State())).ReadString("Zero", "brakujacy_znak1", ""), "1");
 }
@@ -176,7 +177,7 @@ TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {
 namespace numi {
 namespace {
 
-TEST(SoundDialogTest, F12OpensItAndItsSlidersMoveTheSettingsPage) {
+TEST(SoundDialogTest, F12OpensItAndTheSettingsPageShowsWhatItSet) {
     MenuFixture f;
     ExerciseForm* exercise = Forms().Form_liczenie_1_10;
     TForm_ustawienia_dzwieku* dialog = Forms().Form_ustawienia_dzwieku;
@@ -196,8 +197,12 @@ TEST(SoundDialogTest, F12OpensItAndItsSlidersMoveTheSettingsPage) {
     EXPECT_TRUE(opened);
     EXPECT_TRUE(closedByF12);
     EXPECT_EQ(State().MusicVolume, 0);
-    EXPECT_EQ(f.menu->Panel_ustawienia->TrackBar_muzyka->Position(), 0);
     EXPECT_EQ(f.sound->musicVolume, 0);
+    // The settings page, opened afterwards, shows the volume the dialog set.
+    f.h.Press(SDLK_F8);
+    EXPECT_TRUE(f.menu->Panel_ustawienia->Visible());
+    EXPECT_EQ(f.menu->Panel_ustawienia->TrackBar_muzyka->Position(), 0);
+    EXPECT_EQ(f.menu->Panel_ustawienia->CGauge_muzyka->Progress(), 0);
     // At music volume 0 leaving the exercise starts no tune.
     EXPECT_EQ(std::count(f.sound->calls.begin(), f.sound->calls.end(), "LoadMusic m0a.numi"), 0);
 }

@@ -3,7 +3,7 @@
 #include "app/form_registry.h"
 #include "exercises/exercise_form.h"
 #include "harness.h"
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "services/activity_log.h"
 #include "services/run_protocol.h"
 #include "services/sound.h"
@@ -101,7 +101,7 @@ TEST(ProtocolTest, RemarksAreColouredByGameAndNeverRepeat) {
 
     // Within one second the generator repeats itself, so the no-repeat rule is what keeps two
     // praises apart.
-    State().PraiseList.assign(3, "??!!??");
+    State().PraiseList.assign(3, "?" "?!!?" "?");
     std::vector<int> clips;
     for (int i = 0; i < 30; ++i) {
         GiveFeedback(1, kGameAddSubtractNumbers);

@@ -3,43 +3,32 @@
 #include <sys/stat.h>
 
 #include "harness.h"
-#include "menu/settings_store.h"
-#include "toolkit/controls.h"
+#include "services/settings_store.h"
 
 namespace numi {
 namespace {
 
-// The thirteen zero boxes of the menu, standing alone.
-struct Boxes {
-    std::vector<std::unique_ptr<CheckBox>> owned;
-    ZeroSwitches zero;
-    Boxes() {
-        CheckBox** slots[] = {&zero.Check_labirynt,        &zero.Check_znajdz_kropki,      &zero.Check_wiecej_mniej1,
-                              &zero.Check_wiecej_mniej2,   &zero.Check_policz_obrazki,     &zero.Check_odejmow_kropek,
-                              &zero.Check_odejmowanie,     &zero.Check_znajdz_dzialanie_od, &zero.Check_brak_znak1,
-                              &zero.Check_dodaw_kropek,    &zero.Check_dodawanie,          &zero.Check_znajdz_dzialanie_dod,
-                              &zero.Check_zgadula};
-        for (CheckBox** slot : slots) {
-            owned.push_back(std::make_unique<CheckBox>(nullptr, "box", Rect{}));
-            *slot = owned.back().get();
-        }
-    }
-};
+// The thirteen zero switches in the order the file lists them.
+std::vector<bool*> ZeroFields(SharedState& s) {
+    ZeroSwitches& z = s.Zero;
+    return {&z.Labyrinth,  &z.FindDots,    &z.ComparePictures, &z.CompareNumbers, &z.CountPictures,
+            &z.DotSubtraction, &z.Subtraction, &z.FindOperationSub, &z.MissingSign, &z.DotAddition,
+            &z.Addition,   &z.FindOperationAdd, &z.Guess};
+}
 
-SharedState Loaded(const std::string& file, Boxes& boxes) {
+SharedState Loaded(const std::string& file) {
     SharedState s;
-    LoadSettings(IniFile::Parse(file), s, boxes.zero);
+    LoadSettings(IniFile::Parse(file), s);
     return s;
 }
 
 TEST(SettingsTest, NoFileGivesEveryDefault) {
-    Boxes boxes;
     SharedState s;
     s.QuestionCount = 33;
     s.AdditionRange = 77;
     s.VoiceName = "x";
-    boxes.zero.Check_dodawanie->SetChecked(true);
-    LoadSettings(IniFile::Load("/nonexistent/numi.ini"), s, boxes.zero);
+    s.Zero.Addition = true;
+    LoadSettings(IniFile::Load("/nonexistent/numi.ini"), s);
     for (int32_t v : {s.CountingRange, s.ComparePicturesLeftMax, s.ComparePicturesRightMax, s.CompareNumbersLeftMax,
                       s.CompareNumbersRightMax, s.SnakeRange, s.AdditionRange, s.SubtractionRange, s.DotAdditionRange,
                       s.DotSubtractionRange, s.LabyrinthRange})
@@ -51,7 +40,7 @@ TEST(SettingsTest, NoFileGivesEveryDefault) {
     EXPECT_EQ(s.TotalVolume, 70);
     EXPECT_EQ(s.VoiceName, "Lumo");
     EXPECT_EQ(s.LanguageName, "polski");
-    for (const auto& box : boxes.owned) EXPECT_FALSE(box->Checked());
+    for (bool* zero : ZeroFields(s)) EXPECT_FALSE(*zero);
 }
 
 TEST(SettingsTest, LoadedValuesFollowTheirTypesAndRules) {
@@ -72,15 +61,13 @@ TEST(SettingsTest, LoadedValuesFollowTheirTypesAndRules) {
         {"[Glosnosc]\nfx_glosnosc=abc\n", [](auto& s) { return s.VoiceVolume; }, 55},
     };
     for (const auto& c : cases) {
-        Boxes boxes;
-        EXPECT_EQ(c.field(Loaded(c.file, boxes)), c.expected) << c.file;
+        EXPECT_EQ(c.field(Loaded(c.file)), c.expected) << c.file;
     }
 }
 
 TEST(SettingsTest, SaveThenLoadReturnsEveryValueWithBooleansAsDigits) {
     test::TempDir dir;
     auto path = dir.path() / "numi.ini";
-    Boxes boxes;
     SharedState s;
     int v = 11;
     for (int32_t* f : {&s.CountingRange, &s.ComparePicturesLeftMax, &s.ComparePicturesRightMax, &s.CompareNumbersLeftMax,
@@ -92,18 +79,18 @@ TEST(SettingsTest, SaveThenLoadReturnsEveryValueWithBooleansAsDigits) {
     s.QuestionCount = 37;
     s.VoiceName = "Kasia";
     s.LanguageName = "english";
-    for (size_t i = 0; i < boxes.owned.size(); i += 2) boxes.owned[i]->SetChecked(true);
-    ASSERT_EQ(SaveSettings(path, s, boxes.zero), "");
+    std::vector<bool*> zero = ZeroFields(s);
+    for (size_t i = 0; i < zero.size(); i += 2) *zero[i] = true;
+    ASSERT_EQ(SaveSettings(path, s), "");
 
     std::string text = test::ReadFile(path);
     EXPECT_NE(text.find("[Zero]\r\nlabirynt=1\r\nznajdz_kropki=0\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("[Zakresy]\r\nlabirynt=21\r\nliczenie=11\r\n"), 0u) << text;
 
-    Boxes again;
     SharedState r;
-    LoadSettings(IniFile::Load(path), r, again.zero);
+    LoadSettings(IniFile::Load(path), r);
     IniFile written = IniFile::Load(path);
-    for (const SettingKey& k : SettingsTable(s, boxes.zero)) EXPECT_TRUE(written.Value(k.section, k.key)) << k.key;
+    for (const SettingKey& k : SettingsTable(s)) EXPECT_TRUE(written.Value(k.section, k.key)) << k.key;
     EXPECT_EQ(r.CountingRange, 11);
     EXPECT_EQ(r.LabyrinthRange, 21);
     EXPECT_EQ(r.TotalVolume, 24);
@@ -112,13 +99,13 @@ TEST(SettingsTest, SaveThenLoadReturnsEveryValueWithBooleansAsDigits) {
     EXPECT_EQ(r.QuestionCount, 37);
     EXPECT_EQ(r.VoiceName, "Kasia");
     EXPECT_EQ(r.LanguageName, "english");
-    for (size_t i = 0; i < again.owned.size(); ++i) EXPECT_EQ(again.owned[i]->Checked(), i % 2 == 0) << i;
+    std::vector<bool*> read = ZeroFields(r);
+    for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(*read[i], i % 2 == 0) << i;
 }
 
 TEST(SettingsTest, PolishNamesSurviveInBothEncodings) {
-    Boxes a, b;
-    EXPECT_EQ(Loaded("[inne]\nVocal=\xA3\xF3\x64\x9F\n", a).VoiceName, "Łódź");
-    EXPECT_EQ(Loaded("\xEF\xBB\xBF[inne]\nVocal=Łódź\n", b).VoiceName, "Łódź");
+    EXPECT_EQ(Loaded("[inne]\nVocal=\xA3\xF3\x64\x9F\n").VoiceName, "Łódź");
+    EXPECT_EQ(Loaded("\xEF\xBB\xBF[inne]\nVocal=Łódź\n").VoiceName, "Łódź");
 }
 
 TEST(SettingsTest, AnUnwritableFolderKeepsTheOldFileAndSaysWhy) {
@@ -129,10 +116,9 @@ TEST(SettingsTest, AnUnwritableFolderKeepsTheOldFileAndSaysWhy) {
     chmod(path.c_str(), 0644);
     chmod(dir.path().c_str(), 0555);
     int rc = test::RunUnprivileged([&] {
-        Boxes boxes;
         SharedState s;
         s.AdditionRange = 5;
-        std::string error = SaveSettings(path, s, boxes.zero);
+        std::string error = SaveSettings(path, s);
         return error.find("denied") != std::string::npos ? 0 : 1;
     });
     EXPECT_EQ(rc, 0);

@@ -5,7 +5,7 @@
 
 #include "../tools/assetgen/module_writer.h"
 #include "harness.h"
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "platform/paths.h"
 #include "services/sound.h"
 

@@ -5,7 +5,7 @@
 #include "app/startup.h"
 #include "harness.h"
 #include "menu/main_menu.h"
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 
 namespace numi {
 namespace {

@@ -7,6 +7,10 @@
 #include "exercises/muldiv/multiplication_drill.h"
 #include "extras/sound_dialog.h"
 #include "menu/main_menu.h"
+#include "services/run_protocol.h"
+#include "services/service_startup.h"
+#include "services/screen_host.h"
+#include "services/shared_state.h"
 #include "services/summary_form.h"
 
 namespace numi {
@@ -35,13 +39,69 @@ FormFactory Frame(const char* name, Ref* FormRegistry::*slot) {
     return Make<ExerciseForm>(name, slot, std::string(name));
 }
 
+// Which exercise names itself with which GameId to the feedback.
+const struct {
+    uint8_t id;
+    ExerciseForm* FormRegistry::*form;
+} kGames[] = {
+    {kGameCountPictures, &FormRegistry::Form_liczenie_1_10},
+    {kGameFindDots, &FormRegistry::Form_wyszukaj_kropki},
+    {kGameMissingPlusMinus, &FormRegistry::Form_brakujacy_znak1},
+    {kGameSnake, &FormRegistry::Form_waz},
+    {kGameFindOperation, &FormRegistry::Form_wybierz_dzialanie1},
+    {kGameComparePictures, &FormRegistry::Form_wiecej_mniej},
+    {kGameAddSubtractDots, &FormRegistry::Form_dodawanie_odejmowanie1},
+    {kGameMultiplicationDrill, &FormRegistry::Form_mnozenie1},
+    {kGameMultiplyDivide, &FormRegistry::Form_mnozenie_dzielenie},
+    {kGameMarkPictures, &FormRegistry::Form_zaznacz_rysunek1},
+    {kGameWhichPicture, &FormRegistry::Form_ktory_obrazek},
+    {kGameAddSubtractNumbers, &FormRegistry::Form_dodawanie_odejmowanie2},
+    {kGameCompareNumbers, &FormRegistry::Form_wiecej_mniej2},
+    {kGameMissingTimesDivided, &FormRegistry::Form_brakujacy_znak2},
+};
+
+// The screens answer each other's questions through the registry.
+class RegistryHost : public ScreenHost {
+public:
+    Form* Screen(const std::string& formName) override {
+        for (const std::unique_ptr<Form>& form : Forms().owned)
+            if (form->Name() == formName) return form.get();
+        return nullptr;
+    }
+    Label* RemarkLabel(uint8_t gameId) override {
+        for (const auto& game : kGames)
+            if (game.id == gameId) {
+                ExerciseForm* form = Forms().*(game.form);
+                return form ? form->Label_komentarz : nullptr;
+            }
+        return nullptr;
+    }
+    void ShowSummary() override {
+        if (Forms().Form_podsumowanie) Forms().Form_podsumowanie->Show();
+    }
+    void SetSummaryBackground(const Picture& picture) override {
+        if (Forms().Form_podsumowanie) Forms().Form_podsumowanie->Image_tlo->SetPicture(picture);
+    }
+    void ShowSoundDialog() override {
+        if (Forms().Form_ustawienia_dzwieku) Forms().Form_ustawienia_dzwieku->ShowModal();
+    }
+};
+
 }  // namespace
 
+ScreenHost& RegistryScreens() {
+    static RegistryHost host;
+    return host;
+}
+
 std::vector<FormFactory> RegistryFactories() {
+    State().Screens = &RegistryScreens();
     using R = FormRegistry;
     return {
         Make<TForm_poczatkowe>("Form_poczatkowe", &R::Form_poczatkowe),
-        Make<TForm_menu_glowne>("Form_menu_glowne", &R::Form_menu_glowne),
+        // The services start just before the menu, which shows what they found.
+        {"Form_menu_glowne",
+         [] { return Make<TForm_menu_glowne>("Form_menu_glowne", &R::Form_menu_glowne, StartServices()).create(); }},
         Make<TForm_liczenie_1_10>("Form_liczenie_1_10", &R::Form_liczenie_1_10),
         Frame("Form_wyszukaj_kropki", &R::Form_wyszukaj_kropki),
         Frame("Form_brakujacy_znak1", &R::Form_brakujacy_znak1),

@@ -12,6 +12,7 @@ class TForm_menu_glowne;
 class TForm_podsumowanie;
 class ExerciseForm;
 class TForm_ustawienia_dzwieku;
+class ScreenHost;
 
 // One reference per form, set when the form is created at start-up and valid until the program
 // ends. Screens reach each other only through these.
@@ -51,8 +52,12 @@ struct FormFactory {
 };
 
 // The forms of the program in the order they must be created: each may use those before it, and
-// the main menu (second) reads the settings before any exercise exists.
+// the main menu (second) reads the settings before any exercise exists. Also wires the screens to
+// each other (the shared state's screen host answers from this registry).
 std::vector<FormFactory> RegistryFactories();
+
+// The screen host that answers from this registry.
+ScreenHost& RegistryScreens();
 
 // Destroys every form (before the application goes) and clears the references.
 void DestroyForms();

@@ -4,7 +4,7 @@
 #include "app/form_registry.h"
 #include "app/startup.h"
 #include "menu/main_menu.h"
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "platform/paths.h"
 #include "app/start_screen.h"
 #include "toolkit/application.h"

@@ -1,6 +1,6 @@
 #include "app/splash.h"
 
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 
 namespace numi {
 

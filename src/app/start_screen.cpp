@@ -2,8 +2,8 @@
 
 #include "app/form_registry.h"
 #include "menu/main_menu.h"
-#include "menu/settings_store.h"
-#include "menu/shared_state.h"
+#include "services/settings_store.h"
+#include "services/shared_state.h"
 #include "platform/text_encoding.h"
 #include "services/run_protocol.h"
 #include "services/sound.h"

@@ -1,16 +1,15 @@
 #include "exercises/exercise_form.h"
 
-#include "app/form_registry.h"
-#include "extras/sound_dialog.h"
-#include "menu/shared_state.h"
 #include "services/activity_log.h"
 #include "services/run_protocol.h"
+#include "services/screen_host.h"
+#include "services/shared_state.h"
 #include "services/sound.h"
-#include "services/summary_form.h"
+#include "toolkit/application.h"
 
 namespace numi {
 
-ExerciseForm::ExerciseForm(std::string name) : Form(std::move(name)) {
+ExerciseForm::ExerciseForm(std::string name, ExerciseIdentity identity) : Form(std::move(name)), identity_(identity) {
     Btn_wyjscie = Add<SpeedButton>("Btn_wyjscie", Rect{0, 0, 49, 49});
     Btn_wyjscie->LoadGlyph(State().ResourcePath("wyjscie.numi"));
     Btn_wyjscie->OnClick = [this] { Btn_wyjscieClick(); };
@@ -22,23 +21,46 @@ ExerciseForm::ExerciseForm(std::string name) : Form(std::move(name)) {
 
 void ExerciseForm::FormKeyDown(SDL_Keycode key) {
     if (key == SDLK_ESCAPE) Btn_wyjscieClick();
-    if (key == SDLK_F12 && Forms().Form_ustawienia_dzwieku) Forms().Form_ustawienia_dzwieku->ShowModal();
+    if (key == SDLK_F12) Screens().ShowSoundDialog();
 }
 
-void ExerciseForm::StartRun(const std::string& instruction, bool logStart) {
+void ExerciseForm::StartRun(const std::string& instruction, int tasks, bool logStart, Label* instructionLabel) {
     SharedState& s = State();
-    Label_komentarz->SetCaption(s.Text("p", instruction));
-    if (logStart && s.LoggingOn) LogLine(Label_komentarz->Caption(), static_cast<uint8_t>(LogKind::Start));
-    Label_komentarz->SetFontColor(colors::Yellow);
+    Label* label = instructionLabel ? instructionLabel : Label_komentarz;
+    label->SetCaption(s.Text("p", instruction));
+    if (logStart && s.LoggingOn) LogLine(label->Caption(), static_cast<uint8_t>(LogKind::Start));
+    label->SetFontColor(colors::Yellow);
     PlayVoice(instruction);
     s.MistakeCount = 0;
-    s.QuestionsLeft = s.QuestionCount;
+    s.QuestionsLeft = static_cast<uint8_t>(tasks);
     s.CreatureX = kCreatureStart;
 }
 
-void ExerciseForm::FinishRun() {
+void ExerciseForm::AnswerRight(const std::string& task, const std::string& answer) {
+    SharedState& s = State();
+    --s.QuestionsLeft;
+    GiveFeedback(1, identity_.gameId);
+    if (identity_.logsAnswers && s.LoggingOn) LogAnswer(task, answer, true);
+}
+
+void ExerciseForm::AnswerWrong(const std::string& task, const std::string& answer) {
+    SharedState& s = State();
+    ++s.MistakeCount;
+    GiveFeedback(0, identity_.gameId);
+    if (identity_.logsAnswers && s.LoggingOn) LogAnswer(task, answer, false);
+}
+
+bool ExerciseForm::WalkCreature() {
+    AdvanceCreature(State().QuestionCount / identity_.creatureDivisor, *this);
+    return !Leaving();
+}
+
+bool ExerciseForm::TasksLeft() const { return State().QuestionsLeft > 0; }
+
+void ExerciseForm::FinishRun(int pauseMs) {
+    Application::Get().SleepMs(pauseMs);
     Close();
-    Forms().Form_podsumowanie->Show();
+    Screens().ShowSummary();
 }
 
 void ExerciseForm::Btn_wyjscieClick() {

@@ -1,21 +1,22 @@
 #include "exercises/typed_answer_form.h"
 
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "toolkit/application.h"
 
 namespace numi {
 
-TypedAnswerForm::TypedAnswerForm(std::string name, const DigitPadLayout& pad) : ExerciseForm(std::move(name)) {
-    for (int d = 0; d <= 9; ++d) {
-        SpeedButton* b = Add<SpeedButton>("Btn_" + std::to_string(d), Rect{pad.x[d], pad.y, 57, 49});
-        b->LoadGlyph(State().ResourcePath("cyfra" + std::to_string(d) + ".numi"));
-        b->OnClick = [this, d] { DigitPressed(d); };
-        Btn_digit[d] = b;
-    }
+TypedAnswerForm::TypedAnswerForm(std::string name, ExerciseIdentity identity, const DigitPadLayout& pad)
+    : ExerciseForm(std::move(name), identity) {
+    NumberPadLayout digits;
+    digits.first = 0;
+    digits.last = 9;
+    digits.glyphPrefix = "cyfra";
+    digits.place = [pad](int d) { return Rect{pad.x[d], pad.y, 57, 49}; };
+    Digits = std::make_unique<NumberPad>(this, digits, [this](int d) { DigitPressed(d); });
     Btn_gumka = Add<SpeedButton>("Btn_gumka", pad.eraser);
     Btn_gumka->LoadGlyph(State().ResourcePath("gumka.numi"));
     Btn_gumka->SetVisible(false);
-    Btn_gumka->OnClick = [this] { EraserPressed(); };
+    Btn_gumka->OnClick = [this] { Btn_gumkaClick(); };
 }
 
 void TypedAnswerForm::DigitPressed(int digit) {
@@ -32,7 +33,7 @@ void TypedAnswerForm::DigitPressed(int digit) {
     }
 }
 
-void TypedAnswerForm::EraserPressed() {
+void TypedAnswerForm::Btn_gumkaClick() {
     if (InputBusy || !entry_.CanErase()) return;
     BusyScope busy(InputBusy);
     entry_.Clear();
@@ -42,11 +43,8 @@ void TypedAnswerForm::EraserPressed() {
 }
 
 void TypedAnswerForm::FormKeyDown(SDL_Keycode key) {
-    if (key >= SDLK_0 && key <= SDLK_9) return DigitPressed(key - SDLK_0);
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return DigitPressed(key - SDLK_KP_1 + 1);
-    if (key == SDLK_KP_0) return DigitPressed(0);
-    if (key >= SDLK_F1 && key <= SDLK_F9) return DigitPressed(key - SDLK_F1 + 1);
-    if (key == SDLK_BACKSPACE) return EraserPressed();
+    if (Digits->HandleKey(key)) return;
+    if (key == SDLK_BACKSPACE) return Btn_gumkaClick();
     if (key == SDLK_ESCAPE) return EscapePressed();
     ExerciseForm::FormKeyDown(key);
 }

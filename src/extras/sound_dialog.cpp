@@ -1,15 +1,9 @@
 #include "extras/sound_dialog.h"
 
-#include "app/form_registry.h"
-#include "menu/main_menu.h"
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
+#include "services/sound.h"
 
 namespace numi {
-namespace {
-
-SettingsPanel& Settings() { return *Forms().Form_menu_glowne->Panel_ustawienia; }
-
-}  // namespace
 
 TForm_ustawienia_dzwieku::TForm_ustawienia_dzwieku() : Form("Form_ustawienia_dzwieku", {0, 0, 330, 202}) {
     CenterInDesign();
@@ -24,11 +18,11 @@ TForm_ustawienia_dzwieku::TForm_ustawienia_dzwieku() : Form("Form_ustawienia_dzw
         int y;
         GroupBox** boxOut;
         TrackBar** sliderOut;
-        TrackBar* SettingsPanel::*mirror;
+        void (*apply)(int);
     } rows[] = {
-        {"Box_fx", "Głos---", "Suwak_fx", 8, &Box_fx, &Suwak_fx, &SettingsPanel::TrackBar_fx},
-        {"Box_muzyka", "Muzyka---", "Suwak_msx", 72, &Box_muzyka, &Suwak_msx, &SettingsPanel::TrackBar_muzyka},
-        {"Box_calkowita", "Wszystko---", "Suwak_global", 136, &Box_calkowita, &Suwak_global, &SettingsPanel::TrackBar_calkowita},
+        {"Box_fx", "Głos---", "Suwak_fx", 8, &Box_fx, &Suwak_fx, SetVoiceVolume},
+        {"Box_muzyka", "Muzyka---", "Suwak_msx", 72, &Box_muzyka, &Suwak_msx, SetMusicVolume},
+        {"Box_calkowita", "Wszystko---", "Suwak_global", 136, &Box_calkowita, &Suwak_global, SetTotalVolume},
     };
     for (const auto& r : rows) {
         GroupBox* box = Add<GroupBox>(r.box, Rect{64, r.y, 257, 57});
@@ -36,8 +30,9 @@ TForm_ustawienia_dzwieku::TForm_ustawienia_dzwieku() : Form("Form_ustawienia_dzw
         box->SetCaption(r.caption);
         TrackBar* slider = box->Add<TrackBar>(r.slider, Rect{8, 24, 241, 17});
         slider->SetRange(0, 100);
-        TrackBar* SettingsPanel::*mirror = r.mirror;
-        slider->OnChange = [slider, mirror] { (Settings().*mirror)->SetPosition(slider->Position()); };
+        slider->SetCursor(CursorKind::Hand);
+        // The sound service applies and keeps the volume; the settings page shows it when it opens.
+        slider->OnChange = [slider, apply = r.apply] { apply(slider->Position()); };
         box->SetEnabled(State().SoundAvailable);
         *r.boxOut = box;
         *r.sliderOut = slider;
@@ -45,9 +40,10 @@ TForm_ustawienia_dzwieku::TForm_ustawienia_dzwieku() : Form("Form_ustawienia_dzw
 }
 
 void TForm_ustawienia_dzwieku::FormShow() {
-    Suwak_global->SetPosition(Settings().TrackBar_calkowita->Position());
-    Suwak_msx->SetPosition(Settings().TrackBar_muzyka->Position());
-    Suwak_fx->SetPosition(Settings().TrackBar_fx->Position());
+    const SharedState& s = State();
+    Suwak_global->SetPosition(s.TotalVolume);
+    Suwak_msx->SetPosition(s.MusicVolume);
+    Suwak_fx->SetPosition(s.VoiceVolume);
 }
 
 void TForm_ustawienia_dzwieku::FormKeyDown(SDL_Keycode key) {

@@ -4,8 +4,7 @@
 
 namespace numi {
 
-// Volumes in the middle of an exercise (F12): three sliders that move the settings page's own
-// volume sliders, which apply and keep the values.
+// Volumes in the middle of an exercise (F12): three sliders on the sound service's volumes.
 class TForm_ustawienia_dzwieku : public Form {
 public:
     TForm_ustawienia_dzwieku();

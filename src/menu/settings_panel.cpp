@@ -1,6 +1,6 @@
 #include "menu/settings_panel.h"
 
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "platform/paths.h"
 #include "services/language_catalogue.h"
 #include "services/sound.h"

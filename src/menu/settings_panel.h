@@ -44,8 +44,7 @@ public:
     void ShowQuestionCount();
     void ShowVoiceInfo(const std::optional<VoicePackInfo>& info);
     void ShowTranslator(const std::optional<TranslatorInfo>& info);
-
-private:
+    // The volumes as the sound service holds them.
     void ShowVolumes();
 };
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "toolkit/application.h"
 
 namespace numi {

@@ -1,6 +1,6 @@
 #include "services/language_catalogue.h"
 
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 
@@ -78,7 +78,7 @@ void LoadLanguage(const fs::path& dir) {
 void LoadRemarkList(const IniFile& ini, const std::string& section, std::vector<std::string>& list) {
     list.clear();
     for (const std::string& key : ini.Keys(section)) list.push_back(ini.ReadString(section, key, "?!?"));
-    if (list.empty()) list.assign(3, "??!!??");
+    if (list.empty()) list.assign(3, "?" "?!!?" "?");
 }
 
 }  // namespace numi

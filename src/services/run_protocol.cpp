@@ -1,47 +1,18 @@
 #include "services/run_protocol.h"
 
-#include "app/form_registry.h"
-#include "exercises/exercise_form.h"
-#include "menu/shared_state.h"
+#include "services/screen_host.h"
+#include "services/shared_state.h"
 #include "services/sound.h"
-#include "services/summary_form.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
 #include "toolkit/application.h"
 #include "toolkit/errors.h"
 
 namespace numi {
 namespace {
 
-struct GameRow {
-    uint8_t id;
-    ExerciseForm* FormRegistry::*form;
-    uint32_t wrongColour;
-};
-
 constexpr uint32_t kWrongRed = 2168011;
 constexpr uint32_t kWrongSnake = 5592562;
-
-const GameRow kGames[] = {
-    {kGameCountPictures, &FormRegistry::Form_liczenie_1_10, kWrongRed},
-    {kGameFindDots, &FormRegistry::Form_wyszukaj_kropki, kWrongRed},
-    {kGameMissingPlusMinus, &FormRegistry::Form_brakujacy_znak1, kWrongRed},
-    {kGameSnake, &FormRegistry::Form_waz, kWrongSnake},
-    {kGameFindOperation, &FormRegistry::Form_wybierz_dzialanie1, kWrongRed},
-    {kGameComparePictures, &FormRegistry::Form_wiecej_mniej, kWrongRed},
-    {kGameAddSubtractDots, &FormRegistry::Form_dodawanie_odejmowanie1, kWrongRed},
-    {kGameMultiplicationDrill, &FormRegistry::Form_mnozenie1, kWrongRed},
-    {kGameMultiplyDivide, &FormRegistry::Form_mnozenie_dzielenie, kWrongRed},
-    {kGameMarkPictures, &FormRegistry::Form_zaznacz_rysunek1, kWrongRed},
-    {kGameWhichPicture, &FormRegistry::Form_ktory_obrazek, kWrongRed},
-    {kGameAddSubtractNumbers, &FormRegistry::Form_dodawanie_odejmowanie2, kWrongRed},
-    {kGameCompareNumbers, &FormRegistry::Form_wiecej_mniej2, kWrongRed},
-    {kGameMissingTimesDivided, &FormRegistry::Form_brakujacy_znak2, kWrongRed},
-};
-
-const GameRow* FindGame(uint8_t id) {
-    for (const GameRow& row : kGames)
-        if (row.id == id) return &row;
-    return nullptr;
-}
 
 // A remark of the list, never the last one while there is another to choose.
 uint8_t ChooseRemark(size_t listSize, uint8_t last) {
@@ -75,15 +46,7 @@ void DrawCreature(Form& form, const Picture& creature) {
 
 }  // namespace
 
-ExerciseForm* FormOfGame(uint8_t gameId) {
-    const GameRow* row = FindGame(gameId);
-    return row ? Forms().*(row->form) : nullptr;
-}
-
-Color WrongRemarkColour(uint8_t gameId) {
-    const GameRow* row = FindGame(gameId);
-    return Color::FromNumber(row ? row->wrongColour : kWrongRed);
-}
+Color WrongRemarkColour(uint8_t gameId) { return Color::FromNumber(gameId == kGameSnake ? kWrongSnake : kWrongRed); }
 
 void SeedRandom() {
     State().Rng.Seed(static_cast<uint32_t>(Application::Get().GetClock().UnixSeconds()));
@@ -102,9 +65,9 @@ void GiveFeedback(uint8_t correct, uint8_t gameId) {
         s.CurrentRemark = s.CorrectionList.empty() ? "" : s.CorrectionList[s.LastCorrection - 1];
         PlayVoice("kz" + std::to_string(s.LastCorrection));
     }
-    if (ExerciseForm* form = FormOfGame(gameId)) {
-        form->Label_komentarz->SetCaption(s.CurrentRemark);
-        form->Label_komentarz->SetFontColor(correct == 1 ? kRemarkRight : WrongRemarkColour(gameId));
+    if (Label* remark = Screens().RemarkLabel(gameId)) {
+        remark->SetCaption(s.CurrentRemark);
+        remark->SetFontColor(correct == 1 ? kRemarkRight : WrongRemarkColour(gameId));
     }
     Application::Get().ProcessMessages();
 }
@@ -116,7 +79,7 @@ void AdvanceCreature(int count, Form& form) {
         int n = s.Rng.From1To(30);
         s.CreatureFile = s.DataPath("stworek" + std::to_string(n) + ".numi").string();
         Picture background = LoadIfPresent(s.DataPath("tlo_pods" + std::to_string(n) + ".numi"));
-        if (Forms().Form_podsumowanie) Forms().Form_podsumowanie->Image_tlo->SetPicture(background);
+        Screens().SetSummaryBackground(background);
     }
     Picture creature = LoadIfPresent(s.CreatureFile);
     if (count == 0) {

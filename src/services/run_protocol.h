@@ -6,7 +6,6 @@
 namespace numi {
 
 class Form;
-class ExerciseForm;
 
 // How an exercise names itself to GiveFeedback.
 enum GameId : uint8_t {
@@ -30,8 +29,7 @@ constexpr int kCreatureY = 547;
 constexpr int kCreatureStart = -87;
 constexpr Color kRemarkRight = colors::Lime;
 
-// The exercise form of a GameId and the colour of its wrong remarks; no form for other numbers.
-ExerciseForm* FormOfGame(uint8_t gameId);
+// The colour of a game's wrong remarks.
 Color WrongRemarkColour(uint8_t gameId);
 
 // The generator's state becomes the time in whole seconds.

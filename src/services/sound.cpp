@@ -1,6 +1,6 @@
 #include "services/sound.h"
 
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"

@@ -1,6 +1,6 @@
 #include "services/summary_form.h"
 
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "services/activity_log.h"
 #include "services/sound.h"
 

@@ -11,7 +11,7 @@
 #include "app/form_registry.h"
 #include "app/splash.h"
 #include "app/startup.h"
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 #include "platform/paths.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"

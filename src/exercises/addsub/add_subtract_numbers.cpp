@@ -1,12 +1,7 @@
 #include "exercises/addsub/add_subtract_numbers.h"
 
-#include "app/form_registry.h"
-#include "menu/main_menu.h"
-#include "menu/shared_state.h"
-#include "services/activity_log.h"
 #include "services/run_protocol.h"
-#include "services/sound.h"
-#include "services/summary_form.h"
+#include "services/shared_state.h"
 #include "toolkit/application.h"
 
 namespace numi {
@@ -18,7 +13,7 @@ Point AddSubSlotPlace(int k) {
 }
 
 TForm_dodawanie_odejmowanie2::TForm_dodawanie_odejmowanie2()
-    : TypedAnswerForm("Form_dodawanie_odejmowanie2",
+    : TypedAnswerForm("Form_dodawanie_odejmowanie2", {kGameAddSubtractNumbers},
                       {{72, 137, 202, 266, 331, 396, 461, 525, 590, 655}, 484, {721, 493, 41, 41}}) {
     SetColor(colors::Black);
     Label_komentarz->SetBounds({56, 48, 697, 20});
@@ -31,12 +26,11 @@ TForm_dodawanie_odejmowanie2::TForm_dodawanie_odejmowanie2()
     Label_odpowiedz = Add<Label>("Label_odpowiedz", Rect{463, 87, 90, 45});
     Label_odpowiedz->SetFont(Font{"Arial", 40, false, Color{20, 159, 235}});
     Label_odpowiedz->SetTransparent(true);
-    Slots = std::make_unique<PictureSlots>(this, "Image", 1, 100, AddSubSlotPlace);
-    CrossOuts = std::make_unique<PictureSlots>(this, "Image_skr_", 1, 100, AddSubSlotPlace);
+    Hint = std::make_unique<PictureHint>(this, AddSubSlotPlace);
 }
 
 void TForm_dodawanie_odejmowanie2::FormShow() {
-    StartRun("p5", true);
+    StartRun("p5", State().QuestionCount, true);
     if (State().ExerciseMode != 3) MixedMode = false;
     NewQuestion();
 }
@@ -45,8 +39,7 @@ void TForm_dodawanie_odejmowanie2::NewQuestion() {
     SharedState& s = State();
     WrongTries = 0;
     Label_odpowiedz->SetCaption("?");
-    Slots->HideAll();
-    CrossOuts->HideAll();
+    Hint->Clear();
     SeedRandom();
     bool subtraction;
     if (s.ExerciseMode == 3 || MixedMode) {
@@ -55,61 +48,38 @@ void TForm_dodawanie_odejmowanie2::NewQuestion() {
     } else {
         subtraction = s.ExerciseMode == 2;
     }
-    TForm_menu_glowne& menu = *Forms().Form_menu_glowne;
-    question_ = subtraction ? DrawAddSubQuestion(s.Rng, true, s.SubtractionRange, menu.Check_odejmowanie->Checked())
-                            : DrawAddSubQuestion(s.Rng, false, s.AdditionRange, menu.Check_dodawanie->Checked());
+    question_ = subtraction ? DrawAddSubQuestion(s.Rng, true, s.SubtractionRange, s.Zero.Subtraction)
+                            : DrawAddSubQuestion(s.Rng, false, s.AdditionRange, s.Zero.Addition);
     s.ExerciseMode = subtraction ? 2 : 1;
-    Label_wyrazenie->SetCaption(question_.text + " ");
+    Label_wyrazenie->SetCaption(AddSubText(question_) + " ");
     entry_.Reset(question_.answer);
 }
 
 void TForm_dodawanie_odejmowanie2::CheckAnswer() {
-    SharedState& s = State();
     Application& app = Application::Get();
-    bool right = entry_.Right();
-    std::string task = question_.text + "?";
+    std::string task = AddSubText(question_) + "?";
     std::string answer = std::to_string(entry_.Typed());
-    if (right) {
-        --s.QuestionsLeft;
-        GiveFeedback(1, kGameAddSubtractNumbers);
-        if (s.LoggingOn) LogAnswer(task, answer, true);
+    if (entry_.Right()) {
+        AnswerRight(task, answer);
         app.ProcessMessages();
-        AdvanceCreature(s.QuestionCount, *this);
-        if (Leaving()) return;  // left during the creature's walk
-        if (s.QuestionsLeft > 0) {
+        if (!WalkCreature()) return;
+        if (TasksLeft()) {
             NewQuestion();
             app.SleepMs(1500);
         } else {
-            app.SleepMs(1500);
-            FinishRun();
+            FinishRun(1500);
         }
         return;
     }
-    ++s.MistakeCount;
-    GiveFeedback(0, kGameAddSubtractNumbers);
-    if (s.LoggingOn) LogAnswer(task, answer, false);
+    AnswerWrong(task, answer);
     ++WrongTries;
     entry_.Clear();
     app.SleepMs(1100);
     app.ProcessMessages();
     Label_odpowiedz->SetCaption("?");
-    if (WrongTries == 1) ShowHint();
-}
-
-void TForm_dodawanie_odejmowanie2::ShowHint() {
-    SharedState& s = State();
-    int a = question_.first, b = question_.second;
-    auto picture = [&s](int n) { return Picture::Load(s.DataPath(std::to_string(n) + ".numi")); };
-    if (!question_.subtraction) {
-        Picture first = picture(s.Rng.Next() % 100 + 1);
-        for (int k = 1; k <= a; ++k) Slots->Show(k, first);
-        Picture second = picture(s.Rng.Next() % 100 + 1);
-        for (int k = a + 1; k <= a + b; ++k) Slots->Show(k, second);
-    } else {
-        Picture all = picture(s.Rng.Next() % 100 + 1);
-        for (int k = 1; k <= a + b; ++k) Slots->Show(k, all);
-        Picture cross = Picture::Load(s.DataPath("przekreslenie.numi"));
-        for (int k = a + b; k > a; --k) CrossOuts->Show(k, cross);
+    if (WrongTries == 1) {
+        if (question_.subtraction) Hint->ShowSubtraction(State().Rng, question_.first, question_.second);
+        else Hint->ShowAddition(State().Rng, question_.first, question_.second);
     }
 }
 

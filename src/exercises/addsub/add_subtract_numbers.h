@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "exercises/addsub/add_subtract_questions.h"
-#include "exercises/picture_slots.h"
+#include "exercises/picture_hint.h"
 #include "exercises/typed_answer_form.h"
 
 namespace numi {
@@ -14,8 +14,7 @@ public:
     TForm_dodawanie_odejmowanie2();
     Label* Label_wyrazenie;
     Label* Label_odpowiedz;
-    std::unique_ptr<PictureSlots> Slots;      // Image1 .. Image100
-    std::unique_ptr<PictureSlots> CrossOuts;  // Image_skr_1 .. Image_skr_100
+    std::unique_ptr<PictureHint> Hint;  // Image1 .. Image100, Image_skr_1 .. Image_skr_100
 
     void FormShow() override;
 
@@ -29,7 +28,6 @@ protected:
 
 private:
     void NewQuestion();
-    void ShowHint();
     AddSubQuestion question_;
 };
 

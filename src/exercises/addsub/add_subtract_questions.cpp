@@ -2,27 +2,27 @@
 
 #include <algorithm>
 
+#include "exercises/operands.h"
+
 namespace numi {
 
 int UsableAddSubRange(int range) { return std::clamp(range, 2, 100); }
 
 AddSubQuestion DrawAddSubQuestion(Random& rng, bool subtraction, int range, bool zero) {
-    int r = UsableAddSubRange(range);
+    Operands o = DrawOperands(rng, UsableAddSubRange(range), zero);
+    int a = o.a, b = o.b;
     AddSubQuestion q;
-    int a = zero ? rng.Next() % (r + 1) : rng.Next() % (r - 1) + 1;
-    int m = r - a + 1;
-    int b = zero ? rng.Next() % m : rng.Next() % (m - 1) + 1;
     q.subtraction = subtraction;
     q.first = a;
     q.second = b;
-    if (subtraction) {
-        q.answer = a;
-        q.text = std::to_string(a + b) + " \u2013 " + std::to_string(b) + " =";
-    } else {
-        q.answer = a + b;
-        q.text = std::to_string(a) + " + " + std::to_string(b) + " =";
-    }
+    q.answer = subtraction ? a : a + b;
     return q;
+}
+
+std::string AddSubText(const AddSubQuestion& q) {
+    int a = q.first, b = q.second;
+    return q.subtraction ? std::to_string(a + b) + " \u2013 " + std::to_string(b) + " ="
+                         : std::to_string(a) + " + " + std::to_string(b) + " =";
 }
 
 bool DrawSubtraction(Random& rng) { return rng.Next() % 2 == 1; }

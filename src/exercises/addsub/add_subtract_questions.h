@@ -10,7 +10,6 @@ struct AddSubQuestion {
     int first = 0;   // a
     int second = 0;  // b
     int answer = 0;
-    std::string text;  // "7 + 5 =" or "12 – 5 ="
 };
 
 // The largest number a question may hold, brought into 2..100 when the settings file asks for
@@ -20,6 +19,8 @@ int UsableAddSubRange(int range);
 // a and b with a + b at most range; with zero off both at least 1. A subtraction asks
 // (a + b) - b = a.
 AddSubQuestion DrawAddSubQuestion(Random& rng, bool subtraction, int range, bool zero);
+// As the child reads it: "7 + 5 =" or "12 – 5 =".
+std::string AddSubText(const AddSubQuestion& q);
 // In a mixed run: odd draws a subtraction.
 bool DrawSubtraction(Random& rng);
 

@@ -1,13 +1,9 @@
 #include "exercises/counting/count_pictures.h"
 
-#include "app/form_registry.h"
 #include "exercises/counting/counting_questions.h"
-#include "menu/main_menu.h"
-#include "menu/shared_state.h"
-#include "services/activity_log.h"
 #include "services/run_protocol.h"
+#include "services/shared_state.h"
 #include "services/sound.h"
-#include "services/summary_form.h"
 #include "toolkit/application.h"
 
 namespace numi {
@@ -19,21 +15,15 @@ Point CountingSlotPlace(int k) {
 }
 
 TForm_liczenie_1_10::TForm_liczenie_1_10()
-    : TypedAnswerForm("Form_liczenie_1_10", {{82, 146, 209, 273, 337, 400, 464, 528, 591, 655}, 453, {684, 408, 38, 39}}) {
+    : TypedAnswerForm("Form_liczenie_1_10", {kGameCountPictures},
+                      {{82, 146, 209, 273, 337, 400, 464, 528, 591, 655}, 453, {684, 408, 38, 39}}) {
     SharedState& s = State();
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
     Image_tlo->LoadPicture(s.DataPath("tlo2.numi"));
-    Image_tlo->OnClick = [this] { Hurry(); };
+    Image_tlo->OnClick = [this] { Image_tloClick(); };
     // The background goes under everything the frame already placed.
     ChildToBack(Image_tlo);
-    Picture frame = Picture::Load(s.DataPath("zolta_ramka.numi"));
-    Frames = std::make_unique<PictureSlots>(
-        this, "Image_ramka", 1, 40, [](int k) { return Point{CountingSlotPlace(k).x - 8, CountingSlotPlace(k).y - 8}; },
-        Size{49, 49});
-    for (int k = 1; k <= 40; ++k) {
-        (*Frames)[k]->SetTransparent(true);
-        (*Frames)[k]->SetPicture(frame);
-    }
+    Frames = PictureSlots::Frames(this, "Image_ramka", 1, 40, CountingSlotPlace, Picture::Load(s.DataPath("zolta_ramka.numi")));
     Slots = std::make_unique<PictureSlots>(this, "Image", 1, 40, CountingSlotPlace);
     Label_komentarz->SetBounds({96, 80, 569, 20});
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, Color{220, 30, 30}});
@@ -50,18 +40,18 @@ TForm_liczenie_1_10::TForm_liczenie_1_10()
 }
 
 void TForm_liczenie_1_10::FormShow() {
-    StartRun("p1", true);
+    StartRun("p1", State().QuestionCount, true);
     NewTask();
 }
 
 void TForm_liczenie_1_10::NewTask() {
     SharedState& s = State();
-    for (SpeedButton* b : Btn_digit) b->SetVisible(true);
+    Digits->ShowAll();
     HintTickMs = 10;
     SeedRandom();
     WrongTries = 0;
     Label_wyswietlacz->SetCaption("?");
-    PictureCount = DrawPictureCount(s.Rng, s.CountingRange, Forms().Form_menu_glowne->Check_policz_obrazki->Checked());
+    PictureCount = DrawPictureCount(s.Rng, s.CountingRange, s.Zero.CountPictures);
     entry_.Reset(PictureCount);
     Slots->HideAll();
     Frames->HideAll();
@@ -72,30 +62,21 @@ void TForm_liczenie_1_10::NewTask() {
 }
 
 void TForm_liczenie_1_10::CheckAnswer() {
-    SharedState& s = State();
     Application& app = Application::Get();
     std::string task = std::to_string(PictureCount), answer = std::to_string(entry_.Typed());
     if (entry_.Right()) {
         app.SleepMs(1000);
-        GiveFeedback(1, kGameCountPictures);
-        if (s.LoggingOn) LogAnswer(task, answer, true);
-        --s.QuestionsLeft;
-        AdvanceCreature(s.QuestionCount, *this);
+        AnswerRight(task, answer);
+        if (!WalkCreature()) return;
         WaitMs(800);
         if (Leaving()) return;
-        if (s.QuestionsLeft > 0) {
-            NewTask();
-        } else {
-            app.SleepMs(1000);
-            FinishRun();
-        }
+        if (TasksLeft()) NewTask();
+        else FinishRun();
         return;
     }
     StopHint = false;
-    ++s.MistakeCount;
     ++WrongTries;
-    GiveFeedback(0, kGameCountPictures);
-    if (s.LoggingOn) LogAnswer(task, answer, false);
+    AnswerWrong(task, answer);
     entry_.Clear();
     WaitMs(1500);
     if (Leaving()) return;
@@ -123,6 +104,8 @@ void TForm_liczenie_1_10::CountAloud() {
     }
     app.ProcessMessages();
 }
+
+void TForm_liczenie_1_10::Image_tloClick() { Hurry(); }
 
 void TForm_liczenie_1_10::Hurry() {
     if (InputBusy) HintTickMs = 0;

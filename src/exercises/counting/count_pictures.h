@@ -33,6 +33,8 @@ protected:
 private:
     void NewTask();
     void CountAloud();
+    // A click on the background while the pictures are counted aloud hurries the count.
+    void Image_tloClick();
     void Hurry();
 };
 

@@ -1,11 +1,7 @@
 #include "exercises/muldiv/multiplication_drill.h"
 
-#include "app/form_registry.h"
-#include "menu/shared_state.h"
-#include "services/activity_log.h"
 #include "services/run_protocol.h"
-#include "services/sound.h"
-#include "services/summary_form.h"
+#include "services/shared_state.h"
 #include "toolkit/application.h"
 
 namespace numi {
@@ -17,8 +13,18 @@ Point DrillSlotPlace(int slot, bool firstBox) {
     return firstBox ? Point{x + 2, y + 2} : Point{x, y};
 }
 
+const PictureBoxesLayout kDrillBoxes{
+    [](int box) {
+        static const int xs[5] = {156, 268, 380, 492, 604};
+        return Rect{xs[box % 5], box < 5 ? 7 : 227, 89, 209};
+    },
+    [](int slot, int box) { return DrillSlotPlace(slot, box == 0); },
+    Color{30, 50, 150},
+};
+
 TForm_mnozenie1::TForm_mnozenie1()
-    : TypedAnswerForm("Form_mnozenie1", {{51, 116, 181, 246, 311, 375, 440, 505, 570, 635}, 488, {702, 496, 42, 41}}) {
+    : TypedAnswerForm("Form_mnozenie1", {kGameMultiplicationDrill, false},
+                      {{51, 116, 181, 246, 311, 375, 440, 505, 570, 635}, 488, {702, 496, 42, 41}}) {
     SetColor(colors::Navy);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
     Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));
@@ -26,16 +32,7 @@ TForm_mnozenie1::TForm_mnozenie1()
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
     Label_komentarz->SetAlignment(Align::Center);
     Label_komentarz->SetWordWrap(true);
-    static const int xs[5] = {156, 268, 380, 492, 604};
-    for (int box = 0; box < 10; ++box) {
-        Panel* p = Add<Panel>("Panel" + std::to_string(box + 1), Rect{xs[box % 5], box < 5 ? 7 : 227, 89, 209});
-        p->SetColor(Color{30, 50, 150});
-        p->SetVisible(false);
-        Panels[box] = p;
-        bool first = box == 0;
-        Images[box] = std::make_unique<PictureSlots>(p, "Image", box * 10 + 1, 10,
-                                                     [box, first](int k) { return DrillSlotPlace(k - box * 10, first); });
-    }
+    Boxes = std::make_unique<PictureBoxes>(this, kDrillBoxes);
     Label_dzialanie = Add<Label>("Label_dzialanie", Rect{41, 448, 600, 40});
     Label_dzialanie->SetFont(Font{"MS Sans Serif", 33, false, Color{0, 255, 255}});
     Label_dzialanie->SetAlignment(Align::Right);
@@ -46,28 +43,21 @@ TForm_mnozenie1::TForm_mnozenie1()
 }
 
 void TForm_mnozenie1::FormShow() {
-    StartRun("p8", false);
+    StartRun("p8", State().QuestionCount, false);
     NewQuestion();
 }
 
 void TForm_mnozenie1::NewQuestion() {
     SharedState& s = State();
     SeedRandom();
-    for (int box = 0; box < 10; ++box) {
-        Panels[box]->SetVisible(false);
-        Images[box]->HideAll();
-    }
+    Boxes->Clear();
     Label_wyswietlacz->SetCaption("?");
     Label_dzialanie->SetCaption("");
     WrongTries = 0;
     question_ = DrawDrillQuestion(s.Rng, s.PictureTableFactor);
     entry_.Reset(question_.product);
-    Picture picture = Picture::Load(s.DataPath(std::to_string(question_.picture) + ".numi"));
-    for (int box = 0; box < question_.groups; ++box) Panels[box]->SetVisible(true);
-    Application::Get().ProcessMessages();
-    for (int box = 0; box < question_.groups; ++box)
-        for (int k = 1; k <= question_.groupSize; ++k) Images[box]->Show(box * 10 + k, picture);
-    Application::Get().ProcessMessages();
+    Boxes->Show(question_.groups, question_.groupSize,
+                Picture::Load(s.DataPath(std::to_string(question_.picture) + ".numi")));
 }
 
 void TForm_mnozenie1::ShowWorkedSum() {
@@ -77,25 +67,19 @@ void TForm_mnozenie1::ShowWorkedSum() {
 }
 
 void TForm_mnozenie1::CheckAnswer() {
-    SharedState& s = State();
     Application& app = Application::Get();
+    std::string task = WorkedSum(question_.groups, question_.groupSize), answer = std::to_string(entry_.Typed());
     if (entry_.Right()) {
-        --s.QuestionsLeft;
-        GiveFeedback(1, kGameMultiplicationDrill);
+        AnswerRight(task, answer);
         app.SleepMs(500);
         ShowWorkedSum();
         app.SleepMs(1500);
-        AdvanceCreature(s.QuestionCount, *this);
-        if (Leaving()) return;  // left during the creature's walk
-        if (s.QuestionsLeft == 0) {
-            FinishRun();
-        } else {
-            NewQuestion();
-        }
+        if (!WalkCreature()) return;
+        if (TasksLeft()) NewQuestion();
+        else FinishRun(0);
         return;
     }
-    ++s.MistakeCount;
-    GiveFeedback(0, kGameMultiplicationDrill);
+    AnswerWrong(task, answer);
     ++WrongTries;
     entry_.Clear();
     app.SleepMs(1000);

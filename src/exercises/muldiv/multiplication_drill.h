@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "exercises/muldiv/multiplication_questions.h"
-#include "exercises/picture_slots.h"
+#include "exercises/picture_boxes.h"
 #include "exercises/typed_answer_form.h"
 
 namespace numi {
@@ -13,8 +13,7 @@ namespace numi {
 class TForm_mnozenie1 : public TypedAnswerForm {
 public:
     TForm_mnozenie1();
-    std::array<Panel*, 10> Panels;  // Panel1 .. Panel10
-    std::array<std::unique_ptr<PictureSlots>, 10> Images;  // Image1 .. Image100, ten a box
+    std::unique_ptr<PictureBoxes> Boxes;  // Panel1 .. Panel10 holding Image1 .. Image100
     Label* Label_dzialanie;
     Label* Label_wyswietlacz;
     Image* Image_tlo;

@@ -11,8 +11,28 @@
 
 namespace numi {
 
-// The process-wide block the main menu owns for the whole run: settings, launch parameters, run
-// counters, language texts, remark lists and sound bookkeeping. Exercises read and change it
+class ScreenHost;
+
+// The include-zero switches of the exercises, as the menu's zero boxes show them. The two
+// missing-sign boxes of the menu show the one switch MissingSign.
+struct ZeroSwitches {
+    bool Labyrinth = false;
+    bool FindDots = false;
+    bool ComparePictures = false;
+    bool CompareNumbers = false;
+    bool CountPictures = false;
+    bool DotSubtraction = false;
+    bool Subtraction = false;
+    bool FindOperationSub = false;
+    bool MissingSign = false;
+    bool DotAddition = false;
+    bool Addition = false;
+    bool FindOperationAdd = false;
+    bool Guess = false;
+};
+
+// The process-wide block shared by every screen for the whole run: settings, launch parameters, run
+// counters, language texts, remark lists and sound bookkeeping. Screens read and change it
 // directly. Byte fields keep the low 8 bits of what is stored in them.
 struct SharedState {
     // Where the program file lives; every data path is built on it.
@@ -27,6 +47,8 @@ struct SharedState {
     int32_t TableFactor = 0;
     int32_t PictureTableFactor = 0;
     int32_t TableDivisor = 0;
+
+    ZeroSwitches Zero;
 
     // Number ranges of the exercises.
     int32_t CountingRange = 10;
@@ -74,6 +96,9 @@ struct SharedState {
     int32_t CreditsStepDelay = 40;
 
     Random Rng;
+
+    // The screens as the layers below them may ask for them; set by the program's wiring.
+    ScreenHost* Screens = nullptr;
 
     const std::string& Text(const std::string& section, const std::string& key) const;
     std::filesystem::path DataPath(const std::string& name) const;

@@ -1,9 +1,29 @@
-#include "menu/shared_state.h"
+#include "services/shared_state.h"
 
 #include "platform/paths.h"
+#include "services/screen_host.h"
 #include "platform/text_encoding.h"
 
 namespace numi {
+
+namespace {
+
+// Before the wiring (and in tests of a single service) no other screen exists.
+class NoScreens : public ScreenHost {
+public:
+    Form* Screen(const std::string&) override { return nullptr; }
+    Label* RemarkLabel(uint8_t) override { return nullptr; }
+    void ShowSummary() override {}
+    void SetSummaryBackground(const Picture&) override {}
+    void ShowSoundDialog() override {}
+};
+
+}  // namespace
+
+ScreenHost& Screens() {
+    static NoScreens none;
+    return State().Screens ? *State().Screens : none;
+}
 
 SharedState& State() {
     static SharedState state;

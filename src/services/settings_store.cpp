@@ -1,12 +1,11 @@
-#include "menu/settings_store.h"
+#include "services/settings_store.h"
 
 #include <algorithm>
 
-#include "toolkit/controls.h"
 
 namespace numi {
 
-std::vector<SettingKey> SettingsTable(SharedState& s, const ZeroSwitches& z) {
+std::vector<SettingKey> SettingsTable(SharedState& s) {
     return {
         {"Zakresy", "liczenie", &s.CountingRange, 10, "", 2},
         {"Zakresy", "wiecej_mniej1_1", &s.ComparePicturesLeftMax, 10, "", 3},
@@ -27,19 +26,19 @@ std::vector<SettingKey> SettingsTable(SharedState& s, const ZeroSwitches& z) {
         {"Glosnosc", "muzyka_glosnosc", &s.MusicVolume, 50, "", 17},
         {"Glosnosc", "fx_glosnosc", &s.VoiceVolume, 55, "", 18},
         {"Glosnosc", "calkowita_glosnosc", &s.TotalVolume, 70, "", 19},
-        {"Zero", "labirynt", z.Check_labirynt, 0, "", 20},
-        {"Zero", "znajdz_kropki", z.Check_znajdz_kropki, 0, "", 21},
-        {"Zero", "wiecej_mniej1", z.Check_wiecej_mniej1, 0, "", 22},
-        {"Zero", "wiecej_mniej2", z.Check_wiecej_mniej2, 0, "", 23},
-        {"Zero", "policz_obrazki", z.Check_policz_obrazki, 0, "", 24},
-        {"Zero", "odejmowanie_kropek", z.Check_odejmow_kropek, 0, "", 25},
-        {"Zero", "odejmowanie", z.Check_odejmowanie, 0, "", 26},
-        {"Zero", "znajdz_dzialanie_od", z.Check_znajdz_dzialanie_od, 0, "", 27},
-        {"Zero", "brakujacy_znak1", z.Check_brak_znak1, 0, "", 28},
-        {"Zero", "dod_kropek", z.Check_dodaw_kropek, 0, "", 29},
-        {"Zero", "dodawanie", z.Check_dodawanie, 0, "", 30},
-        {"Zero", "znajdz_dzialanie_dod", z.Check_znajdz_dzialanie_dod, 0, "", 31},
-        {"Zero", "zgadula", z.Check_zgadula, 0, "", 32},
+        {"Zero", "labirynt", &s.Zero.Labyrinth, 0, "", 20},
+        {"Zero", "znajdz_kropki", &s.Zero.FindDots, 0, "", 21},
+        {"Zero", "wiecej_mniej1", &s.Zero.ComparePictures, 0, "", 22},
+        {"Zero", "wiecej_mniej2", &s.Zero.CompareNumbers, 0, "", 23},
+        {"Zero", "policz_obrazki", &s.Zero.CountPictures, 0, "", 24},
+        {"Zero", "odejmowanie_kropek", &s.Zero.DotSubtraction, 0, "", 25},
+        {"Zero", "odejmowanie", &s.Zero.Subtraction, 0, "", 26},
+        {"Zero", "znajdz_dzialanie_od", &s.Zero.FindOperationSub, 0, "", 27},
+        {"Zero", "brakujacy_znak1", &s.Zero.MissingSign, 0, "", 28},
+        {"Zero", "dod_kropek", &s.Zero.DotAddition, 0, "", 29},
+        {"Zero", "dodawanie", &s.Zero.Addition, 0, "", 30},
+        {"Zero", "znajdz_dzialanie_dod", &s.Zero.FindOperationAdd, 0, "", 31},
+        {"Zero", "zgadula", &s.Zero.Guess, 0, "", 32},
         {"inne", "Vocal", &s.VoiceName, 0, "Lumo", 33},
         {"inne", "Language", &s.LanguageName, 0, "polski", 34},
         // Whether the activity log is written; a parent or teacher turns it on in the settings.
@@ -47,15 +46,13 @@ std::vector<SettingKey> SettingsTable(SharedState& s, const ZeroSwitches& z) {
     };
 }
 
-void LoadSettings(const IniFile& ini, SharedState& state, const ZeroSwitches& zero) {
-    for (const SettingKey& k : SettingsTable(state, zero)) {
+void LoadSettings(const IniFile& ini, SharedState& state) {
+    for (const SettingKey& k : SettingsTable(state)) {
         std::visit(
             [&](auto* field) {
                 using T = std::remove_pointer_t<decltype(field)>;
                 if constexpr (std::is_same_v<T, std::string>) {
                     *field = ini.ReadString(k.section, k.key, k.textDefault);
-                } else if constexpr (std::is_same_v<T, CheckBox>) {
-                    if (field) field->SetChecked(ini.ReadBool(k.section, k.key, k.numberDefault != 0));
                 } else if constexpr (std::is_same_v<T, bool>) {
                     *field = ini.ReadBool(k.section, k.key, k.numberDefault != 0);
                 } else {
@@ -67,16 +64,15 @@ void LoadSettings(const IniFile& ini, SharedState& state, const ZeroSwitches& ze
     if (state.QuestionCount < 10 || state.QuestionCount > 40) state.QuestionCount = 20;
 }
 
-std::string SaveSettings(const std::filesystem::path& path, SharedState& state, const ZeroSwitches& zero) {
+std::string SaveSettings(const std::filesystem::path& path, SharedState& state) {
     IniFile ini = IniFile::Load(path);
-    std::vector<SettingKey> keys = SettingsTable(state, zero);
+    std::vector<SettingKey> keys = SettingsTable(state);
     std::stable_sort(keys.begin(), keys.end(), [](const SettingKey& a, const SettingKey& b) { return a.saveOrder < b.saveOrder; });
     for (const SettingKey& k : keys) {
         std::visit(
             [&](auto* field) {
                 using T = std::remove_pointer_t<decltype(field)>;
                 if constexpr (std::is_same_v<T, std::string>) ini.WriteString(k.section, k.key, *field);
-                else if constexpr (std::is_same_v<T, CheckBox>) ini.WriteBool(k.section, k.key, field && field->Checked());
                 else if constexpr (std::is_same_v<T, bool>) ini.WriteBool(k.section, k.key, *field);
                 else ini.WriteInteger(k.section, k.key, static_cast<int>(*field));
             },

@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "services/shared_state.h"
+#include "toolkit/controls.h"
+
+namespace numi {
+
+class Form;
+
+// The five category panels the launchers live on.
+struct CategoryPanels {
+    Panel *counting, *addition, *subtraction, *multiplication, *division;
+};
+
+// The launcher buttons of the category panels, the range spinners beside them and the zero boxes.
+// Each button sets its launch parameters, starts a tune and opens its exercise; the spinners and
+// boxes change the shared state's ranges and zero switches, which the exercises read.
+class ExerciseLauncher {
+public:
+    // showModal opens a screen by its form name and comes back when it closes.
+    ExerciseLauncher(const CategoryPanels& panels, std::function<void(const std::string&)> showModal);
+
+    // Every zero box by its field, and the box of a field.
+    CheckBox* Box(bool ZeroSwitches::*field) const;
+    // The boxes show the switches as they stand (after the settings are read).
+    void ShowZeroSwitches();
+    // Every range label shows its field.
+    void ShowRanges();
+    // Captions that come from the language.
+    void ApplyCaptions();
+
+private:
+    void BuildLaunchers(const CategoryPanels& p);
+    void BuildZeroBoxes(const CategoryPanels& p);
+    void BuildRanges(const CategoryPanels& p);
+
+    std::function<void(const std::string&)> showModal_;
+    struct CaptionedButton {
+        SpeedButton* button;
+        std::string key;
+    };
+    std::vector<CaptionedButton> captioned_;
+    std::vector<std::function<void()>> rangeLabels_;
+    std::vector<std::pair<bool ZeroSwitches::*, CheckBox*>> boxes_;
+};
+
+}  // namespace numi

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace numi {
+
+class Form;
+class Label;
+class Picture;
+
+// What a screen may ask of the other screens without naming their classes. The program's wiring
+// (app/) answers it from the form registry, so no screen and no service reaches upward or sideways.
+class ScreenHost {
+public:
+    virtual ~ScreenHost() = default;
+    // A screen by its form name ("Form_pomoc", "Form_labirynt"), or none.
+    virtual Form* Screen(const std::string& formName) = 0;
+    // The remark label of the exercise that names itself with gameId, or none.
+    virtual Label* RemarkLabel(uint8_t gameId) = 0;
+    // The summary comes above the menu, not modally, after the last answer of a run.
+    virtual void ShowSummary() = 0;
+    virtual void SetSummaryBackground(const Picture& picture) = 0;
+    // The volumes dialog, modally, from any exercise (F12).
+    virtual void ShowSoundDialog() = 0;
+};
+
+// The host of the running program; a stand-in that knows no screen until the wiring sets one.
+ScreenHost& Screens();
+
+}  // namespace numi

@@ -1,0 +1,24 @@
+#include "services/service_startup.h"
+
+#include "platform/paths.h"
+#include "services/settings_store.h"
+#include "services/shared_state.h"
+
+namespace numi {
+
+StartedServices StartServices() {
+    SharedState& s = State();
+    s.PraiseList.clear();
+    s.CorrectionList.clear();
+    OpenSoundDevice();
+    LoadSettings(IniFile::Load(SettingsPath(s)), s);
+    StartedServices started;
+    started.voice = SetUpVoicePack(ListSubdirectories(VocalRoot()));
+    started.voicePack = ApplyVoicePack(started.voice);
+    started.language = SetUpLanguage(ListSubdirectories(LanguageRoot()));
+    started.translator = ApplyLanguage(started.language);
+    ApplyVolumes();
+    return started;
+}
+
+}  // namespace numi
