@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/form_registry.h"
@@ -48,6 +49,13 @@ int main() {
     if (!window) setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     State().ProgramDir = NUMI_INSTALL_DIR;
+    // Languages, voices and the activity log live in the current folder: a folder of the
+    // benchmark's own, so that nothing it writes lands in the checkout.
+    namespace fs = std::filesystem;
+    char folder[] = "/tmp/numi-bench-XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    for (const char* shared : {"LANGUAGE", "vocal"}) fs::create_directory_symlink(State().ProgramDir / shared, fs::path(folder) / shared);
+    fs::current_path(folder);
     State().Sound = std::make_unique<MixerSoundOutput>();
     RegisterFontDirectory(State().ProgramDir / "fonts");
 
@@ -126,5 +134,7 @@ int main() {
     std::printf("CPU while in WaitMs:      %.2f %% of a core\n", waitCpu);
     std::printf("drawing a full exercise screen: %.2f ms (40 pictures and frames, composed off screen)\n", drawMs);
     DestroyForms();
+    fs::current_path("/");
+    fs::remove_all(folder);
     return 0;
 }

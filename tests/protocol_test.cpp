@@ -214,7 +214,7 @@ TEST(ProtocolTest, LogOfALeftExerciseAndOfMissingWords) {
 
 TEST(ProtocolTest, AnUnwritableLogIsSkipped) {
     test::TempDir dir;
-    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
     int rc = test::RunUnprivileged([&] {
         std::filesystem::current_path(dir.path());
         LogLine("x", 1);
@@ -222,6 +222,7 @@ TEST(ProtocolTest, AnUnwritableLogIsSkipped) {
         return std::filesystem::exists(dir.path() / "!logi.txt") ? 1 : 0;
     });
     EXPECT_EQ(rc, 0);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
 }
 
 }  // namespace

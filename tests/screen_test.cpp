@@ -93,3 +93,44 @@ TEST(ScreenTest, ExitWithAnUnwritableSettingsFolderSaysSoAndStillEnds) {
 
 }  // namespace
 }  // namespace numi
+
+namespace numi {
+namespace {
+
+// A form may hang its own handlers on any control; the control's own behaviour still runs, and
+// so do the form's handlers.
+TEST(ScreenTest, ControlsKeepTheirOwnBehaviourUnderAFormsHandlers) {
+    HeadlessApp h;
+    test::ResetState();
+    Form form("Form_test");
+    ListBox* list = form.Add<ListBox>("List", Rect{10, 10, 200, 100});
+    list->SetFont(Font{"Tahoma", 12, false, colors::Navy});
+    list->SetItems({"b", "a", "c"});
+    TrackBar* slider = form.Add<TrackBar>("Slider", Rect{10, 200, 216, 20});
+    slider->SetRange(0, 100);
+    UpDown* spinner = form.Add<UpDown>("Spinner", Rect{300, 10, 17, 33});
+    int formHandlers = 0, ups = 0, downs = 0;
+    for (Control* c : std::initializer_list<Control*>{list, slider, spinner}) {
+        c->OnMouseDown = [&](int, int) { ++formHandlers; };
+        c->OnClick = [&] { ++formHandlers; };
+    }
+    spinner->OnUp = [&] { ++ups; };
+    spinner->OnDown = [&] { ++downs; };
+    form.Show();
+    h.app().ProcessMessages();
+
+    h.Click(20, 10 + 2 + list->RowHeight() + 3);  // the second row
+    h.Click(10 + 216 - 8, 210);                     // the right end of the slider
+    h.ClickOn(spinner, test::HeadlessApp::Part::Upper);
+    h.ClickOn(spinner, test::HeadlessApp::Part::Lower);
+    h.ClickOn(spinner, test::HeadlessApp::Part::Lower);
+    h.app().ProcessMessages();
+    EXPECT_EQ(list->Selected(), std::optional<std::string>("b"));
+    EXPECT_EQ(slider->Position(), 100);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(formHandlers, 2 * 5);
+}
+
+}  // namespace
+}  // namespace numi

@@ -174,25 +174,25 @@ void Application::DispatchMouse(int wx, int wy, int kind) {
         // While the button is held, the control it went down on follows the pointer (sliders).
         if (pressed_ && p && top && pressed_ != target && IsInside(pressed_, top)) {
             Rect b = pressed_->FormBounds();
-            if (pressed_->OnMouseMove) pressed_->OnMouseMove(p->x - top->Left() - b.x, p->y - top->Top() - b.y);
+            pressed_->MouseMove(p->x - top->Left() - b.x, p->y - top->Top() - b.y);
             return;
         }
         UpdateHover(target);
-        if (target && EnabledWithParents(target) && target->OnMouseMove) target->OnMouseMove(local.x, local.y);
+        if (target && EnabledWithParents(target)) target->MouseMove(local.x, local.y);
         return;
     }
     if (kind == kDown) {
         if (!target || !EnabledWithParents(target)) return;
         pressed_ = target;
         target->Press(true);
-        if (target->OnMouseDown) target->OnMouseDown(local.x, local.y);
+        target->MouseDown(local.x, local.y);
         return;
     }
     Control* was = pressed_;
     pressed_ = nullptr;
     if (was) was->Press(false);
     if (!target || !EnabledWithParents(target)) return;
-    if (target->OnMouseUp) target->OnMouseUp(local.x, local.y);
+    target->MouseUp(local.x, local.y);
     if (was == target) target->Click();
 }
 

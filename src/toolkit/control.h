@@ -59,7 +59,9 @@ public:
     void SetCursor(CursorKind c) { cursor_ = c; }
     bool Hovered() const { return hovered_; }
 
-    // Positions are local to the control.
+    // The form's handlers. Positions are local to the control. A control's own behaviour (a list
+    // selecting its row, a slider following the pointer) does not live here, so a form that sets
+    // a handler cannot break it.
     std::function<void()> OnClick;
     std::function<void(int x, int y)> OnMouseMove;
     std::function<void(int x, int y)> OnMouseDown;
@@ -78,6 +80,17 @@ public:
     const std::vector<std::unique_ptr<Control>>& Children() const { return children_; }
     virtual void SetHovered(bool h);
     virtual void Press(bool down) {}
+    // The pointer's events as the application delivers them: the control's own behaviour first,
+    // then the form's handler.
+    virtual void MouseMove(int x, int y) {
+        if (OnMouseMove) OnMouseMove(x, y);
+    }
+    virtual void MouseDown(int x, int y) {
+        if (OnMouseDown) OnMouseDown(x, y);
+    }
+    virtual void MouseUp(int x, int y) {
+        if (OnMouseUp) OnMouseUp(x, y);
+    }
     // A completed click of the left button (or its programmatic equivalent).
     virtual void Click() {
         if (OnClick) OnClick();

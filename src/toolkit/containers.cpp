@@ -1,0 +1,93 @@
+#include "toolkit/containers.h"
+
+#include <algorithm>
+
+#include "toolkit/drawing.h"
+
+namespace numi {
+
+Panel::Panel(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
+
+void Panel::SetColor(Color c) {
+    color_ = c;
+    Invalidate();
+}
+
+void Panel::SetBevel(BevelKind b) {
+    bevel_ = b;
+    Invalidate();
+}
+
+void Panel::Paint(cairo_t* cr) {
+    FillRect(cr, 0, 0, Width(), Height(), color_);
+    if (bevel_ != BevelKind::None) Draw3dFrame(cr, Width(), Height(), bevel_ == BevelKind::Raised);
+    Control::Paint(cr);
+}
+
+Bevel::Bevel(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
+
+void Bevel::SetShape(Shape s) {
+    shape_ = s;
+    Invalidate();
+}
+
+void Bevel::SetLowered(bool l) {
+    lowered_ = l;
+    Invalidate();
+}
+
+void Bevel::Paint(cairo_t* cr) {
+    Color first = lowered_ ? colors::ButtonShadow : colors::ButtonHighlight;
+    Color second = lowered_ ? colors::ButtonHighlight : colors::ButtonShadow;
+    switch (shape_) {
+        case Shape::Box:
+            Draw3dFrame(cr, Width(), Height(), !lowered_);
+            break;
+        case Shape::Frame:
+            cairo_save(cr);
+            Draw3dFrame(cr, Width() - 1, Height() - 1, !lowered_);
+            cairo_translate(cr, 1, 1);
+            Draw3dFrame(cr, Width() - 1, Height() - 1, lowered_);
+            cairo_restore(cr);
+            break;
+        case Shape::TopLine:
+            FillRect(cr, 0, 0, Width(), 1, first);
+            FillRect(cr, 0, 1, Width(), 1, second);
+            break;
+        case Shape::BottomLine:
+            FillRect(cr, 0, Height() - 2, Width(), 1, first);
+            FillRect(cr, 0, Height() - 1, Width(), 1, second);
+            break;
+    }
+}
+
+GroupBox::GroupBox(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
+
+void GroupBox::SetCaption(const std::string& text) {
+    if (text_.SetText(text)) Invalidate();
+}
+
+void GroupBox::SetFont(const Font& f) {
+    if (text_.SetFont(f)) Invalidate();
+}
+
+void GroupBox::Paint(cairo_t* cr) {
+    Size text = text_.Layout().Extents();
+    double top = text.h / 2.0;
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, Enabled() ? 0.45 : 0.2);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, top + 0.5, Width() - 1, Height() - top - 1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    if (!text_.Empty()) {
+        FillRect(cr, 6, 0, text.w + 4, text.h, colors::Black);
+        cairo_push_group(cr);
+        text_.Layout().Draw(cr, 8, 0, 0);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, Enabled() ? 1.0 : 0.5);
+    }
+    Control::Paint(cr);
+}
+
+}  // namespace numi

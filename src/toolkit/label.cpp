@@ -1,0 +1,52 @@
+#include "toolkit/label.h"
+
+#include <algorithm>
+
+#include "toolkit/drawing.h"
+
+namespace numi {
+
+Label::Label(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
+
+void Label::SetCaption(const std::string& text) {
+    if (text_.SetText(text)) Invalidate();
+}
+
+void Label::SetFont(const Font& f) {
+    if (text_.SetFont(f)) Invalidate();
+}
+
+void Label::SetFontColor(Color c) {
+    Font f = text_.GetFont();
+    f.color = c;
+    SetFont(f);
+}
+
+void Label::SetAlignment(Align a) {
+    if (text_.SetAlign(a)) Invalidate();
+}
+
+void Label::SetWordWrap(bool wrap) {
+    wrap_ = wrap;
+    Invalidate();
+}
+
+void Label::SetTransparent(bool t) {
+    transparent_ = t;
+    Invalidate();
+}
+
+void Label::SetColor(Color c) {
+    color_ = c;
+    Invalidate();
+}
+
+void Label::Paint(cairo_t* cr) {
+    if (!transparent_) FillRect(cr, 0, 0, Width(), Height(), color_);
+    if (text_.Empty()) return;
+    // The wrap width follows the label's width, which may have changed since the last paint.
+    text_.SetWrapWidth(wrap_ ? Width() : 0);
+    text_.Layout().Draw(cr, 0, 0, Width());
+}
+
+}  // namespace numi

@@ -1,0 +1,37 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/control.h"
+#include "toolkit/picture.h"
+#include "toolkit/text.h"
+
+namespace numi {
+
+// Text that labels a screen: captions, remarks, numbers.
+
+class Label : public Control {
+public:
+    Label(Control* parent, std::string name, Rect bounds);
+    const std::string& Caption() const { return text_.Text(); }
+    void SetCaption(const std::string& text);
+    const Font& GetFont() const { return text_.GetFont(); }
+    void SetFont(const Font& f);
+    void SetFontColor(Color c);
+    void SetAlignment(Align a);
+    void SetWordWrap(bool wrap);
+    void SetTransparent(bool t);
+    void SetColor(Color c);
+    void Paint(cairo_t* cr) override;
+
+private:
+    CachedText text_;
+    bool wrap_ = false;
+    bool transparent_ = false;
+    Color color_ = colors::ButtonFace;
+};
+
+}  // namespace numi

@@ -1,0 +1,141 @@
+#include "toolkit/range_controls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/drawing.h"
+
+namespace numi {
+
+Gauge::Gauge(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
+
+void Gauge::SetProgress(int p) {
+    p = std::clamp(p, min_, max_);
+    if (p == progress_) return;
+    progress_ = p;
+    Invalidate();
+}
+
+void Gauge::SetRange(int min, int max) {
+    min_ = min;
+    max_ = std::max(min, max);
+    SetProgress(progress_);
+    Invalidate();
+}
+
+void Gauge::SetColors(Color fore, Color back) {
+    fore_ = fore;
+    back_ = back;
+    Invalidate();
+}
+
+void Gauge::SetShowText(bool s) {
+    showText_ = s;
+    Invalidate();
+}
+
+void Gauge::SetBorder(bool b) {
+    border_ = b;
+    Invalidate();
+}
+
+void Gauge::Paint(cairo_t* cr) {
+    int inset = border_ ? 1 : 0;
+    double inner = Width() - 2 * inset;
+    FillRect(cr, inset, inset, inner, Height() - 2 * inset, back_);
+    double fraction = max_ > min_ ? static_cast<double>(progress_ - min_) / (max_ - min_) : 0;
+    FillRect(cr, inset, inset, inner * fraction, Height() - 2 * inset, fore_);
+    if (border_) Draw3dFrame(cr, Width(), Height(), false);
+    if (showText_) {
+        text_.SetAlign(Align::Center);
+        text_.SetText(std::to_string(static_cast<int>(fraction * 100 + 0.5)) + "%");
+        text_.Layout().Draw(cr, 0, (Height() - text_.Layout().Extents().h) / 2, Width());
+    }
+}
+
+TrackBar::TrackBar(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {
+    SetCursor(CursorKind::Hand);
+}
+
+void TrackBar::MouseDown(int x, int y) {
+    PositionFromX(x);
+    Control::MouseDown(x, y);
+}
+
+void TrackBar::MouseMove(int x, int y) {
+    if (dragging) PositionFromX(x);
+    Control::MouseMove(x, y);
+}
+
+void TrackBar::Press(bool down) { dragging = down; }
+
+void TrackBar::PositionFromX(int x) {
+    double usable = std::max(1, Width() - 16);
+    int p = min_ + static_cast<int>(std::lround((x - 8) / usable * (max_ - min_)));
+    SetPosition(p);
+}
+
+// Like the slider being moved, a new position set by the program runs OnChange.
+void TrackBar::SetPosition(int p) {
+    p = std::clamp(p, min_, max_);
+    if (p == position_) return;
+    position_ = p;
+    Invalidate();
+    if (OnChange) OnChange();
+}
+
+void TrackBar::SetRange(int min, int max) {
+    min_ = min;
+    max_ = std::max(min, max);
+    position_ = std::clamp(position_, min_, max_);
+    Invalidate();
+}
+
+void TrackBar::Paint(cairo_t* cr) {
+    double mid = Height() / 2.0;
+    FillRect(cr, 8, mid - 2, Width() - 16, 4, Color{90, 90, 90});
+    double x = 8 + (Width() - 16) * (max_ > min_ ? static_cast<double>(position_ - min_) / (max_ - min_) : 0);
+    Color knob = Enabled() ? Color{240, 200, 40} : Color{120, 120, 120};
+    cairo_set_source_rgb(cr, knob.r / 255.0, knob.g / 255.0, knob.b / 255.0);
+    cairo_arc(cr, x, mid, std::min(8.0, mid - 1), 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+UpDown::UpDown(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {
+    SetCursor(CursorKind::Hand);
+}
+
+void UpDown::MouseDown(int x, int y) {
+    pressedHalf_ = y < Height() / 2 ? 1 : 2;
+    Control::MouseDown(x, y);
+}
+
+void UpDown::Click() {
+    int half = pressedHalf_;
+    pressedHalf_ = 0;
+    Invalidate();
+    if (half == 1 && OnUp) OnUp();
+    if (half == 2 && OnDown) OnDown();
+    Control::Click();
+}
+
+void UpDown::Paint(cairo_t* cr) {
+    double half = Height() / 2.0;
+    for (int i = 0; i < 2; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, i * half);
+        FillRect(cr, 0, 0, Width(), half, colors::ButtonFace);
+        Draw3dFrame(cr, Width(), half, pressedHalf_ != i + 1);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        double cx = Width() / 2.0, cy = half / 2.0;
+        double d = i == 0 ? -1 : 1;
+        cairo_move_to(cr, cx - 4, cy - 2 * d);
+        cairo_line_to(cr, cx + 4, cy - 2 * d);
+        cairo_line_to(cr, cx, cy + 2 * d);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+}
+
+}  // namespace numi
