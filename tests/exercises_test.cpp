@@ -315,5 +315,116 @@ TEST(CountingScreenTest, TheSecondWrongAnswerCountsAloudAndEscapeHurriesIt) {
     EXPECT_GE(r.CountCalls("PlayStream nr1.mp3"), form->PictureCount > 0 ? 1 : 0);
 }
 
+// --- what every typed exercise shares
+
+struct TypedExercise {
+    const char* name;
+    TypedAnswerForm* (*form)();
+    int walkStartsAfterMs;  // from the last digit of a right answer to the creature's first step
+    bool escapeLeavesWhileBusy;  // counting keeps Escape for hurrying its hint: its exit button leaves
+};
+
+const TypedExercise kTypedExercises[] = {
+    {"counting", [] { return static_cast<TypedAnswerForm*>(Forms().Form_liczenie_1_10); }, 1000, false},
+    {"adding", [] { return static_cast<TypedAnswerForm*>(Forms().Form_dodawanie_odejmowanie2); }, 0, true},
+    {"drill", [] { return static_cast<TypedAnswerForm*>(Forms().Form_mnozenie1); }, 3000, true},
+};
+
+// A digit key and a click on a digit button, arriving while a right answer is judged, are dropped:
+// no mistake, nothing typed into the next question.
+TEST(TypedExerciseTest, InputArrivingWhileAnAnswerIsJudgedIsDropped) {
+    for (const TypedExercise& e : kTypedExercises) {
+        ExerciseRun r;
+        State().ExerciseMode = 1;
+        TypedAnswerForm* form = e.form();
+        int64_t t = r.h.clock().NowMs();
+        r.h.At(t + 100, [&] { r.Type(*form, form->Entry().Expected()); });
+        r.h.KeyAt(t + 100 + e.walkStartsAfterMs / 2 + 50, SDLK_1);
+        Rect two = (*form->Digits)[2]->FormBounds();
+        r.h.ClickAt(t + 100 + e.walkStartsAfterMs + 60, two.x + two.w / 2, two.y + two.h / 2);
+        int mistakes = -1, left = -1;
+        std::string typed = "?";
+        r.h.At(t + 9000, [&] {
+            mistakes = State().MistakeCount;
+            left = State().QuestionsLeft;
+            typed = form->Entry().TypedText();
+        });
+        r.h.KeyAt(t + 9100, SDLK_ESCAPE);
+        form->ShowModal();
+        EXPECT_EQ(mistakes, 0) << e.name;
+        EXPECT_EQ(left, State().QuestionCount - 1) << e.name;
+        EXPECT_EQ(typed, "") << e.name;
+    }
+}
+
+// Escape (or the exit button) during the creature's walk after the last right answer leaves for
+// the menu: no summary.
+TEST(TypedExerciseTest, LeavingDuringTheCreaturesWalkShowsNoSummary) {
+    for (const TypedExercise& e : kTypedExercises) {
+        ExerciseRun r;
+        State().ExerciseMode = 1;
+        TypedAnswerForm* form = e.form();
+        int64_t t = r.h.clock().NowMs();
+        r.h.At(t + 50, [&] { State().QuestionsLeft = 1; });  // the run's last task
+        r.h.At(t + 100, [&] { r.Type(*form, form->Entry().Expected()); });
+        int64_t during = t + 100 + e.walkStartsAfterMs + 50;
+        if (e.escapeLeavesWhileBusy) r.h.KeyAt(during, SDLK_ESCAPE);
+        else r.h.ClickAt(during, 24, 24);
+        form->ShowModal();
+        r.h.app().WaitMs(5000);
+        EXPECT_FALSE(form->IsShown()) << e.name;
+        EXPECT_FALSE(Forms().Form_podsumowanie->IsShown()) << e.name;
+        EXPECT_EQ(State().QuestionsLeft, 0) << e.name;
+        EXPECT_LT(r.h.clock().NowMs(), t + 100 + e.walkStartsAfterMs + 5000 + 1000) << e.name;
+        EXPECT_EQ(r.sound->playingMusic, "m0a.numi") << e.name;
+    }
+}
+
+// The number keys of the main keyboard and the keypad, and F1..F9, type digits.
+TEST(TypedExerciseTest, KeypadAndFunctionKeysTypeTheAnswer) {
+    ExerciseRun r;
+    auto* form = static_cast<TForm_liczenie_1_10*>(Forms().Form_liczenie_1_10);
+    int64_t t = r.h.clock().NowMs();
+    std::vector<int> counts;
+    for (int i = 0; i < 3; ++i)
+        r.h.At(t + 100 + 6000 * i, [&, i] {
+            counts.push_back(form->PictureCount);
+            for (char ch : std::to_string(form->PictureCount)) {
+                int d = ch - '0';
+                SDL_Keycode key = i == 0 ? (d == 0 ? SDLK_KP_0 : SDLK_KP_1 + d - 1)
+                                : i == 1 ? (d == 0 ? SDLK_0 : SDLK_F1 + d - 1)
+                                         : SDLK_0 + d;
+                r.h.Press(key);
+            }
+        });
+    r.h.KeyAt(t + 100 + 6000 * 3, SDLK_ESCAPE);
+    form->ShowModal();
+    ASSERT_EQ(counts.size(), 3u);
+    EXPECT_EQ(State().MistakeCount, 0);
+    EXPECT_EQ(State().QuestionsLeft, State().QuestionCount - 3);
+}
+
+// The worked sum is written out after the first mistake only; later mistakes only correct.
+TEST(DrillScreenTest, TheWorkedSumComesWithTheFirstMistakeOnly) {
+    ExerciseRun r;
+    auto* form = static_cast<TForm_mnozenie1*>(Forms().Form_mnozenie1);
+    State().PictureTableFactor = 4;
+    int64_t t = r.h.clock().NowMs();
+    std::vector<int64_t> took;
+    r.h.At(t + 100, [&] {
+        int product = form->Question().product;
+        int wrong = product == 0 ? 1 : DigitEntry::DigitsOf(product - 1) == DigitEntry::DigitsOf(product) ? product - 1 : product + 1;
+        for (int i = 0; i < 3; ++i) {
+            int64_t before = r.h.clock().NowMs();
+            r.Type(*form, wrong);
+            took.push_back(r.h.clock().NowMs() - before);
+        }
+        r.h.Press(SDLK_ESCAPE);
+    });
+    form->ShowModal();
+    EXPECT_EQ(took, (std::vector<int64_t>{2000, 1000, 1000}));
+    EXPECT_EQ(State().MistakeCount, 3);
+}
+
 }  // namespace
 }  // namespace numi

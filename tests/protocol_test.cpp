@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/form_registry.h"
 #include "exercises/exercise_form.h"
 #include "harness.h"
@@ -134,46 +136,69 @@ std::vector<std::string> LogLines() {
     return lines;
 }
 
-// The exercise protocol as every exercise follows it, on a frame: instruction, answers with
-// feedback, creature and log, then the summary, closed by a key.
-TEST(ProtocolTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
+// An exercise made of nothing but the kit's run steps.
+struct StepsOnly : ExerciseForm {
+    StepsOnly() : ExerciseForm("Form_test", {kGameAddSubtractNumbers}) {}
+    using ExerciseForm::AnswerRight;
+    using ExerciseForm::AnswerWrong;
+    using ExerciseForm::FinishRun;
+    using ExerciseForm::StartRun;
+    using ExerciseForm::TasksLeft;
+    using ExerciseForm::WalkCreature;
+};
+
+// The run steps every exercise is built from: instruction, answers with counters, feedback,
+// creature and log, then the summary after a plain pause, closed by a key.
+TEST(ProtocolTest, TheRunStepsCountFeedLogAndEndOnTheSummary) {
     test::HeadlessApp h;
     test::CurrentDirFixture cwd;
     RecordingSoundOutput& sound = test::ResetState();
     SharedState& s = State();
     s.Texts = {{"oth/logi1", "Mistakes"}, {"oth/logi2", "left early"}, {"oth/logi3", "Task"},
-               {"oth/logi4", "answer"}, {"oth/str5", "Bravo"}};
+               {"oth/logi4", "answer"}, {"oth/str5", "Bravo"}, {"p/p5", "Add the numbers"}};
     s.PraiseList = {"Great", "Super"};
     s.CorrectionList = {"Oops", "Again"};
     s.LoggingOn = true;
-    s.QuestionCount = 3;
-    RegisteredFrame exercise(&FormRegistry::Form_dodawanie_odejmowanie2);
+    s.QuestionCount = 7;
+    fs::create_directories(cwd.dir() / "vocal" / "Lumo");
+    test::WriteFile(cwd.dir() / "vocal" / "Lumo" / "p5.mp3", "x");
+    ApplyVoicePack(SetUpVoicePack({"Lumo"}));
+    StepsOnly exercise;
+    Forms().Form_dodawanie_odejmowanie2 = &exercise;
     TForm_podsumowanie summary;
     Forms().Form_podsumowanie = &summary;
+    exercise.Show();
 
-    s.MistakeCount = 0;
-    s.QuestionsLeft = s.QuestionCount;
-    s.CreatureX = kCreatureStart;
-    LogLine("Add the numbers", static_cast<uint8_t>(LogKind::Start));
-    auto answer = [&](bool right, const std::string& task, const std::string& given) {
-        if (!right) ++s.MistakeCount;
-        GiveFeedback(right ? 1 : 0, kGameAddSubtractNumbers);
-        LogAnswer(task, given, right);
-        if (right) {
-            --s.QuestionsLeft;
-            AdvanceCreature(s.QuestionCount, exercise.frame);
-        }
+    s.MistakeCount = 5;
+    s.CreatureX = 300;
+    exercise.StartRun("p5", 3, true);
+    EXPECT_EQ(exercise.Label_komentarz->Caption(), "Add the numbers");
+    EXPECT_EQ(s.QuestionsLeft, 3);
+    EXPECT_EQ(s.MistakeCount, 0);
+    EXPECT_EQ(s.CreatureX, kCreatureStart);
+    EXPECT_NE(std::find(sound.calls.begin(), sound.calls.end(), "PlayStream p5.mp3"), sound.calls.end());
+
+    auto right = [&](const std::string& task, const std::string& given) {
+        exercise.AnswerRight(task, given);
+        EXPECT_EQ(exercise.Label_komentarz->GetFont().color, colors::Lime);
+        EXPECT_TRUE(exercise.WalkCreature());
     };
-    answer(true, "7 + 5 = ?", "12");
-    answer(false, "3 + 4 = ?", "6");
-    answer(true, "3 + 4 = ?", "7");
-    std::string remark = exercise.frame.Label_komentarz->Caption();
-    answer(true, "9 - 2 = ?", "7");
-    EXPECT_EQ(s.QuestionsLeft, 0);
-    EXPECT_NE(exercise.frame.Label_komentarz->Caption(), remark);
-    // Three right answers of a three-question run: s = (887 div 3) div 3 = 98, 99 steps of 3.
-    EXPECT_EQ(s.CreatureX, -87 + 3 * 99 * 3);
-    summary.Show();
+    right("7 + 5 = ?", "12");
+    exercise.AnswerWrong("3 + 4 = ?", "6");
+    EXPECT_EQ(exercise.Label_komentarz->GetFont().color, WrongRemarkColour(kGameAddSubtractNumbers));
+    right("3 + 4 = ?", "7");
+    EXPECT_TRUE(exercise.TasksLeft());
+    right("9 - 2 = ?", "7");
+    EXPECT_FALSE(exercise.TasksLeft());
+    EXPECT_EQ(s.MistakeCount, 1);
+    // Seven questions to cross the screen: s = (887 div 7) div 3 = 42, 43 steps of 3 a walk.
+    EXPECT_EQ(s.CreatureX, -87 + 3 * 43 * 3);
+
+    int64_t before = h.clock().NowMs();
+    exercise.FinishRun(1000);
+    EXPECT_EQ(h.clock().NowMs() - before, 1000);
+    h.app().ProcessMessages();
+    EXPECT_TRUE(summary.IsShown());
     EXPECT_EQ(summary.Label_bledy->Caption(), "1");
     EXPECT_EQ(summary.Label_opis->Caption(), "Mistakes:");
     EXPECT_EQ(summary.Label_brawo->Caption(), "");
@@ -194,6 +219,34 @@ TEST(ProtocolTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
     EXPECT_EQ(lines[5], "[+] Task 9 - 2 = ? answer 7");
     EXPECT_EQ(lines[6], "....:[Mistakes: 1]:....");
     Forms().Form_podsumowanie = nullptr;
+    Forms().Form_dodawanie_odejmowanie2 = nullptr;
+}
+
+// An exercise that keeps its answers out of the log, and a creature that crosses in a fifth of the
+// questions.
+TEST(ProtocolTest, IdentityDecidesTheLogAndTheCreaturesStride) {
+    test::HeadlessApp h;
+    test::CurrentDirFixture cwd;
+    test::ResetState();
+    State().LoggingOn = true;
+    State().QuestionCount = 20;
+    struct Steps : ExerciseForm {
+        using ExerciseForm::ExerciseForm;
+        using ExerciseForm::AnswerRight;
+        using ExerciseForm::AnswerWrong;
+        using ExerciseForm::WalkCreature;
+    } steps("Form_test", {kGameMultiplicationDrill, false, 5});
+    steps.Show();
+    State().CreatureX = kCreatureStart;
+    steps.AnswerWrong("2 + 2", "5");
+    steps.AnswerRight("2 + 2", "4");
+    steps.WalkCreature();
+    EXPECT_FALSE(std::filesystem::exists(LogPath()));
+    // Four questions to cross: (887 div 4) div 3 = 73, 74 steps of 3.
+    EXPECT_EQ(State().CreatureX, kCreatureStart + 3 * 74);
+    steps.Close();
+    h.app().ProcessMessages();
+    EXPECT_FALSE(steps.WalkCreature());  // the child has left: the caller goes no further
 }
 
 TEST(ProtocolTest, LogOfALeftExerciseAndOfMissingWords) {
