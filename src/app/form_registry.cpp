@@ -3,6 +3,9 @@
 #include "app/start_screen.h"
 #include "exercises/addsub/add_subtract_numbers.h"
 #include "exercises/counting/count_pictures.h"
+#include "exercises/counting/find_dots.h"
+#include "exercises/counting/mark_pictures.h"
+#include "exercises/counting/which_picture.h"
 #include "exercises/exercise_form.h"
 #include "exercises/muldiv/multiplication_drill.h"
 #include "extras/sound_dialog.h"
@@ -103,19 +106,19 @@ std::vector<FormFactory> RegistryFactories() {
         {"Form_menu_glowne",
          [] { return Make<TForm_menu_glowne>("Form_menu_glowne", &R::Form_menu_glowne, StartServices()).create(); }},
         Make<TForm_liczenie_1_10>("Form_liczenie_1_10", &R::Form_liczenie_1_10),
-        Frame("Form_wyszukaj_kropki", &R::Form_wyszukaj_kropki),
+        Make<TForm_wyszukaj_kropki>("Form_wyszukaj_kropki", &R::Form_wyszukaj_kropki),
         Frame("Form_brakujacy_znak1", &R::Form_brakujacy_znak1),
         Frame("Form_waz", &R::Form_waz),
         Frame("Form_wiecej_mniej", &R::Form_wiecej_mniej),
         Frame("Form_dodawanie_odejmowanie1", &R::Form_dodawanie_odejmowanie1),
         Make<TForm_mnozenie1>("Form_mnozenie1", &R::Form_mnozenie1),
-        Frame("Form_zaznacz_rysunek1", &R::Form_zaznacz_rysunek1),
+        Make<TForm_zaznacz_rysunek1>("Form_zaznacz_rysunek1", &R::Form_zaznacz_rysunek1),
         Make<TForm_dodawanie_odejmowanie2>("Form_dodawanie_odejmowanie2", &R::Form_dodawanie_odejmowanie2),
         Make<TForm_podsumowanie>("Form_podsumowanie", &R::Form_podsumowanie),
         Frame("Form_labirynt", &R::Form_labirynt),
         Frame("Form_brakujacy_znak2", &R::Form_brakujacy_znak2),
         Frame("Form_wiecej_mniej2", &R::Form_wiecej_mniej2),
-        Frame("Form_ktory_obrazek", &R::Form_ktory_obrazek),
+        Make<TForm_ktory_obrazek>("Form_ktory_obrazek", &R::Form_ktory_obrazek),
         Frame("Form_mnozenie_dzielenie", &R::Form_mnozenie_dzielenie),
         Frame("Form_wybierz_dzialanie1", &R::Form_wybierz_dzialanie1),
         Make<TForm_ustawienia_dzwieku>("Form_ustawienia_dzwieku", &R::Form_ustawienia_dzwieku),

@@ -37,18 +37,24 @@ void ExerciseForm::StartRun(const std::string& instruction, int tasks, bool logS
 }
 
 void ExerciseForm::AnswerRight(const std::string& task, const std::string& answer) {
-    SharedState& s = State();
-    --s.QuestionsLeft;
-    GiveFeedback(1, identity_.gameId);
-    if (identity_.logsAnswers && s.LoggingOn) LogAnswer(task, answer, true);
+    TaskDone();
+    Praise();
+    LogAnswerLine(task, answer, true);
 }
 
 void ExerciseForm::AnswerWrong(const std::string& task, const std::string& answer) {
-    SharedState& s = State();
-    ++s.MistakeCount;
+    ++State().MistakeCount;
     GiveFeedback(0, identity_.gameId);
-    if (identity_.logsAnswers && s.LoggingOn) LogAnswer(task, answer, false);
+    LogAnswerLine(task, answer, false);
 }
+
+void ExerciseForm::Praise() { GiveFeedback(1, identity_.gameId); }
+
+void ExerciseForm::LogAnswerLine(const std::string& task, const std::string& answer, bool right) {
+    if (identity_.logsAnswers && State().LoggingOn) LogAnswer(task, answer, right);
+}
+
+void ExerciseForm::TaskDone() { --State().QuestionsLeft; }
 
 bool ExerciseForm::WalkCreature() {
     AdvanceCreature(State().QuestionCount / identity_.creatureDivisor, *this);

@@ -52,6 +52,10 @@ protected:
     void AnswerRight(const std::string& task, const std::string& answer);
     // A wrong answer: one mistake more, a correction, and its log line.
     void AnswerWrong(const std::string& task, const std::string& answer);
+    // The parts of a right answer, for exercises whose task takes several right answers.
+    void Praise();
+    void LogAnswerLine(const std::string& task, const std::string& answer, bool right);
+    void TaskDone();
     // The creature's walk after a right answer; false when the child left meanwhile.
     bool WalkCreature();
     // Whether tasks remain after the last right answer.

@@ -164,13 +164,15 @@ const Rgb kDigitColours[11] = {{0.55, 0.55, 0.60}, {0.90, 0.30, 0.25}, {0.95, 0.
                                {0.40, 0.75, 0.20}, {0.10, 0.65, 0.55}, {0.20, 0.55, 0.90}, {0.35, 0.35, 0.85},
                                {0.60, 0.30, 0.80}, {0.85, 0.30, 0.60}, {0.25, 0.45, 0.65}};
 
-void DrawArrow(bool right, const std::filesystem::path& out) {
-    Canvas c(40, 32);
+void DrawArrow(bool right, const std::filesystem::path& out, int w = 40, int h = 32) {
+    Canvas c(w, h);
     cairo_t* cr = c.cr();
+    // Drawn on a 40 x 32 grid and stretched to the size asked for.
     if (!right) {
-        cairo_translate(cr, 40, 0);
+        cairo_translate(cr, w, 0);
         cairo_scale(cr, -1, 1);
     }
+    cairo_scale(cr, w / 40.0, h / 32.0);
     SetColour(cr, {1.0, 0.84, 0.0});
     cairo_move_to(cr, 2, 11), cairo_line_to(cr, 22, 11), cairo_line_to(cr, 22, 2), cairo_line_to(cr, 38, 16);
     cairo_line_to(cr, 22, 30), cairo_line_to(cr, 22, 21), cairo_line_to(cr, 2, 21);
@@ -230,6 +232,9 @@ void GenerateFormPictures(const Tree& tree) {
     for (const auto& sign : signs) DrawTile(sign.sign, sign.colour, 57, 49, 36, tree.res / (std::string(sign.name) + ".numi"));
     DrawArrow(false, tree.res / "strzalka_lewo.numi");
     DrawArrow(true, tree.res / "strzalka_prawo.numi");
+    // The small arrows over the number columns of the rows of pictures: which way to count.
+    DrawArrow(false, tree.res / "strzalka_mala_lewo.numi", 46, 12);
+    DrawArrow(true, tree.res / "strzalka_mala_prawo.numi", 46, 12);
     DrawTile("?", {0.95, 0.65, 0.10}, 49, 49, 32, tree.res / "przycisk_pomoc.numi");
     DrawTile("", {0.30, 0.45, 0.70}, 49, 49, 30, tree.res / "przycisk_drukuj.numi", "🖨️");
     DrawLogo(tree.res / "logo1.numi");

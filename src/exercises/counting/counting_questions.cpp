@@ -1,6 +1,7 @@
 #include "exercises/counting/counting_questions.h"
 
 #include <algorithm>
+#include <string>
 
 namespace numi {
 
@@ -10,5 +11,42 @@ int DrawPictureCount(Random& rng, int range, bool zero) {
     int r = UsableCountingRange(range);
     return zero ? rng.Next() % (r + 1) : rng.Next() % r + 1;
 }
+
+
+DotCardsTask DrawDotCards(Random& rng, bool zero) {
+    DotCardsTask task;
+    auto draw = [&rng, zero] { return zero ? rng.Next() % 11 : rng.Next() % 10 + 1; };
+    for (int k = 0; k < 9; ++k) {
+        int v = draw();
+        while (std::find(task.cards.begin(), task.cards.begin() + k, v) != task.cards.begin() + k) v = draw();
+        task.cards[k] = v;
+    }
+    task.sought = task.cards[rng.Next() % 9];
+    return task;
+}
+
+MarkRowsTask DrawMarkRows(Random& rng) {
+    MarkRowsTask task;
+    for (int& n : task.left) n = rng.Next() % 10 + 1;
+    for (int& n : task.fromLeftColumn) n = rng.Next() % 10 + 1;
+    task.marks = 10;
+    for (int r = 0; r < 5; ++r) {
+        task.right[r] = 11 - task.fromLeftColumn[r];
+        if (task.left[r] + task.right[r] == 11) --task.marks;
+    }
+    return task;
+}
+
+bool IsMarked(const MarkRowsTask& task, int row, int column) {
+    return column == task.left[row - 1] || column == task.fromLeftColumn[row - 1];
+}
+
+std::string MarkRowText(const MarkRowsTask& task, int row) {
+    return std::to_string(task.left[row - 1]) + " ; " + std::to_string(task.right[row - 1]);
+}
+
+WhichStep WhichQuestion(int step) { return {step / 2 + 1, step % 2 == 0}; }
+
+int WhichAnswer(int markedColumn, bool fromLeft) { return fromLeft ? markedColumn : 11 - markedColumn; }
 
 }  // namespace numi

@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <string>
+
 #include "platform/random.h"
 
 namespace numi {
@@ -7,5 +10,38 @@ namespace numi {
 int UsableCountingRange(int range);
 // How many pictures to count: 0..range with zero allowed, else 1..range.
 int DrawPictureCount(Random& rng, int range, bool zero);
+
+// Find the dots: nine different dot counts on the cards (1..10, or 0..10 with zero) and the
+// count to look for, which is on one of them.
+struct DotCardsTask {
+    std::array<int, 9> cards{};
+    int sought = 0;
+};
+// Each card is drawn again until it differs from the cards already drawn for this task (not from
+// the last task's leftovers, which would only shift the last task's cards along by one).
+DotCardsTask DrawDotCards(Random& rng, bool zero);
+
+// Mark the pictures: in row r the left number counts from the left, the right number from the
+// right, and they may point to the same picture.
+struct MarkRowsTask {
+    std::array<int, 5> left{};            // 1..10
+    std::array<int, 5> fromLeftColumn{};  // where the right number points, counted from the left
+    std::array<int, 5> right{};           // 11 - fromLeftColumn
+    int marks = 0;                        // pictures to be marked: 5..10
+};
+MarkRowsTask DrawMarkRows(Random& rng);
+// Whether column c of row r (both from 1) is a picture the row's numbers point to.
+bool IsMarked(const MarkRowsTask& task, int row, int column);
+// "3 ; 8": the row's numbers as the log writes them.
+std::string MarkRowText(const MarkRowsTask& task, int row);
+
+// Which picture: the open question of step 0..9 is row step div 2 + 1, asked from the left when
+// the step is even; its right answer for the framed column.
+struct WhichStep {
+    int row;
+    bool fromLeft;
+};
+WhichStep WhichQuestion(int step);
+int WhichAnswer(int markedColumn, bool fromLeft);
 
 }  // namespace numi
