@@ -209,6 +209,7 @@ public:
     static int U(double px) { return int(std::lround(px * kUnits)); }
 
     void Brush(uint32_t colour) {
+        Flush();
         if (brush_ >= 0) {
             w_.Select(nullPen_);  // something else selected before the old brush goes
             w_.Delete(static_cast<uint16_t>(brush_));
@@ -217,17 +218,25 @@ public:
         w_.Select(static_cast<uint16_t>(brush_));
     }
     void Pen(uint32_t colour, double width) {
+        Flush();
         uint16_t pen = w_.CreatePen(MetafileWriter::kPenSolid, U(width), colour);
         w_.Select(pen);
         penInUse_ = pen;
     }
     void NoPen() {
+        Flush();
         w_.Select(nullPen_);
         if (penInUse_ >= 0) w_.Delete(static_cast<uint16_t>(penInUse_));
         penInUse_ = -1;
     }
-    void Rect(double l, double t, double r, double b) { w_.Rectangle(U(l), U(t), U(r), U(b)); }
-    void RoundRect(const Box& b, double corner) { w_.RoundRect(U(b.l), U(b.t), U(b.r), U(b.b), U(corner), U(corner)); }
+    void Rect(double l, double t, double r, double b) {
+        Flush();
+        w_.Rectangle(U(l), U(t), U(r), U(b));
+    }
+    void RoundRect(const Box& b, double corner) {
+        Flush();
+        w_.RoundRect(U(b.l), U(b.t), U(b.r), U(b.b), U(corner), U(corner));
+    }
     // Discs are polygons too: a reference renderer we compare with does not fill ellipses.
     void Disc(Pt c, double r) {
         int n = std::clamp(int(r * 1.5), 12, 48);
@@ -236,18 +245,39 @@ public:
             double a = 2 * 3.14159265358979 * i / n;
             points.push_back({U(c.x + r * std::cos(a)), U(c.y + r * std::sin(a))});
         }
-        w_.Polygon(points);
+        Add(std::move(points));
     }
     // A straight stretch of corridor as a polygon: any renderer draws it the same.
     void Band(Pt a, Pt b, double half) {
         double len = std::hypot(b.x - a.x, b.y - a.y);
         if (len == 0) return;
         double nx = -(b.y - a.y) / len * half, ny = (b.x - a.x) / len * half;
-        w_.Polygon({{U(a.x + nx), U(a.y + ny)}, {U(b.x + nx), U(b.y + ny)}, {U(b.x - nx), U(b.y - ny)}, {U(a.x - nx), U(a.y - ny)}});
+        Add({{U(a.x + nx), U(a.y + ny)}, {U(b.x + nx), U(b.y + ny)}, {U(b.x - nx), U(b.y - ny)}, {U(a.x - nx), U(a.y - ny)}});
     }
-    std::string Finish() { return w_.Finish(); }
+    // Shapes of one colour go out as one record: filled together with the winding rule, they
+    // merge where they overlap, and the picture plays in a few records instead of hundreds.
+    void Flush() {
+        if (!batch_.empty()) w_.PolyPolygon(batch_);
+        batch_.clear();
+    }
+    std::string Finish() {
+        Flush();
+        return w_.Finish();
+    }
 
 private:
+    // Every polygon turns the same way, so that the winding rule merges rather than cuts.
+    void Add(std::vector<MetafileWriter::Point> points) {
+        double area = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const auto& p = points[i];
+            const auto& q = points[(i + 1) % points.size()];
+            area += double(p.x) * q.y - double(q.x) * p.y;
+        }
+        if (area < 0) std::reverse(points.begin(), points.end());
+        batch_.push_back(std::move(points));
+    }
+    std::vector<std::vector<MetafileWriter::Point>> batch_;
     MetafileWriter w_;
     uint16_t nullPen_ = 0;
     int brush_ = -1, penInUse_ = -1;
