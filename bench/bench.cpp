@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "app/form_registry.h"
+#include "formats/metafile.h"
+#include "platform/files.h"
 #include "app/start_screen.h"
 #include "exercises/exercise_form.h"
 #include "app/startup.h"
@@ -123,6 +125,19 @@ int main() {
     double drawMs = Ms(Steady::now() - drawStart) / frames;
     exercise->Hide();
 
+    // A maze picture played as vectors over a full-HD screen, as the labyrinth stretches it.
+    Metafile maze = Metafile::Parse(*ReadFileBytes(State().ProgramDir / "data" / "lab1.numi"));
+    cairo_surface_t* hd = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1920, 1080);
+    const int mazeFrames = 200;
+    auto mazeStart = Steady::now();
+    for (int i = 0; i < mazeFrames; ++i) {
+        cairo_t* cr = cairo_create(hd);
+        maze.Draw(cr, 0, 0, 1920, 1080);
+        cairo_destroy(cr);
+    }
+    double mazeMs = Ms(Steady::now() - mazeStart) / mazeFrames;
+    cairo_surface_destroy(hd);
+
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     std::printf("screen:                   %s\n", window ? "X11 window" : "dummy (no window)");
@@ -133,6 +148,7 @@ int main() {
     std::printf("CPU while idle:           %.2f %% of a core\n", idleCpu);
     std::printf("CPU while in WaitMs:      %.2f %% of a core\n", waitCpu);
     std::printf("drawing a full exercise screen: %.2f ms (40 pictures and frames, composed off screen)\n", drawMs);
+    std::printf("drawing a maze metafile at 1920 x 1080: %.2f ms (vectors, smoothed)\n", mazeMs);
     DestroyForms();
     fs::current_path("/");
     fs::remove_all(folder);

@@ -10,6 +10,8 @@ packages=(
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth matchbox-window-manager
   espeak-ng lame fonts-noto-color-emoji
+  libwmf-bin fonts-urw-base35
+  clang
 )
 missing=()
 for p in "${packages[@]}"; do

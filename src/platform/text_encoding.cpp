@@ -56,8 +56,10 @@ private:
 
 }  // namespace
 
-std::string Windows1250ToUtf8(std::string_view bytes) {
-    return Iconv("UTF-8", "WINDOWS-1250").Convert(bytes, false);
+std::string Windows1250ToUtf8(std::string_view bytes) { return CodePageToUtf8(bytes, "WINDOWS-1250"); }
+
+std::string CodePageToUtf8(std::string_view bytes, const char* codePage) {
+    return Iconv("UTF-8", codePage).Convert(bytes, false);
 }
 
 std::string Utf8ToWindows1250(std::string_view utf8) {

@@ -16,6 +16,9 @@ struct DecodedText {
 
 DecodedText DecodeTextFile(std::string_view bytes);
 std::string Windows1250ToUtf8(std::string_view bytes);
+// Any code page iconv knows by name ("WINDOWS-1252", "CP932"); bytes it cannot convert become '?'.
+// Throws std::runtime_error for a code page iconv does not know.
+std::string CodePageToUtf8(std::string_view bytes, const char* codePage);
 // Characters the code page cannot hold become '?', as the old system's own conversions did.
 std::string Utf8ToWindows1250(std::string_view utf8);
 std::string EncodeTextFile(std::string_view utf8, FileEncoding encoding);

@@ -40,16 +40,14 @@ void Image::SetAutoSize(bool a) {
 
 void Image::Paint(cairo_t* cr) {
     if (shown_.Empty()) return;
-    cairo_save(cr);
     if (stretch_) {
-        cairo_scale(cr, static_cast<double>(Width()) / shown_.Width(), static_cast<double>(Height()) / shown_.Height());
-        cairo_set_source_surface(cr, shown_.Surface(), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    } else {
-        double x = center_ ? (Width() - shown_.Width()) / 2 : 0;
-        double y = center_ ? (Height() - shown_.Height()) / 2 : 0;
-        cairo_set_source_surface(cr, shown_.Surface(), x, y);
+        shown_.DrawStretched(cr, Width(), Height());
+        return;
     }
+    cairo_save(cr);
+    double x = center_ ? (Width() - shown_.Width()) / 2 : 0;
+    double y = center_ ? (Height() - shown_.Height()) / 2 : 0;
+    cairo_set_source_surface(cr, shown_.Surface(), x, y);
     cairo_paint(cr);
     cairo_restore(cr);
 }

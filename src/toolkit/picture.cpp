@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "formats/icon_reader.h"
+#include "formats/metafile.h"
 #include "platform/files.h"
 #include "toolkit/errors.h"
 
@@ -86,6 +89,7 @@ Picture Picture::Decode(std::string_view bytes, const std::string& name) {
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return sdlDecode(bytes, Kind::Bitmap);
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xFF\xD8\xFF") return sdlDecode(bytes, Kind::Jpeg);
     if (bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) return sdlDecode(bytes, Kind::Png);
+    if (LooksLikeMetafile(bytes)) return FromMetafile(bytes, name);
     if (LooksLikeIcon(bytes)) {
         IconImage icon;
         try {
@@ -105,6 +109,38 @@ Picture Picture::Load(const std::filesystem::path& path) {
     auto bytes = ReadFileBytes(path);
     if (!bytes) throw ToolkitError("Cannot open picture " + path.string());
     return Decode(*bytes, path.string());
+}
+
+Picture Picture::FromMetafile(std::string_view bytes, const std::string& name) {
+    Picture p;
+    try {
+        p.metafile_ = std::make_shared<const Metafile>(Metafile::Parse(bytes));
+    } catch (const MetafileError& e) {
+        throw ToolkitError("Cannot load picture " + name + ": " + e.what());
+    }
+    int w = std::max(1, static_cast<int>(std::lround(p.metafile_->NaturalWidth())));
+    int h = std::max(1, static_cast<int>(std::lround(p.metafile_->NaturalHeight())));
+    cairo_surface_t* s = NewSurface(w, h);
+    cairo_t* cr = cairo_create(s);
+    p.metafile_->Draw(cr, 0, 0, w, h);
+    cairo_destroy(cr);
+    p.surface_.reset(s, cairo_surface_destroy);
+    p.kind_ = Kind::Metafile;
+    return p;
+}
+
+void Picture::DrawStretched(cairo_t* cr, double w, double h) const {
+    if (metafile_) {
+        metafile_->Draw(cr, 0, 0, w, h);
+        return;
+    }
+    if (!surface_) return;
+    cairo_save(cr);
+    cairo_scale(cr, w / Width(), h / Height());
+    cairo_set_source_surface(cr, surface_.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 int Picture::Width() const { return surface_ ? cairo_image_surface_get_width(surface_.get()) : 0; }

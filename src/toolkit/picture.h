@@ -10,12 +10,14 @@ struct SDL_Surface;
 namespace numi {
 
 struct DecodedImage;
+class Metafile;
 
-// A picture as the forms use it: bitmap, icon (with its full alpha), JPEG or PNG, recognised by
-// its content whatever the file is called (the installation names them all ".numi").
+// A picture as the forms use it: bitmap, icon (with its full alpha), JPEG, PNG or metafile,
+// recognised by its content whatever the file is called (the installation names them all ".numi").
+// A metafile also has a surface at its natural size, for the places that show pictures unscaled.
 class Picture {
 public:
-    enum class Kind { None, Bitmap, Icon, Jpeg, Png };
+    enum class Kind { None, Bitmap, Icon, Jpeg, Png, Metafile };
 
     Picture() = default;
     // A file that is missing or is not a picture throws ToolkitError naming the file.
@@ -35,9 +37,15 @@ public:
     // becomes see-through, as the old toolkit did.
     Picture WithCornerColourTransparent() const;
 
+    // Fills 0, 0, w, h of cr's user space with the picture: a metafile as vectors at the
+    // target's own resolution, the others as their pixels, smoothly scaled.
+    void DrawStretched(cairo_t* cr, double w, double h) const;
+
 private:
+    static Picture FromMetafile(std::string_view bytes, const std::string& nameForErrors);
     std::shared_ptr<cairo_surface_t> surface_;
     Kind kind_ = Kind::None;
+    std::shared_ptr<const Metafile> metafile_;
 };
 
 // Copies an SDL surface of any format into a premultiplied cairo surface.

@@ -11,6 +11,8 @@ struct Tree {
 
 void GenerateFormPictures(const Tree& tree);
 void GenerateDataPictures(const Tree& tree);
+// The six labyrinth pictures, as metafiles.
+void GenerateMazes(const Tree& tree);
 void GenerateMusic(const Tree& tree);
 void CopyFonts(const Tree& tree);
 void CopyLanguages(const Tree& tree);

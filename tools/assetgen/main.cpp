@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         assetgen::CopyFonts(tree);
         assetgen::GenerateFormPictures(tree);
         assetgen::GenerateDataPictures(tree);
+        assetgen::GenerateMazes(tree);
         assetgen::GenerateMusic(tree);
         assetgen::CopyLanguages(tree);
         assetgen::GenerateVoicePacks(tree);
