@@ -71,7 +71,7 @@ TEST(ContentTest, EveryPictureIsThereInItsFormatAndSize) {
                                    {"gumka.numi", Kind::Icon, 0, 0},             {"pasek.numi", Kind::Bitmap, 800, 53},
                                    {"biedrona.numi", Kind::Icon, 32, 32},        {"logo1.numi", Kind::Bitmap, 97, 48},
                                    {"strzalka_lewo.numi", Kind::Icon, 0, 0},     {"strzalka_prawo.numi", Kind::Icon, 0, 0},
-                                   {"strzalka_mala_lewo.numi", Kind::Icon, 46, 12}, {"strzalka_mala_prawo.numi", Kind::Icon, 46, 12},
+                                   {"strzalka_mala_lewo.numi", Kind::Icon, 46, 12}, {"zwierz.numi", Kind::Icon, 32, 32}, {"jedzonko.numi", Kind::Icon, 32, 32}, {"strzalka_mala_prawo.numi", Kind::Icon, 46, 12},
                                    {"przycisk_pomoc.numi", Kind::Icon, 0, 0},    {"przycisk_drukuj.numi", Kind::Icon, 0, 0}};
     for (const char* b : {"liczenie", "dodawanie", "odejmowanie", "mnozenie", "dzielenie", "wyjscie", "oautorze",
                           "ustawienia", "pomoc", "drukuj"})

@@ -4,6 +4,8 @@
 #include "exercises/addsub/add_subtract_numbers.h"
 #include "exercises/counting/count_pictures.h"
 #include "exercises/counting/find_dots.h"
+#include "exercises/counting/labyrinth.h"
+#include "exercises/counting/snake.h"
 #include "exercises/counting/mark_pictures.h"
 #include "exercises/counting/which_picture.h"
 #include "exercises/exercise_form.h"
@@ -108,14 +110,14 @@ std::vector<FormFactory> RegistryFactories() {
         Make<TForm_liczenie_1_10>("Form_liczenie_1_10", &R::Form_liczenie_1_10),
         Make<TForm_wyszukaj_kropki>("Form_wyszukaj_kropki", &R::Form_wyszukaj_kropki),
         Frame("Form_brakujacy_znak1", &R::Form_brakujacy_znak1),
-        Frame("Form_waz", &R::Form_waz),
+        Make<TForm_waz>("Form_waz", &R::Form_waz),
         Frame("Form_wiecej_mniej", &R::Form_wiecej_mniej),
         Frame("Form_dodawanie_odejmowanie1", &R::Form_dodawanie_odejmowanie1),
         Make<TForm_mnozenie1>("Form_mnozenie1", &R::Form_mnozenie1),
         Make<TForm_zaznacz_rysunek1>("Form_zaznacz_rysunek1", &R::Form_zaznacz_rysunek1),
         Make<TForm_dodawanie_odejmowanie2>("Form_dodawanie_odejmowanie2", &R::Form_dodawanie_odejmowanie2),
         Make<TForm_podsumowanie>("Form_podsumowanie", &R::Form_podsumowanie),
-        Frame("Form_labirynt", &R::Form_labirynt),
+        Make<TForm_labirynt>("Form_labirynt", &R::Form_labirynt),
         Frame("Form_brakujacy_znak2", &R::Form_brakujacy_znak2),
         Frame("Form_wiecej_mniej2", &R::Form_wiecej_mniej2),
         Make<TForm_ktory_obrazek>("Form_ktory_obrazek", &R::Form_ktory_obrazek),

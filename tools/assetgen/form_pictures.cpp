@@ -233,6 +233,12 @@ void GenerateFormPictures(const Tree& tree) {
     DrawArrow(false, tree.res / "strzalka_lewo.numi");
     DrawArrow(true, tree.res / "strzalka_prawo.numi");
     // The small arrows over the number columns of the rows of pictures: which way to count.
+    // The labyrinth's animal and the food waiting at the exit.
+    for (auto [emoji, name] : {std::pair{"🐭", "zwierz.numi"}, std::pair{"🧀", "jedzonko.numi"}}) {
+        Canvas c(32, 32);
+        DrawEmoji(c.cr(), emoji, 16, 16, 29);
+        WriteIcon32(c.surface(), tree.res / name);
+    }
     DrawArrow(false, tree.res / "strzalka_mala_lewo.numi", 46, 12);
     DrawArrow(true, tree.res / "strzalka_mala_prawo.numi", 46, 12);
     DrawTile("?", {0.95, 0.65, 0.10}, 49, 49, 32, tree.res / "przycisk_pomoc.numi");

@@ -50,3 +50,25 @@ WhichStep WhichQuestion(int step) { return {step / 2 + 1, step % 2 == 0}; }
 int WhichAnswer(int markedColumn, bool fromLeft) { return fromLeft ? markedColumn : 11 - markedColumn; }
 
 }  // namespace numi
+
+namespace numi {
+
+int UsableSnakeRange(int range) { return std::clamp(range, 2, 20); }
+
+int DrawSkipStep(Random& rng, int range) { return rng.Next() % (UsableSnakeRange(range) - 1) + 2; }
+
+int ClicksInGame(int step) { return 50 / step; }
+
+std::array<int, 4> DrawMazeOrder(Random& rng) {
+    std::array<int, 4> order{};
+    for (int j = 0; j < 4; ++j) {
+        int v = rng.Next() % 6 + 1;
+        while (std::find(order.begin(), order.begin() + j, v) != order.begin() + j) v = rng.Next() % 6 + 1;
+        order[j] = v;
+    }
+    return order;
+}
+
+int UsableLabyrinthRange(int range) { return std::clamp(range / 10 * 10, 10, 40); }
+
+}  // namespace numi

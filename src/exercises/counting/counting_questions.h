@@ -45,3 +45,18 @@ WhichStep WhichQuestion(int step);
 int WhichAnswer(int markedColumn, bool fromLeft);
 
 }  // namespace numi
+
+namespace numi {
+
+// Snake: the step of a game, 2..range (the range brought into 2..20, what the screen's fifty links
+// can show), and the number of right clicks a game of that step asks for.
+int UsableSnakeRange(int range);
+int DrawSkipStep(Random& rng, int range);
+int ClicksInGame(int step);
+
+// Labyrinth: four different mazes of 1..6 for a run (each draw compared with this run's mazes
+// only), and the top number as a whole number of mazes, 10..40.
+std::array<int, 4> DrawMazeOrder(Random& rng);
+int UsableLabyrinthRange(int range);
+
+}  // namespace numi

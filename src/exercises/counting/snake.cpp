@@ -1,0 +1,113 @@
+#include "exercises/counting/snake.h"
+
+#include "exercises/counting/counting_questions.h"
+#include "services/run_protocol.h"
+#include "services/shared_state.h"
+#include "toolkit/application.h"
+
+namespace numi {
+namespace {
+
+// The snake runs right along the top, back left, down the left side, along the bottom and up,
+// right across the middle, left again, and down and right along the bottom.
+const struct {
+    Point picture, number;
+} kLinks[50] = {
+    {{152, 103}, {160, 79}},  {{200, 88}, {208, 62}},   {{248, 80}, {255, 56}},   {{296, 72}, {303, 48}},
+    {{344, 69}, {358, 45}},   {{392, 70}, {401, 46}},   {{439, 71}, {453, 47}},   {{488, 72}, {502, 48}},
+    {{536, 79}, {548, 56}},   {{584, 80}, {625, 87}},   {{600, 128}, {641, 136}}, {{584, 176}, {624, 183}},
+    {{536, 176}, {542, 152}}, {{488, 168}, {494, 144}}, {{440, 152}, {446, 128}}, {{392, 144}, {398, 120}},
+    {{344, 144}, {350, 120}}, {{296, 152}, {302, 128}}, {{248, 168}, {254, 144}}, {{200, 184}, {206, 160}},
+    {{152, 200}, {158, 176}}, {{144, 248}, {121, 256}}, {{144, 296}, {121, 304}}, {{152, 344}, {129, 352}},
+    {{168, 392}, {145, 399}}, {{216, 400}, {225, 439}}, {{264, 400}, {270, 440}}, {{256, 352}, {230, 360}},
+    {{240, 304}, {214, 312}}, {{232, 256}, {238, 232}}, {{280, 240}, {286, 216}}, {{328, 232}, {334, 208}},
+    {{376, 232}, {382, 208}}, {{424, 232}, {430, 208}}, {{472, 240}, {478, 216}}, {{520, 248}, {526, 224}},
+    {{568, 256}, {578, 232}}, {{584, 304}, {626, 312}}, {{536, 320}, {542, 296}}, {{488, 320}, {494, 296}},
+    {{440, 312}, {446, 288}}, {{392, 312}, {398, 288}}, {{344, 320}, {350, 296}}, {{344, 368}, {320, 377}},
+    {{352, 416}, {329, 431}}, {{400, 416}, {406, 392}}, {{448, 416}, {454, 392}}, {{496, 408}, {502, 384}},
+    {{544, 400}, {550, 376}}, {{592, 384}, {598, 360}},
+};
+
+}  // namespace
+
+Point TForm_waz::LinkPlace(int k) { return kLinks[k - 1].picture; }
+Point TForm_waz::NumberPlace(int k) { return kLinks[k - 1].number; }
+
+TForm_waz::TForm_waz() : ExerciseForm("Form_waz", {kGameSnake, true, 5}) {
+    Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
+    Image_tlo->LoadPicture(State().DataPath("tlo1a.numi"));
+    ChildToBack(Image_tlo);
+    Frames = PictureSlots::Frames(this, "Image_ramka", 1, 50, LinkPlace, Picture::Load(State().DataPath("zolta_ramka.numi")));
+    Links = std::make_unique<PictureSlots>(this, "Image_ikona", 1, 50, LinkPlace);
+    // The first link is the snake's head: it takes no clicks.
+    Links->SetOnClick([this](int link) { Image_ikonaClick(link); });
+    (*Links)[1]->OnClick = nullptr;
+    (*Links)[1]->SetCursor(CursorKind::Default);
+    for (int k = 1; k <= 50; ++k) {
+        Point p = NumberPlace(k);
+        Label* number = Add<Label>("Label" + std::to_string(k), Rect{p.x, p.y, 20, 16});
+        number->SetFont(Font{"MS Sans Serif", 13, false, k % 10 == 0 ? colors::Aqua : colors::Red});
+        number->SetTransparent(true);
+        number->SetCaption(std::to_string(k));
+    }
+    Label_cyfra = Add<Label>("Label_cyfra", Rect{625, 24, 35, 38});
+    Label_cyfra->SetFont(Font{"Arial", 33, false, colors::Yellow});
+    Label_cyfra->SetAlignment(Align::Center);
+    Label_cyfra->SetTransparent(true);
+    Label_opis = Add<Label>("Label_opis", Rect{35, 0, 741, 21});
+    Label_opis->SetFont(Font{"Tahoma", 17, false, colors::White});
+    Label_opis->SetAlignment(Align::Center);
+    Label_opis->SetTransparent(true);
+    Label_komentarz->SetBounds({144, 473, 503, 25});
+    Label_komentarz->SetFont(Font{"Tahoma", 17, false, Color{242, 85, 85}});
+    Label_komentarz->SetAlignment(Align::Center);
+}
+
+void TForm_waz::FormShow() {
+    Label_komentarz->SetCaption("");
+    StartRun("p10", State().QuestionCount / 5, true, Label_opis);
+    Frames->HideAll();
+    NewGame();
+}
+
+void TForm_waz::NewGame() {
+    SharedState& s = State();
+    SeedRandom();
+    SkipStep = DrawSkipStep(s.Rng, s.SnakeRange);
+    NextTarget = SkipStep;
+    Label_cyfra->SetCaption(std::to_string(SkipStep));
+    Label_cyfra->SetVisible(true);
+    Picture picture = Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
+    for (int k = 1; k <= 50; ++k) Links->Show(k, picture);
+    Application::Get().ProcessMessages();
+}
+
+void TForm_waz::Image_ikonaClick(int link) {
+    if (InputBusy) return;
+    BusyScope busy(InputBusy);
+    std::string task = std::to_string(NextTarget), answer = std::to_string(link);
+    if (link != NextTarget) {
+        AnswerWrong(task, answer);
+        return;
+    }
+    Praise();
+    LogAnswerLine(task, answer, true);
+    NextTarget = link + SkipStep;
+    Frames->Show(link);
+    EndOfGame();
+}
+
+void TForm_waz::EndOfGame() {
+    if (NextTarget <= 50) return;
+    Application& app = Application::Get();
+    TaskDone();
+    Label_cyfra->SetVisible(false);
+    app.ProcessMessages();
+    app.SleepMs(1000);
+    Frames->HideAll();
+    if (!WalkCreature()) return;
+    if (TasksLeft()) NewGame();
+    else FinishRun(1000);
+}
+
+}  // namespace numi
