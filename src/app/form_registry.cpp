@@ -1,12 +1,15 @@
 #include "app/form_registry.h"
 
 #include "app/start_screen.h"
+#include "exercises/addsub/add_subtract_dots.h"
 #include "exercises/addsub/add_subtract_numbers.h"
+#include "exercises/addsub/find_operation.h"
+#include "exercises/addsub/missing_sign_plus_minus.h"
 #include "exercises/counting/count_pictures.h"
 #include "exercises/counting/find_dots.h"
 #include "exercises/counting/labyrinth.h"
-#include "exercises/counting/snake.h"
 #include "exercises/counting/mark_pictures.h"
+#include "exercises/counting/snake.h"
 #include "exercises/counting/which_picture.h"
 #include "exercises/exercise_form.h"
 #include "exercises/muldiv/multiplication_drill.h"
@@ -109,10 +112,10 @@ std::vector<FormFactory> RegistryFactories() {
          [] { return Make<TForm_menu_glowne>("Form_menu_glowne", &R::Form_menu_glowne, StartServices()).create(); }},
         Make<TForm_liczenie_1_10>("Form_liczenie_1_10", &R::Form_liczenie_1_10),
         Make<TForm_wyszukaj_kropki>("Form_wyszukaj_kropki", &R::Form_wyszukaj_kropki),
-        Frame("Form_brakujacy_znak1", &R::Form_brakujacy_znak1),
+        Make<TForm_brakujacy_znak1>("Form_brakujacy_znak1", &R::Form_brakujacy_znak1),
         Make<TForm_waz>("Form_waz", &R::Form_waz),
         Frame("Form_wiecej_mniej", &R::Form_wiecej_mniej),
-        Frame("Form_dodawanie_odejmowanie1", &R::Form_dodawanie_odejmowanie1),
+        Make<TForm_dodawanie_odejmowanie1>("Form_dodawanie_odejmowanie1", &R::Form_dodawanie_odejmowanie1),
         Make<TForm_mnozenie1>("Form_mnozenie1", &R::Form_mnozenie1),
         Make<TForm_zaznacz_rysunek1>("Form_zaznacz_rysunek1", &R::Form_zaznacz_rysunek1),
         Make<TForm_dodawanie_odejmowanie2>("Form_dodawanie_odejmowanie2", &R::Form_dodawanie_odejmowanie2),
@@ -122,7 +125,7 @@ std::vector<FormFactory> RegistryFactories() {
         Frame("Form_wiecej_mniej2", &R::Form_wiecej_mniej2),
         Make<TForm_ktory_obrazek>("Form_ktory_obrazek", &R::Form_ktory_obrazek),
         Frame("Form_mnozenie_dzielenie", &R::Form_mnozenie_dzielenie),
-        Frame("Form_wybierz_dzialanie1", &R::Form_wybierz_dzialanie1),
+        Make<TForm_wybierz_dzialanie1>("Form_wybierz_dzialanie1", &R::Form_wybierz_dzialanie1),
         Make<TForm_ustawienia_dzwieku>("Form_ustawienia_dzwieku", &R::Form_ustawienia_dzwieku),
         Frame("frmDrukuj", &R::frmDrukuj),
         Frame("Form_pomoc", &R::Form_pomoc),

@@ -195,6 +195,21 @@ void DrawLogo(const std::filesystem::path& out) {
     WriteBmp24(c.surface(), out);
 }
 
+// The small numbers that count the reward pictures of the dot sums: a white plate with a dark
+// number, quiet beside the pictures it counts.
+void DrawCountNumber(int n, const std::filesystem::path& out) {
+    Canvas c(27, 24);
+    cairo_t* cr = c.cr();
+    SetColour(cr, {0, 0, 0}, 0.3);
+    RoundedRect(cr, 1, 2, 26, 22, 6);
+    cairo_fill(cr);
+    SetColour(cr, {1, 0.98, 0.9});
+    RoundedRect(cr, 0, 0, 26, 22, 6);
+    cairo_fill(cr);
+    CentredText(cr, std::to_string(n), "DejaVu Sans", n == 10 ? 13 : 16, true, 13, 11, {0.16, 0.35, 0.62}, {0, 0, 0}, 0);
+    WriteIcon32(c.surface(), out);
+}
+
 // The eraser: a pink rubber with a blue sleeve.
 void DrawEraser(const std::filesystem::path& out) {
     Canvas c(38, 38);
@@ -230,6 +245,10 @@ void GenerateFormPictures(const Tree& tree) {
                  {"znak_mniej", "<", {0.20, 0.55, 0.90}}, {"znak_rowno", "=", {0.95, 0.55, 0.10}},
                  {"znak_wiecej", ">", {0.85, 0.30, 0.60}}};
     for (const auto& sign : signs) DrawTile(sign.sign, sign.colour, 57, 49, 36, tree.res / (std::string(sign.name) + ".numi"));
+    // The large plus and minus of the missing-sign screen.
+    for (int i = 0; i < 2; ++i)
+        DrawTile(signs[i].sign, signs[i].colour, 79, 58, 46, tree.res / (std::string(signs[i].name) + "_duzy.numi"));
+    for (int n = 0; n <= 10; ++n) DrawCountNumber(n, tree.res / ("nr" + std::to_string(n) + ".numi"));
     DrawArrow(false, tree.res / "strzalka_lewo.numi");
     DrawArrow(true, tree.res / "strzalka_prawo.numi");
     // The small arrows over the number columns of the rows of pictures: which way to count.

@@ -1,0 +1,143 @@
+#include "exercises/addsub/add_subtract_dots.h"
+
+#include "exercises/addsub/add_subtract_questions.h"
+#include "services/run_protocol.h"
+#include "services/shared_state.h"
+#include "toolkit/application.h"
+
+namespace numi {
+namespace {
+
+constexpr Color kAqua{0, 255, 255};
+
+NumberPadLayout AnswerButtons() {
+    NumberPadLayout layout;
+    layout.first = 0;
+    layout.last = kLargestDotCard;
+    layout.place = [](int n) {
+        static const int xs[11] = {73, 135, 197, 257, 317, 375, 435, 493, 549, 604, 659};
+        static const int ws[11] = {57, 56, 56, 55, 54, 53, 53, 52, 51, 51, 57};
+        return Rect{xs[n], 452, ws[n], 49};
+    };
+    return layout;
+}
+
+Point RewardPlace(int k) { return {146 + 48 * (k - 1), 273}; }
+Point NumberPlace(int k) { return k == 0 ? Point{340, 359} : Point{148 + 48 * (k - 1), 317}; }
+
+Picture DotCard(int dots) { return Picture::Load(State().DataPath("kwadrat" + std::to_string(dots) + ".numi")); }
+
+}  // namespace
+
+TForm_dodawanie_odejmowanie1::TForm_dodawanie_odejmowanie1()
+    : ExerciseForm("Form_dodawanie_odejmowanie1", {kGameAddSubtractDots}) {
+    SetColor(colors::Black);
+    Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
+    Image_tlo->LoadPicture(State().DataPath("tlo2a.numi"));
+    ChildToBack(Image_tlo);
+    Label_komentarz->SetBounds({64, 79, 625, 21});
+    Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
+    Label_komentarz->SetAlignment(Align::Center);
+    Label_komentarz->SetWordWrap(false);
+
+    const struct {
+        Image** card;
+        const char* name;
+        int x;
+    } cards[] = {{&Image_kwadrat1, "Image_kwadrat1", 128}, {&Image_kwadrat2, "Image_kwadrat2", 312},
+                 {&Image_kwadrat3, "Image_kwadrat3", 496}};
+    for (const auto& c : cards) {
+        *c.card = Add<Image>(c.name, Rect{c.x, 160, 131, 68});
+        (*c.card)->SetAutoSize(true);
+    }
+    StaticText_operator = Add<Label>("StaticText_operator", Rect{269, 160, 37, 71});
+    StaticText_operator->SetFont(Font{"Arial", 60, false, kAqua});
+    StaticText_operator->SetCaption("?");
+    StaticText_rowna_sie = Add<Label>("StaticText_rowna_sie", Rect{452, 160, 41, 76});
+    StaticText_rowna_sie->SetFont(Font{"Arial", 64, false, kAqua});
+    StaticText_rowna_sie->SetCaption("=");
+    for (Label* sign : {StaticText_operator, StaticText_rowna_sie}) {
+        sign->SetColor(colors::Black);
+        sign->SetAlignment(Align::Center);
+    }
+
+    Rewards = std::make_unique<PictureSlots>(this, "Image", 1, kLargestDotCard, RewardPlace);
+    Numbers = std::make_unique<PictureSlots>(this, "Image_nr", 0, kLargestDotCard + 1, NumberPlace, Size{27, 24});
+    for (int k = 0; k <= kLargestDotCard; ++k)
+        (*Numbers)[k]->SetPicture(Picture::Load(State().ResourcePath("nr" + std::to_string(k) + ".numi")));
+    Answers = std::make_unique<NumberPad>(this, AnswerButtons(), [this](int n) { Btn_Click(n); });
+}
+
+void TForm_dodawanie_odejmowanie1::FormShow() {
+    StartRun("p5", State().QuestionCount, true);
+    NewQuestion();
+}
+
+void TForm_dodawanie_odejmowanie1::NewQuestion() {
+    SharedState& s = State();
+    SeedRandom();
+    bool subtraction = s.ExerciseMode == 2;
+    if (s.ExerciseMode == 3) {
+        subtraction = DrawSubtraction(s.Rng);
+        SeedRandom();  // the drawing reseeds before its own draws, in a mixed run too
+    }
+    question_ = subtraction ? DrawDotQuestion(s.Rng, true, s.DotSubtractionRange, s.Zero.DotSubtraction)
+                            : DrawDotQuestion(s.Rng, false, s.DotAdditionRange, s.Zero.DotAddition);
+    StaticText_operator->SetCaption(subtraction ? "\u2013" : "+");
+    Rewards->HideAll();
+    Numbers->HideAll();
+    WrongTries = 0;
+    HintStage = 0;
+    Answers->ShowAll();
+    Image_kwadrat1->SetPicture(DotCard(question_.left));
+    Image_kwadrat2->SetPicture(DotCard(question_.right));
+    Image_kwadrat3->LoadPicture(s.DataPath("kwadrat_pytajnik.numi"));
+}
+
+void TForm_dodawanie_odejmowanie1::Btn_Click(int number) {
+    if (InputBusy) return;
+    BusyScope busy(InputBusy);
+    CheckAnswer(number);
+}
+
+// k copies of one picture counted 1..k underneath; for nothing, only the 0.
+void TForm_dodawanie_odejmowanie1::ShowReward() {
+    SharedState& s = State();
+    Picture picture = Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
+    for (int k = 1; k <= question_.answer; ++k) {
+        Rewards->Show(k, picture);
+        Numbers->Show(k);
+    }
+    if (question_.answer == 0) Numbers->Show(0);
+}
+
+void TForm_dodawanie_odejmowanie1::CheckAnswer(int typed) {
+    Application& app = Application::Get();
+    std::string task = DotTaskText(question_), answer = std::to_string(typed);
+    if (typed == question_.answer) {
+        TaskDone();
+        Praise();
+        Image_kwadrat3->SetPicture(DotCard(question_.answer));
+        ShowReward();
+        app.ProcessMessages();
+        if (!WalkCreature()) return;
+        LogAnswerLine(task, answer, true);
+        app.SleepMs(1800);
+        if (TasksLeft()) NewQuestion();
+        else FinishRun(10);
+        return;
+    }
+    AnswerWrong(task, answer);
+    ++WrongTries;
+    if (WrongTries < 2) return;
+    ++HintStage;
+    if (HintStage == 2) Answers->ShowOnly(question_.answer);
+    Image_kwadrat3->SetPicture(DotCard(question_.answer));
+}
+
+void TForm_dodawanie_odejmowanie1::FormKeyDown(SDL_Keycode key) {
+    if (Answers->HandleKey(key)) return;
+    ExerciseForm::FormKeyDown(key);
+}
+
+}  // namespace numi

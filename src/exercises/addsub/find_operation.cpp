@@ -1,0 +1,98 @@
+#include "exercises/addsub/find_operation.h"
+
+#include "services/run_protocol.h"
+#include "services/shared_state.h"
+#include "toolkit/application.h"
+
+namespace numi {
+namespace {
+
+TileGridLayout ExpressionTiles() {
+    TileGridLayout layout;
+    layout.columns = {123, 307, 491};
+    layout.rows = {153, 249, 345};
+    layout.tile = {153, 81};
+    layout.button = {10, 12, 133, 57};
+    layout.font = Font{"Arial", 33, true, colors::White};
+    layout.open = Color{128, 0, 128};
+    layout.right = Color{33, 170, 65};
+    layout.wrong = Color{187, 52, 33};
+    return layout;
+}
+
+}  // namespace
+
+TForm_wybierz_dzialanie1::TForm_wybierz_dzialanie1()
+    : ExerciseForm("Form_wybierz_dzialanie1", {kGameFindOperation, false}) {
+    SetColor(colors::Gray);
+    Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
+    Image_tlo->LoadPicture(State().DataPath("tlo2.numi"));
+    ChildToBack(Image_tlo);
+    Label_komentarz->SetBounds({101, 74, 564, 20});
+    Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
+    Label_komentarz->SetAlignment(Align::Center);
+    Label_komentarz->SetWordWrap(false);
+    // Wider than the design's 73 pixels about the same centre, so that 100 fits.
+    Label2 = Add<Label>("Label2", Rect{339, 97, 93, 53});
+    Label2->SetFont(Font{"Arial", 47, false, Color{251, 196, 4}});
+    Label2->SetAlignment(Align::Center);
+    Label2->SetTransparent(true);
+    Label2->SetCaption("?");
+    Tiles = std::make_unique<TileGrid>(this, ExpressionTiles(), [this](int tile) { Btn_dzialanieClick(tile); });
+}
+
+void TForm_wybierz_dzialanie1::FormShow() {
+    StartRun("p13", State().QuestionCount, false);
+    NewQuestion();
+}
+
+void TForm_wybierz_dzialanie1::NewQuestion() {
+    SharedState& s = State();
+    MatchesLeft = 0;
+    auto kind = static_cast<ExpressionKind>(s.ExerciseMode);
+    bool differences = kind == ExpressionKind::Differences;
+    if (kind < ExpressionKind::Sums || kind > ExpressionKind::Quotients) kind = ExpressionKind::Sums;
+    // The expressions go on with the generator as it stands; only the number to find is drawn
+    // after a reseed.
+    expressions_ = DrawExpressions(s.Rng, kind, differences ? s.FindOperationSubRange : s.FindOperationAddRange,
+                                   differences ? s.Zero.FindOperationSub : s.Zero.FindOperationAdd);
+    std::array<std::string, 9> captions;
+    for (int k = 0; k < 9; ++k) captions[k] = expressions_[k].text;
+    Tiles->Open(captions);
+    SeedRandom();
+    TargetNumber = expressions_[DrawTargetTile(s.Rng)].value;
+    Label2->SetCaption(std::to_string(TargetNumber));
+    MatchesLeft = CountMatches(expressions_, TargetNumber);
+}
+
+void TForm_wybierz_dzialanie1::Btn_dzialanieClick(int tile) {
+    if (InputBusy) return;
+    BusyScope busy(InputBusy);
+    Application& app = Application::Get();
+    Tiles->Disable(tile);
+    if (expressions_[tile].value != TargetNumber) {
+        AnswerWrong("", "");
+        Tiles->Judge(tile, false);
+        return;
+    }
+    --MatchesLeft;
+    Praise();
+    Tiles->Judge(tile, true);
+    if (MatchesLeft > 0) return;
+    app.ProcessMessages();
+    TaskDone();
+    if (!WalkCreature()) return;
+    if (TasksLeft()) {
+        app.SleepMs(800);
+        NewQuestion();
+    } else {
+        FinishRun(10);
+    }
+}
+
+void TForm_wybierz_dzialanie1::FormKeyDown(SDL_Keycode key) {
+    if (Tiles->HandleKey(key)) return;
+    ExerciseForm::FormKeyDown(key);
+}
+
+}  // namespace numi

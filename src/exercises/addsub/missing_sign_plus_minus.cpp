@@ -1,0 +1,111 @@
+#include "exercises/addsub/missing_sign_plus_minus.h"
+
+#include "services/run_protocol.h"
+#include "services/shared_state.h"
+#include "toolkit/application.h"
+
+namespace numi {
+namespace {
+
+constexpr Color kNumberColour{1, 170, 250};
+constexpr Color kSignColour{250, 206, 8};
+constexpr Color kGreen{0, 128, 0};
+const char* const kMinusSign = "\u2013";
+
+Point SlotPlace(int k) { return {176 + 40 * ((k - 1) % 10), 128 + 32 * ((k - 1) / 10)}; }
+
+}  // namespace
+
+std::vector<SignButton> PlusMinusButtons() {
+    return {{"Btn_plus", {288, 463, 83, 62}, "znak_plus_duzy.numi", {SDLK_KP_PLUS, SDLK_PLUS, SDLK_EQUALS}},
+            {"Btn_minus", {376, 463, 83, 62}, "znak_minus_duzy.numi", {SDLK_KP_MINUS, SDLK_MINUS}}};
+}
+
+TForm_brakujacy_znak1::TForm_brakujacy_znak1() : ExerciseForm("Form_brakujacy_znak1", {kGameMissingPlusMinus, false}) {
+    SetColor(kGreen);
+    Label_komentarz->SetBounds({48, 24, 729, 25});
+    Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
+    Label_komentarz->SetAlignment(Align::Center);
+    Label_komentarz->SetWordWrap(false);
+    // Numbers grow to the left from their right edge (the result to the right), so that three
+    // digits fit where the design placed two.
+    const struct {
+        Label** label;
+        const char* name;
+        Rect bounds;
+        Color colour;
+        Align align;
+        const char* caption;
+    } labels[] = {
+        {&Label_liczba1, "Label_liczba1", {145, 56, 100, 60}, kNumberColour, Align::Right, ""},
+        {&Label_znak, "Label_znak", {275, 55, 39, 60}, kSignColour, Align::Center, "?"},
+        {&Label_liczba2, "Label_liczba2", {315, 56, 90, 60}, kNumberColour, Align::Right, ""},
+        {&Label1, "Label1", {440, 56, 31, 60}, kSignColour, Align::Left, "="},
+        {&Label_liczba_wynik, "Label_liczba_wynik", {512, 56, 100, 60}, kNumberColour, Align::Left, ""},
+    };
+    for (const auto& l : labels) {
+        *l.label = Add<Label>(l.name, l.bounds);
+        (*l.label)->SetFont(Font{"Arial", 53, false, l.colour});
+        (*l.label)->SetAlignment(l.align);
+        (*l.label)->SetTransparent(true);
+        (*l.label)->SetCaption(l.caption);
+    }
+    Signs = std::make_unique<SignChoice>(this, PlusMinusButtons(), [this](int sign) { ChooseSign(sign); });
+    Hint = std::make_unique<PictureHint>(this, SlotPlace);
+    Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
+    Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));
+}
+
+void TForm_brakujacy_znak1::FormShow() {
+    StartRun("p2", State().QuestionCount, false);
+    NewQuestion();
+}
+
+void TForm_brakujacy_znak1::NewQuestion() {
+    SharedState& s = State();
+    WrongTries = 0;
+    Label_znak->SetCaption("?");
+    Hint->Clear();
+    SeedRandom();
+    equation_ = DrawSignEquation(s.Rng, s.MissingSignRange, s.Zero.MissingSign);
+    Label_liczba1->SetCaption(std::to_string(equation_.left));
+    Label_liczba2->SetCaption(std::to_string(equation_.right));
+    Label_liczba_wynik->SetCaption(std::to_string(equation_.result));
+}
+
+void TForm_brakujacy_znak1::ChooseSign(int sign) {
+    if (InputBusy) return;
+    BusyScope busy(InputBusy);
+    Application& app = Application::Get();
+    Sign chosen = sign == kPlus ? kPlus : kMinus;
+    Label_znak->SetCaption(chosen == kPlus ? "+" : kMinusSign);
+    app.ProcessMessages();
+    app.SleepMs(1000);  // the chosen sign stays in sight before it is judged
+    CheckAnswer(chosen);
+}
+
+void TForm_brakujacy_znak1::CheckAnswer(Sign chosen) {
+    if (SignFits(equation_, chosen)) {
+        TaskDone();
+        Praise();
+        if (!WalkCreature()) return;
+        if (TasksLeft()) NewQuestion();
+        else FinishRun();
+        return;
+    }
+    AnswerWrong("", "");
+    ++WrongTries;
+    Label_znak->SetCaption("?");
+    if (WrongTries != 1) return;
+    // The operands a and b of the equation: a + b = result, or (a + b) - b = a.
+    int b = equation_.right, a = equation_.sign == kPlus ? equation_.left : equation_.result;
+    if (equation_.sign == kPlus) Hint->ShowAddition(State().Rng, a, b);
+    else Hint->ShowSubtraction(State().Rng, a, b);
+}
+
+void TForm_brakujacy_znak1::FormKeyDown(SDL_Keycode key) {
+    if (Signs->HandleKey(key)) return;
+    ExerciseForm::FormKeyDown(key);
+}
+
+}  // namespace numi
