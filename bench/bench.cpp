@@ -136,6 +136,22 @@ int main() {
         cairo_destroy(cr);
     }
     double mazeMs = Ms(Steady::now() - mazeStart) / mazeFrames;
+    // As the screen draws it: through the picture, whose pixels are kept after the first drawing.
+    Picture mazePicture = Picture::Load(State().ProgramDir / "data" / "lab1.numi");
+    auto firstStart = Steady::now();
+    {
+        cairo_t* cr = cairo_create(hd);
+        mazePicture.DrawStretched(cr, 1920, 1080);
+        cairo_destroy(cr);
+    }
+    double mazeFirstMs = Ms(Steady::now() - firstStart);
+    auto againStart = Steady::now();
+    for (int i = 0; i < mazeFrames; ++i) {
+        cairo_t* cr = cairo_create(hd);
+        mazePicture.DrawStretched(cr, 1920, 1080);
+        cairo_destroy(cr);
+    }
+    double mazeAgainMs = Ms(Steady::now() - againStart) / mazeFrames;
     cairo_surface_destroy(hd);
 
     rusage u{};
@@ -149,6 +165,7 @@ int main() {
     std::printf("CPU while in WaitMs:      %.2f %% of a core\n", waitCpu);
     std::printf("drawing a full exercise screen: %.2f ms (40 pictures and frames, composed off screen)\n", drawMs);
     std::printf("drawing a maze metafile at 1920 x 1080: %.2f ms (vectors, smoothed)\n", mazeMs);
+    std::printf("  the maze on screen: %.2f ms when shown, %.2f ms at each repaint after\n", mazeFirstMs, mazeAgainMs);
     DestroyForms();
     fs::current_path("/");
     fs::remove_all(folder);

@@ -492,3 +492,39 @@ TEST(MazeTest, OurPlayerAndLibwmfDrawTheMazesAlike) {
 
 }  // namespace
 }  // namespace numi
+
+namespace numi {
+namespace {
+
+// A maze shown again comes from the pixels of its first drawing: the same pixels as playing its
+// vectors, and drawn anew when the size changes.
+TEST(MetafileTest, AStretchedMetafileKeepsItsPixelsUntilTheSizeChanges) {
+    Picture maze = Picture::Load(test::InstallDir() / "data" / "lab2.numi");
+    Metafile vectors = Metafile::Parse(*ReadFileBytes(test::InstallDir() / "data" / "lab2.numi"));
+    for (Size size : {Size{400, 300}, Size{200, 150}, Size{400, 300}}) {
+        cairo_surface_t* viaPicture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.w + 20, size.h + 20);
+        cairo_surface_t* direct = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.w + 20, size.h + 20);
+        for (int pass = 0; pass < 2; ++pass) {
+            cairo_t* cr = cairo_create(viaPicture);
+            cairo_translate(cr, 10, 10);
+            maze.DrawStretched(cr, size.w, size.h);
+            cairo_destroy(cr);
+        }
+        cairo_t* cr = cairo_create(direct);
+        vectors.Draw(cr, 10, 10, size.w, size.h);
+        cairo_destroy(cr);
+        cairo_surface_flush(viaPicture);
+        cairo_surface_flush(direct);
+        int stride = cairo_image_surface_get_stride(direct), worst = 0;
+        const unsigned char* a = cairo_image_surface_get_data(viaPicture);
+        const unsigned char* b = cairo_image_surface_get_data(direct);
+        for (int y = 0; y < size.h + 20; ++y)
+            for (int x = 0; x < 4 * (size.w + 20); ++x) worst = std::max(worst, std::abs(a[y * stride + x] - b[y * stride + x]));
+        EXPECT_LE(worst, 2) << size.w << "x" << size.h;
+        cairo_surface_destroy(viaPicture);
+        cairo_surface_destroy(direct);
+    }
+}
+
+}  // namespace
+}  // namespace numi

@@ -115,6 +115,7 @@ Picture Picture::FromMetafile(std::string_view bytes, const std::string& name) {
     Picture p;
     try {
         p.metafile_ = std::make_shared<const Metafile>(Metafile::Parse(bytes));
+        p.rendered_ = std::make_shared<Rendered>();
     } catch (const MetafileError& e) {
         throw ToolkitError("Cannot load picture " + name + ": " + e.what());
     }
@@ -129,9 +130,40 @@ Picture Picture::FromMetafile(std::string_view bytes, const std::string& name) {
     return p;
 }
 
+Picture::Rendered::~Rendered() {
+    if (surface) cairo_surface_destroy(surface);
+}
+
 void Picture::DrawStretched(cairo_t* cr, double w, double h) const {
     if (metafile_) {
-        metafile_->Draw(cr, 0, 0, w, h);
+        // A maze fills the screen and is drawn at every repaint: playing its vectors each time
+        // costs milliseconds, copying its pixels a fraction of that. Only a plain scale with the
+        // picture's corner on a whole device pixel can reuse them.
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        double dw = w * m.xx, dh = h * m.yy;
+        bool plain = m.xy == 0 && m.yx == 0 && dw > 0 && dh > 0 && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0) &&
+                     dw == std::floor(dw) && dh == std::floor(dh) && dw <= 8192 && dh <= 8192;
+        if (!plain) {
+            metafile_->Draw(cr, 0, 0, w, h);
+            return;
+        }
+        if (!rendered_) rendered_ = std::make_shared<Rendered>();
+        Rendered& r = *rendered_;
+        if (!r.surface || r.w != static_cast<int>(dw) || r.h != static_cast<int>(dh)) {
+            if (r.surface) cairo_surface_destroy(r.surface);
+            r.w = static_cast<int>(dw);
+            r.h = static_cast<int>(dh);
+            r.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.w, r.h);
+            cairo_t* own = cairo_create(r.surface);
+            metafile_->Draw(own, 0, 0, r.w, r.h);
+            cairo_destroy(own);
+        }
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, r.surface, m.x0, m.y0);
+        cairo_paint(cr);
+        cairo_restore(cr);
         return;
     }
     if (!surface_) return;

@@ -38,7 +38,8 @@ public:
     Picture WithCornerColourTransparent() const;
 
     // Fills 0, 0, w, h of cr's user space with the picture: a metafile as vectors at the
-    // target's own resolution, the others as their pixels, smoothly scaled.
+    // target's own resolution, the others as their pixels, smoothly scaled. A metafile drawn
+    // again at the same size on whole device pixels comes from the pixels of its last drawing.
     void DrawStretched(cairo_t* cr, double w, double h) const;
 
 private:
@@ -46,6 +47,13 @@ private:
     std::shared_ptr<cairo_surface_t> surface_;
     Kind kind_ = Kind::None;
     std::shared_ptr<const Metafile> metafile_;
+    // The metafile's last drawing, at its size in device pixels; shared by the copies.
+    struct Rendered {
+        cairo_surface_t* surface = nullptr;
+        int w = 0, h = 0;
+        ~Rendered();
+    };
+    mutable std::shared_ptr<Rendered> rendered_;
 };
 
 // Copies an SDL surface of any format into a premultiplied cairo surface.
