@@ -134,3 +134,94 @@ TEST(ScreenTest, ControlsKeepTheirOwnBehaviourUnderAFormsHandlers) {
 
 }  // namespace
 }  // namespace numi
+
+namespace numi {
+namespace {
+
+// The accents of capitals (Ś, Ż, Ć, Ł) show in every control that writes text, at the sizes the
+// screens use: above the top of the plain capitals there is ink.
+TEST(ScreenTest, AccentsOfCapitalsShowInEveryTextControl) {
+    HeadlessApp h;
+    test::ResetState();
+    const std::string accented = "\u015A\u017B\u0106\u0141 \u015Awietnie", plain = "SZCL Swietnie";
+    struct Case {
+        const char* kind;
+        std::function<Control*(Form&)> make;
+        std::function<void(Control*, const std::string&)> write;
+    };
+    const Case cases[] = {
+        {"label",
+         [](Form& f) {
+             Label* l = f.Add<Label>("L", Rect{56, 48, 697, 20});
+             l->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
+             l->SetTransparent(true);
+             return l;
+         },
+         [](Control* c, const std::string& t) { static_cast<Label*>(c)->SetCaption(t); }},
+        {"button",
+         [](Form& f) {
+             SpeedButton* b = f.Add<SpeedButton>("B", Rect{12, 16, 273, 49});
+             b->SetFont(Font{"Tahoma", 17, true, colors::White});
+             return b;
+         },
+         [](Control* c, const std::string& t) { static_cast<SpeedButton*>(c)->SetCaption(t); }},
+        {"check box",
+         [](Form& f) {
+             CheckBox* b = f.Add<CheckBox>("C", Rect{20, 100, 200, 17});
+             b->SetFont(Font{"Tahoma", 11, true, colors::White});
+             b->SetColor(colors::Black);
+             return b;
+         },
+         [](Control* c, const std::string& t) { static_cast<CheckBox*>(c)->SetCaption(t); }},
+        {"group box",
+         [](Form& f) {
+             GroupBox* g = f.Add<GroupBox>("G", Rect{64, 8, 257, 57});
+             g->SetFont(Font{"MS Sans Serif", 11, false, colors::White});
+             return g;
+         },
+         [](Control* c, const std::string& t) { static_cast<GroupBox*>(c)->SetCaption(t); }},
+        {"list box",
+         [](Form& f) {
+             ListBox* l = f.Add<ListBox>("List", Rect{10, 10, 200, 100});
+             l->SetFont(Font{"Tahoma", 12, false, colors::Navy});
+             return l;
+         },
+         [](Control* c, const std::string& t) { static_cast<ListBox*>(c)->SetItems({t}); }},
+    };
+    for (const Case& c : cases) {
+        Form form("Form_test");
+        form.SetColor(colors::Black);
+        Control* control = c.make(form);
+        form.Show();
+        // The topmost row of the control (and a little below it) where the text left ink.
+        auto topInk = [&](const std::string& text) {
+            c.write(control, " ");  // a control with words (a button's plate) but no ink
+            h.app().Repaint();
+            cairo_surface_t* frame = h.app().Frame();
+            int stride = cairo_image_surface_get_stride(frame);
+            std::vector<uint32_t> empty;
+            Rect r = control->FormBounds();
+            auto pixel = [&](int x, int y) {
+                return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(frame) + y * stride)[x];
+            };
+            for (int y = r.y; y < r.y + r.h + 6; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) empty.push_back(pixel(x, y));
+            c.write(control, text);
+            h.app().Repaint();
+            frame = h.app().Frame();
+            size_t i = 0;
+            for (int y = r.y; y < r.y + r.h + 6; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x, ++i)
+                    if (pixel(x, y) != empty[i]) return y;
+            return -1;
+        };
+        int plainTop = topInk(plain), accentTop = topInk(accented);
+        ASSERT_GE(plainTop, 0) << c.kind;
+        EXPECT_LT(accentTop, plainTop - 1) << c.kind << ": the accents are cut off";
+        EXPECT_GE(accentTop, control->FormBounds().y) << c.kind;
+        form.Hide();
+    }
+}
+
+}  // namespace
+}  // namespace numi

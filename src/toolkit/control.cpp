@@ -83,7 +83,7 @@ void Control::PaintChildren(cairo_t* cr, bool windowed) {
     for (const auto& child : children_) {
         if (!child->visible_ || child->IsWindowed() != windowed) continue;
         cairo_save(cr);
-        cairo_rectangle(cr, child->bounds_.x, child->bounds_.y, child->bounds_.w, child->bounds_.h);
+        cairo_rectangle(cr, child->bounds_.x, child->bounds_.y, child->bounds_.w, child->bounds_.h + child->PaintOverflow());
         cairo_clip(cr);
         cairo_translate(cr, child->bounds_.x, child->bounds_.y);
         child->Paint(cr);

@@ -74,6 +74,8 @@ public:
     // Windowed controls (panels, check boxes) lie above what is drawn on a form's canvas.
     virtual bool IsWindowed() const { return false; }
     virtual void Paint(cairo_t* cr);
+    // How far below its bounds a control may draw (text moved down for its accents).
+    virtual int PaintOverflow() { return 0; }
     void PaintChildren(cairo_t* cr, bool windowed);
     // The deepest visible child under a local point, or this control.
     Control* ControlAt(Point local);

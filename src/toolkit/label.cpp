@@ -41,6 +41,8 @@ void Label::SetColor(Color c) {
     Invalidate();
 }
 
+int Label::PaintOverflow() { return transparent_ && !text_.Empty() ? text_.Layout().Lift() : 0; }
+
 void Label::Paint(cairo_t* cr) {
     if (!transparent_) FillRect(cr, 0, 0, Width(), Height(), color_);
     if (text_.Empty()) return;

@@ -26,6 +26,8 @@ public:
     void SetTransparent(bool t);
     void SetColor(Color c);
     void Paint(cairo_t* cr) override;
+    // A see-through label lets the descenders of text moved down for its accents show.
+    int PaintOverflow() override;
 
 private:
     CachedText text_;

@@ -3,6 +3,9 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <map>
+#include <string>
+
 namespace numi {
 namespace {
 
@@ -25,6 +28,26 @@ const char* FamilyFor(const std::string& name) {
     return name.c_str();
 }
 
+// Some fonts (the Tahoma we ship among them) give pango an ascent that ends below the accents of
+// capitals, where the old toolkit's cell held them: the text is moved down by what sticks out.
+int AccentLift(PangoFontDescription* desc) {
+    static std::map<std::string, int> lifts;
+    char* key = pango_font_description_to_string(desc);
+    std::string name = key;
+    g_free(key);
+    auto it = lifts.find(name);
+    if (it != lifts.end()) return it->second;
+    PangoLayout* probe = pango_layout_new(SharedContext());
+    pango_layout_set_font_description(probe, desc);
+    pango_layout_set_text(probe, "\u015A\u017B\u0106\u0141\u00D3\u00C9\u0179\u0143", -1);
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(probe, &ink, nullptr);
+    g_object_unref(probe);
+    int lift = ink.y < 0 ? -ink.y : 0;
+    lifts.emplace(name, lift);
+    return lift;
+}
+
 }  // namespace
 
 void RegisterFontDirectory(const std::filesystem::path& dir) {
@@ -42,6 +65,7 @@ void TextLayout::Set(const std::string& utf8, const Font& font, int wrapWidth, A
     pango_font_description_set_absolute_size(desc, font.px * PANGO_SCALE);
     pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout_, desc);
+    lift_ = AccentLift(desc);
     pango_font_description_free(desc);
     pango_layout_set_width(layout_, wrapWidth > 0 ? wrapWidth * PANGO_SCALE : -1);
     pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
@@ -56,7 +80,7 @@ void TextLayout::Set(const std::string& utf8, const Font& font, int wrapWidth, A
 Size TextLayout::Extents() const {
     int w = 0, h = 0;
     pango_layout_get_pixel_size(layout_, &w, &h);
-    return {w, h};
+    return {w, h + lift_};
 }
 
 void TextLayout::Draw(cairo_t* cr, double x, double y, int boxWidth) const {
@@ -67,7 +91,7 @@ void TextLayout::Draw(cairo_t* cr, double x, double y, int boxWidth) const {
     }
     cairo_save(cr);
     cairo_set_source_rgba(cr, color_.r / 255.0, color_.g / 255.0, color_.b / 255.0, color_.a / 255.0);
-    cairo_move_to(cr, x, y);
+    cairo_move_to(cr, x, y + lift_);
     pango_cairo_show_layout(cr, layout_);
     cairo_restore(cr);
 }

@@ -34,12 +34,17 @@ public:
 
     // wrapWidth > 0 wraps at word boundaries within that width.
     void Set(const std::string& utf8, const Font& font, int wrapWidth, Align align);
+    // The text's width and the height of its cell, accents included.
     Size Extents() const;
-    // Draws the text in a box of boxWidth starting at (x, y), aligned inside the box.
+    // Draws the text in a box of boxWidth starting at (x, y), aligned inside the box. The text
+    // sits as low as its font needs for the accents of capitals (Ś, Ż) to fit below y.
     void Draw(cairo_t* cr, double x, double y, int boxWidth) const;
+    // How far below pango's own line top the text is drawn.
+    int Lift() const { return lift_; }
 
 private:
     PangoLayout* layout_;
+    int lift_ = 0;
     Align align_ = Align::Left;
     Color color_;
 };
