@@ -245,9 +245,12 @@ void GenerateFormPictures(const Tree& tree) {
                  {"znak_mniej", "<", {0.20, 0.55, 0.90}}, {"znak_rowno", "=", {0.95, 0.55, 0.10}},
                  {"znak_wiecej", ">", {0.85, 0.30, 0.60}}};
     for (const auto& sign : signs) DrawTile(sign.sign, sign.colour, 57, 49, 36, tree.res / (std::string(sign.name) + ".numi"));
-    // The large plus and minus of the missing-sign screen.
-    for (int i = 0; i < 2; ++i)
-        DrawTile(signs[i].sign, signs[i].colour, 79, 58, 46, tree.res / (std::string(signs[i].name) + "_duzy.numi"));
+    // The large operators of the missing-sign screens, and the square comparison signs.
+    for (int i = 0; i < 7; ++i) {
+        bool operation = i < 4;
+        DrawTile(signs[i].sign, signs[i].colour, operation ? 79 : 67, operation ? 58 : 67, operation ? 46 : 50,
+                 tree.res / (std::string(signs[i].name) + "_duzy.numi"));
+    }
     for (int n = 0; n <= 10; ++n) DrawCountNumber(n, tree.res / ("nr" + std::to_string(n) + ".numi"));
     DrawArrow(false, tree.res / "strzalka_lewo.numi");
     DrawArrow(true, tree.res / "strzalka_prawo.numi");
