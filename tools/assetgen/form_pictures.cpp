@@ -155,8 +155,19 @@ void DrawTile(const std::string& text, Rgb col, int w, int h, double px, const s
     RoundedRect(cr, 1, 1, w - 2, h - 4, 9);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    if (emoji) DrawEmoji(cr, emoji, w / 2.0, (h - 3) / 2.0, px);
-    else CentredText(cr, text, "DejaVu Sans", px, true, w / 2.0, (h - 3) / 2.0, {1, 1, 1}, {0, 0, 0}, 0);
+    if (emoji) {
+        DrawEmoji(cr, emoji, w / 2.0, (h - 3) / 2.0, px);
+    } else if (text == "\u00B7" || text == ":") {
+        // The font's dots are small squares: times and divided get round dots that weigh as much
+        // as the strokes of the other signs.
+        SetColour(cr, {1, 1, 1});
+        double r = px / 7, gap = text == ":" ? px / 4.5 : 0;
+        for (double dy : {-gap, gap}) {
+            cairo_arc(cr, w / 2.0, (h - 3) / 2.0 + dy, r, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    } else
+        CentredText(cr, text, "DejaVu Sans", px, true, w / 2.0, (h - 3) / 2.0, {1, 1, 1}, {0, 0, 0}, 0);
     WriteIcon32(c.surface(), out);
 }
 

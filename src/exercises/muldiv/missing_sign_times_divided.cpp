@@ -21,12 +21,13 @@ std::vector<SignButton> TimesDividedButtons() {
 TForm_brakujacy_znak2::TForm_brakujacy_znak2() : ExerciseForm("Form_brakujacy_znak2", {kGameMissingTimesDivided, false}) {
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
     Image_tlo->LoadPicture(State().DataPath("tlo3.numi"));
+    ChildToBack(Image_tlo);
     Label_komentarz->SetBounds({216, 101, 393, 52});
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
     Label_komentarz->SetAlignment(Align::Center);
     Label_komentarz->SetWordWrap(true);
-    // 100 is wider than a number's place: the first number grows to the left from the sign, the
-    // result to the right from the "=".
+    // 100 is wider than a number's place: the first number grows to the left from before the
+    // sign, the result to the right from after the "=", each a sign's breadth away.
     const struct {
         Label** label;
         const char* name;
@@ -36,11 +37,11 @@ TForm_brakujacy_znak2::TForm_brakujacy_znak2() : ExerciseForm("Form_brakujacy_zn
         Align align;
         const char* caption;
     } labels[] = {
-        {&Label_liczba1, "Label_liczba1", {152, 170, 150, 75}, kNumberFont, kNumberColour, Align::Right, ""},
+        {&Label_liczba1, "Label_liczba1", {140, 170, 150, 75}, kNumberFont, kNumberColour, Align::Right, ""},
         {&Label_znak, "Label_znak", {304, 175, 71, 65}, kSignFont, kSignColour, Align::Center, "?"},
         {&Label_liczba2, "Label_liczba2", {370, 170, 74, 75}, kNumberFont, kNumberColour, Align::Center, ""},
         {&Label1, "Label1", {463, 170, 45, 75}, kNumberFont, kSignColour, Align::Left, "="},
-        {&Label_liczba_wynik, "Label_liczba_wynik", {516, 169, 150, 75}, kNumberFont, kNumberColour, Align::Left, ""},
+        {&Label_liczba_wynik, "Label_liczba_wynik", {530, 169, 150, 75}, kNumberFont, kNumberColour, Align::Left, ""},
     };
     for (const auto& l : labels) {
         *l.label = Add<Label>(l.name, l.bounds);
