@@ -79,7 +79,10 @@ TEST(ContentTest, EveryPictureIsThereInItsFormatAndSize) {
     for (int d = 0; d <= 9; ++d) forms.push_back({N("cyfra", d), Kind::Icon, 0, 0});
     for (int d = 0; d <= 10; ++d) forms.push_back({N("liczba", d), Kind::Icon, 0, 0});
     for (int d = 0; d <= 10; ++d) forms.push_back({N("nr", d), Kind::Icon, 27, 24});
-    for (const char* sign : {"znak_plus_duzy.numi", "znak_minus_duzy.numi"}) forms.push_back({sign, Kind::Icon, 79, 58});
+    for (const char* sign : {"plus", "minus", "razy", "dzielenie"})
+        forms.push_back({std::string("znak_") + sign + "_duzy.numi", Kind::Icon, 79, 58});
+    for (const char* sign : {"mniej", "rowno", "wiecej"})
+        forms.push_back({std::string("znak_") + sign + "_duzy.numi", Kind::Icon, 67, 67});
     for (const char* s : {"plus", "minus", "razy", "dzielenie", "mniej", "rowno", "wiecej"})
         forms.push_back({std::string("znak_") + s + ".numi", Kind::Icon, 57, 49});
     for (const Expected& e : forms) Check(res, e);

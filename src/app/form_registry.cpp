@@ -5,6 +5,8 @@
 #include "exercises/addsub/add_subtract_numbers.h"
 #include "exercises/addsub/find_operation.h"
 #include "exercises/addsub/missing_sign_plus_minus.h"
+#include "exercises/compare/compare_numbers.h"
+#include "exercises/compare/compare_pictures.h"
 #include "exercises/counting/count_pictures.h"
 #include "exercises/counting/find_dots.h"
 #include "exercises/counting/labyrinth.h"
@@ -12,7 +14,9 @@
 #include "exercises/counting/snake.h"
 #include "exercises/counting/which_picture.h"
 #include "exercises/exercise_form.h"
+#include "exercises/muldiv/missing_sign_times_divided.h"
 #include "exercises/muldiv/multiplication_drill.h"
+#include "exercises/muldiv/multiply_divide.h"
 #include "extras/sound_dialog.h"
 #include "menu/main_menu.h"
 #include "services/run_protocol.h"
@@ -114,17 +118,17 @@ std::vector<FormFactory> RegistryFactories() {
         Make<TForm_wyszukaj_kropki>("Form_wyszukaj_kropki", &R::Form_wyszukaj_kropki),
         Make<TForm_brakujacy_znak1>("Form_brakujacy_znak1", &R::Form_brakujacy_znak1),
         Make<TForm_waz>("Form_waz", &R::Form_waz),
-        Frame("Form_wiecej_mniej", &R::Form_wiecej_mniej),
+        Make<TForm_wiecej_mniej>("Form_wiecej_mniej", &R::Form_wiecej_mniej),
         Make<TForm_dodawanie_odejmowanie1>("Form_dodawanie_odejmowanie1", &R::Form_dodawanie_odejmowanie1),
         Make<TForm_mnozenie1>("Form_mnozenie1", &R::Form_mnozenie1),
         Make<TForm_zaznacz_rysunek1>("Form_zaznacz_rysunek1", &R::Form_zaznacz_rysunek1),
         Make<TForm_dodawanie_odejmowanie2>("Form_dodawanie_odejmowanie2", &R::Form_dodawanie_odejmowanie2),
         Make<TForm_podsumowanie>("Form_podsumowanie", &R::Form_podsumowanie),
         Make<TForm_labirynt>("Form_labirynt", &R::Form_labirynt),
-        Frame("Form_brakujacy_znak2", &R::Form_brakujacy_znak2),
-        Frame("Form_wiecej_mniej2", &R::Form_wiecej_mniej2),
+        Make<TForm_brakujacy_znak2>("Form_brakujacy_znak2", &R::Form_brakujacy_znak2),
+        Make<TForm_wiecej_mniej2>("Form_wiecej_mniej2", &R::Form_wiecej_mniej2),
         Make<TForm_ktory_obrazek>("Form_ktory_obrazek", &R::Form_ktory_obrazek),
-        Frame("Form_mnozenie_dzielenie", &R::Form_mnozenie_dzielenie),
+        Make<TForm_mnozenie_dzielenie>("Form_mnozenie_dzielenie", &R::Form_mnozenie_dzielenie),
         Make<TForm_wybierz_dzialanie1>("Form_wybierz_dzialanie1", &R::Form_wybierz_dzialanie1),
         Make<TForm_ustawienia_dzwieku>("Form_ustawienia_dzwieku", &R::Form_ustawienia_dzwieku),
         Frame("frmDrukuj", &R::frmDrukuj),

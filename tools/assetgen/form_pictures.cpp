@@ -155,8 +155,19 @@ void DrawTile(const std::string& text, Rgb col, int w, int h, double px, const s
     RoundedRect(cr, 1, 1, w - 2, h - 4, 9);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    if (emoji) DrawEmoji(cr, emoji, w / 2.0, (h - 3) / 2.0, px);
-    else CentredText(cr, text, "DejaVu Sans", px, true, w / 2.0, (h - 3) / 2.0, {1, 1, 1}, {0, 0, 0}, 0);
+    if (emoji) {
+        DrawEmoji(cr, emoji, w / 2.0, (h - 3) / 2.0, px);
+    } else if (text == "\u00B7" || text == ":") {
+        // The font's dots are small squares: times and divided get round dots that weigh as much
+        // as the strokes of the other signs.
+        SetColour(cr, {1, 1, 1});
+        double r = px / 7, gap = text == ":" ? px / 4.5 : 0;
+        for (double dy : {-gap, gap}) {
+            cairo_arc(cr, w / 2.0, (h - 3) / 2.0 + dy, r, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    } else
+        CentredText(cr, text, "DejaVu Sans", px, true, w / 2.0, (h - 3) / 2.0, {1, 1, 1}, {0, 0, 0}, 0);
     WriteIcon32(c.surface(), out);
 }
 
@@ -245,9 +256,12 @@ void GenerateFormPictures(const Tree& tree) {
                  {"znak_mniej", "<", {0.20, 0.55, 0.90}}, {"znak_rowno", "=", {0.95, 0.55, 0.10}},
                  {"znak_wiecej", ">", {0.85, 0.30, 0.60}}};
     for (const auto& sign : signs) DrawTile(sign.sign, sign.colour, 57, 49, 36, tree.res / (std::string(sign.name) + ".numi"));
-    // The large plus and minus of the missing-sign screen.
-    for (int i = 0; i < 2; ++i)
-        DrawTile(signs[i].sign, signs[i].colour, 79, 58, 46, tree.res / (std::string(signs[i].name) + "_duzy.numi"));
+    // The large operators of the missing-sign screens, and the square comparison signs.
+    for (int i = 0; i < 7; ++i) {
+        bool operation = i < 4;
+        DrawTile(signs[i].sign, signs[i].colour, operation ? 79 : 67, operation ? 58 : 67, operation ? 46 : 50,
+                 tree.res / (std::string(signs[i].name) + "_duzy.numi"));
+    }
     for (int n = 0; n <= 10; ++n) DrawCountNumber(n, tree.res / ("nr" + std::to_string(n) + ".numi"));
     DrawArrow(false, tree.res / "strzalka_lewo.numi");
     DrawArrow(true, tree.res / "strzalka_prawo.numi");

@@ -1,0 +1,122 @@
+#include "exercises/compare/compare_numbers.h"
+
+#include "exercises/compare/compare_pictures.h"
+#include "services/run_protocol.h"
+#include "services/shared_state.h"
+#include "toolkit/application.h"
+
+namespace numi {
+namespace {
+
+constexpr Color kSignColour{231, 121, 25};
+constexpr int kPanelSize = 337;
+
+const PictureFieldLayout kRowsOfTen{{8, 8}, 32, [](int k) {
+                                        FieldCell c = RowsOfTenCell(k);
+                                        return Point{c.column, c.row};
+                                    }};
+
+}  // namespace
+
+TForm_wiecej_mniej2::TForm_wiecej_mniej2() : ExerciseForm("Form_wiecej_mniej2", {kGameCompareNumbers, true}) {
+    SetColor(colors::Navy);
+    Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
+    Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));
+    Label_komentarz->SetBounds({72, 32, 657, 20});
+    Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
+    Label_komentarz->SetAlignment(Align::Center);
+    Label_komentarz->SetWordWrap(false);
+    Panel_lewy = Add<Panel>("Panel_lewy", Rect{32, 64, kPanelSize, kPanelSize});
+    Panel_prawy = Add<Panel>("Panel_prawy", Rect{432, 64, kPanelSize, kPanelSize});
+    for (Panel* p : {Panel_lewy, Panel_prawy}) {
+        p->SetColor(colors::Navy);
+        p->SetBevel(Panel::BevelKind::Lowered);
+        p->SetVisible(false);
+    }
+    LeftField = std::make_unique<PictureField>(Panel_lewy, "Image", 1, kRowsOfTen);
+    RightField = std::make_unique<PictureField>(Panel_prawy, "Image", 101, kRowsOfTen);
+    const struct {
+        Label** label;
+        const char* name;
+        Rect bounds;
+        Color colour;
+        Align align;
+    } labels[] = {
+        // A left number of three digits grows to the left from where two end. The hint's panels
+        // reach over the top of the labels, where the digits leave room.
+        {&Label_liczba_lewa, "Label_liczba_lewa", {270, 392, 100, 60}, colors::Yellow, Align::Right},
+        {&Label_znak1, "Label_znak1", {373, 392, 58, 60}, kSignColour, Align::Center},
+        {&Label_liczba_prawa, "Label_liczba_prawa", {432, 392, 100, 60}, colors::Yellow, Align::Left},
+    };
+    for (const auto& l : labels) {
+        *l.label = Add<Label>(l.name, l.bounds);
+        (*l.label)->SetFont(Font{"Arial", 53, false, l.colour});
+        (*l.label)->SetAlignment(l.align);
+        (*l.label)->SetTransparent(true);
+    }
+    Signs = std::make_unique<SignChoice>(this, CompareSignButtons(458, {271, 363, 455}),
+                                         [this](int button) { ChooseSign(button); });
+}
+
+void TForm_wiecej_mniej2::FormShow() {
+    SharedState& s = State();
+    leftLimit_ = s.CompareNumbersLeftMax;
+    rightLimit_ = s.CompareNumbersRightMax;
+    StartRun("p12", s.QuestionCount, true);
+    NewQuestion();
+}
+
+void TForm_wiecej_mniej2::NewQuestion() {
+    SharedState& s = State();
+    SeedRandom();
+    WrongTries = 0;
+    Panel_lewy->SetVisible(false);
+    Panel_prawy->SetVisible(false);
+    LeftField->Clear();
+    RightField->Clear();
+    Label_znak1->SetCaption("?");
+    question_ = DrawComparison(s.Rng, leftLimit_, rightLimit_, s.Zero.CompareNumbers);
+    Label_liczba_lewa->SetCaption(std::to_string(question_.left));
+    Label_liczba_prawa->SetCaption(std::to_string(question_.right));
+}
+
+void TForm_wiecej_mniej2::ShowCountHint() {
+    SharedState& s = State();
+    Panel_lewy->SetVisible(true);
+    Panel_prawy->SetVisible(true);
+    LeftField->Show(question_.left, Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi")));
+    RightField->Show(question_.right, Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi")));
+}
+
+void TForm_wiecej_mniej2::ChooseSign(int button) {
+    if (InputBusy) return;
+    BusyScope busy(InputBusy);
+    Application& app = Application::Get();
+    CompareSign chosen = CompareSignOfButton(button);
+    Label_znak1->SetCaption(CompareSignText(chosen));
+    app.ProcessMessages();
+    app.SleepMs(1000);  // the chosen sign stays in sight before it is judged
+    CheckAnswer(chosen);
+}
+
+void TForm_wiecej_mniej2::CheckAnswer(CompareSign chosen) {
+    std::string task = ComparisonText(question_), answer = CompareSignText(chosen);
+    if (chosen == question_.sign) {
+        AnswerRight(task, answer);
+        if (!WalkCreature()) return;
+        if (TasksLeft()) NewQuestion();
+        else FinishRun(10);
+        return;
+    }
+    ++WrongTries;
+    AnswerWrong(task, answer);
+    Label_znak1->SetCaption("?");
+    if (WrongTries == 1) ShowCountHint();
+}
+
+void TForm_wiecej_mniej2::FormKeyDown(SDL_Keycode key) {
+    if (Signs->HandleKey(key)) return;
+    ExerciseForm::FormKeyDown(key);
+}
+
+}  // namespace numi

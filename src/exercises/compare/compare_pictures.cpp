@@ -1,0 +1,134 @@
+#include "exercises/compare/compare_pictures.h"
+
+#include "services/run_protocol.h"
+#include "services/shared_state.h"
+#include "toolkit/application.h"
+
+namespace numi {
+namespace {
+
+constexpr Color kTeal{0, 128, 128};
+constexpr int kFieldSize = 337;
+constexpr Point kLeftFrame{16, 56}, kRightFrame{440, 56};
+constexpr int kFieldInset = 8;  // from a frame to its first cell
+
+PictureFieldLayout ScatterLayout(bool rightField) {
+    Point frame = rightField ? kRightFrame : kLeftFrame;
+    return {{frame.x + kFieldInset, frame.y + kFieldInset}, 32, [rightField](int k) {
+                FieldCell c = ScatterCell(rightField, k);
+                return Point{c.column, c.row};
+            }};
+}
+
+}  // namespace
+
+std::vector<SignButton> CompareSignButtons(int y, const std::array<int, 3>& xs) {
+    return {{"Btn_wiecej", {xs[0], y, 71, 71}, "znak_wiecej_duzy.numi", {SDLK_LEFT, SDLK_PERIOD, SDLK_GREATER}},
+            {"Btn_rowne", {xs[1], y, 71, 71}, "znak_rowno_duzy.numi", {SDLK_DOWN, SDLK_EQUALS}},
+            {"Btn_mniej", {xs[2], y, 71, 71}, "znak_mniej_duzy.numi", {SDLK_RIGHT, SDLK_COMMA, SDLK_LESS}}};
+}
+
+CompareSign CompareSignOfButton(int button) {
+    static const CompareSign kSigns[3] = {kGreater, kEqual, kLess};
+    return kSigns[button - 1];
+}
+
+TForm_wiecej_mniej::TForm_wiecej_mniej() : ExerciseForm("Form_wiecej_mniej", {kGameComparePictures, true}) {
+    SetColor(colors::Black);
+    Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
+    Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));
+    Label_komentarz->SetBounds({64, 24, 673, 20});
+    Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
+    Label_komentarz->SetAlignment(Align::Center);
+    Label_komentarz->SetWordWrap(false);
+    Ramka2 = Add<Bevel>("Ramka2", Rect{kLeftFrame.x, kLeftFrame.y, kFieldSize, kFieldSize});
+    Ramka1 = Add<Bevel>("Ramka1", Rect{kRightFrame.x, kRightFrame.y, kFieldSize, kFieldSize});
+    for (Bevel* b : {Ramka1, Ramka2}) b->SetShape(Bevel::Shape::Frame);
+    LeftField = std::make_unique<PictureField>(this, "Image", 1, ScatterLayout(false));
+    RightField = std::make_unique<PictureField>(this, "Image", 101, ScatterLayout(true));
+    const struct {
+        Label** label;
+        const char* name;
+        Rect bounds;
+        int size;
+        Color colour;
+        Align align;
+    } labels[] = {
+        // The signs stand centred in the gap between the fields, the written counts either side.
+        {&Label_znak1, "Label_znak1", {368, 176, 57, 70}, 60, colors::Yellow, Align::Center},
+        {&Label_liczba_lewa, "Label_liczba_lewa", {262, 392, 100, 56}, 47, kTeal, Align::Right},
+        {&Label_znak2, "Label_znak2", {368, 384, 57, 66}, 60, kTeal, Align::Center},
+        {&Label_liczba_prawa, "Label_liczba_prawa", {440, 392, 100, 56}, 47, kTeal, Align::Left},
+    };
+    for (const auto& l : labels) {
+        *l.label = Add<Label>(l.name, l.bounds);
+        (*l.label)->SetFont(Font{"Arial", l.size, false, l.colour});
+        (*l.label)->SetAlignment(l.align);
+        (*l.label)->SetTransparent(true);
+    }
+    Signs = std::make_unique<SignChoice>(this, CompareSignButtons(450, {269, 361, 453}),
+                                         [this](int button) { ChooseSign(button); });
+}
+
+void TForm_wiecej_mniej::FormShow() {
+    SharedState& s = State();
+    leftLimit_ = s.ComparePicturesLeftMax;
+    rightLimit_ = s.ComparePicturesRightMax;
+    StartRun("p11", s.QuestionCount, true);
+    SeedRandom();
+    NewQuestion();
+}
+
+void TForm_wiecej_mniej::NewQuestion() {
+    SharedState& s = State();
+    LeftField->Clear();
+    RightField->Clear();
+    Label_liczba_lewa->SetCaption("");
+    Label_liczba_prawa->SetCaption("");
+    Label_znak1->SetCaption("?");
+    Label_znak2->SetCaption("");
+    question_ = DrawComparison(s.Rng, leftLimit_, rightLimit_, s.Zero.ComparePictures);
+    // Each field its own picture, drawn independently: they may be alike.
+    LeftField->Show(question_.left, Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi")));
+    RightField->Show(question_.right, Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi")));
+    Application::Get().ProcessMessages();
+}
+
+void TForm_wiecej_mniej::ChooseSign(int button) {
+    if (InputBusy) return;
+    BusyScope busy(InputBusy);
+    Application& app = Application::Get();
+    CompareSign chosen = CompareSignOfButton(button);
+    Label_znak1->SetCaption(CompareSignText(chosen));
+    app.ProcessMessages();
+    app.SleepMs(1000);  // the chosen sign stays in sight before it is judged
+    CheckAnswer(chosen);
+}
+
+void TForm_wiecej_mniej::CheckAnswer(CompareSign chosen) {
+    std::string task = ComparisonText(question_), answer = CompareSignText(chosen);
+    if (chosen != question_.sign) {
+        AnswerWrong(task, answer);
+        Label_znak1->SetCaption("?");
+        return;
+    }
+    TaskDone();
+    Praise();
+    // The comparison written out, 7 < 12, until the next question.
+    Label_liczba_lewa->SetCaption(std::to_string(question_.left));
+    Label_liczba_prawa->SetCaption(std::to_string(question_.right));
+    Label_znak2->SetCaption(answer);
+    LogAnswerLine(task, answer, true);
+    Application::Get().ProcessMessages();
+    if (!WalkCreature()) return;
+    Application::Get().SleepMs(1400);
+    if (TasksLeft()) NewQuestion();
+    else FinishRun(0);
+}
+
+void TForm_wiecej_mniej::FormKeyDown(SDL_Keycode key) {
+    if (Signs->HandleKey(key)) return;
+    ExerciseForm::FormKeyDown(key);
+}
+
+}  // namespace numi

@@ -1,0 +1,108 @@
+#include "exercises/muldiv/multiply_divide.h"
+
+#include "exercises/muldiv/multiplication_drill.h"
+#include "services/run_protocol.h"
+#include "services/shared_state.h"
+#include "toolkit/application.h"
+
+namespace numi {
+namespace {
+
+constexpr Color kField{14, 97, 10};
+constexpr Color kBoxColour{30, 125, 24};
+constexpr Color kAqua{0, 255, 255};
+
+// The drill's boxes, a little further right and down, below the remark column.
+const PictureBoxesLayout kHintBoxes{
+    [](int box) {
+        static const int xs[5] = {162, 274, 386, 498, 610};
+        return Rect{xs[box % 5], box < 5 ? 10 : 226, 89, 209};
+    },
+    [](int slot, int box) { return DrillSlotPlace(slot, box == 0); },
+    kBoxColour,
+};
+
+}  // namespace
+
+TForm_mnozenie_dzielenie::TForm_mnozenie_dzielenie()
+    : TypedAnswerForm("Form_mnozenie_dzielenie", {kGameMultiplyDivide, false},
+                      {{69, 133, 197, 261, 325, 388, 452, 516, 580, 644}, 488, {709, 496, 43, 41}}) {
+    SetColor(kField);
+    Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
+    Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));
+    Label_komentarz->SetBounds({7, 135, 146, 266});
+    Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
+    Label_komentarz->SetAlignment(Align::Center);
+    Label_komentarz->SetWordWrap(true);
+    Boxes = std::make_unique<PictureBoxes>(this, kHintBoxes);
+    // The task ends at x 160 and grows to the left; the typed answer follows it, the hint after.
+    Label_liczba = Add<Label>("Label_liczba", Rect{0, 444, 160, 40});
+    Label_liczba->SetFont(Font{"Arial", 33, false, kAqua});
+    Label_liczba->SetAlignment(Align::Right);
+    Label_liczba->SetTransparent(true);
+    Label_wyswietlacz = Add<Label>("Label_wyswietlacz", Rect{166, 444, 58, 40});
+    Label_wyswietlacz->SetFont(Font{"Arial", 33, false, colors::Lime});
+    Label_wyswietlacz->SetAlignment(Align::Center);
+    Label_wyswietlacz->SetTransparent(true);
+    Label_podpowiedz1 = Add<Label>("Label_podpowiedz1", Rect{227, 447, 570, 36});
+    Label_podpowiedz1->SetFont(Font{"Arial", 29, false, kAqua});
+    Label_podpowiedz1->SetTransparent(true);
+}
+
+void TForm_mnozenie_dzielenie::FormShow() {
+    StartRun("p5", State().QuestionCount, false);
+    NewQuestion();
+}
+
+void TForm_mnozenie_dzielenie::NewQuestion() {
+    SharedState& s = State();
+    // One seeding for the whole task: seeding again between the choice of the operation and the
+    // numbers would draw them from the same value and tie the factor to the operation.
+    SeedRandom();
+    task_ = DrawTableTask(s.Rng, TableModeOf(s.ExerciseMode), s.TableFactor, s.TableDivisor);
+    Label_liczba->SetCaption(TableTaskText(task_));
+    Boxes->Clear();
+    Label_wyswietlacz->SetCaption("?");
+    Label_podpowiedz1->SetCaption("");
+    entry_.Reset(task_.expected);
+    WrongTries = 0;
+}
+
+void TForm_mnozenie_dzielenie::ShowSumHint() {
+    Label_podpowiedz1->SetCaption(TableSumHint(task_));
+    Application::Get().ProcessMessages();
+    Application::Get().SleepMs(1000);
+}
+
+void TForm_mnozenie_dzielenie::ShowPictureHint() {
+    SharedState& s = State();
+    Picture picture = Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
+    // A boxes of B pictures, or Q boxes of D pictures for N : D = Q.
+    Boxes->Show(task_.first, task_.second, picture);
+}
+
+void TForm_mnozenie_dzielenie::CheckAnswer() {
+    Application& app = Application::Get();
+    std::string task = TableTaskText(task_), answer = std::to_string(entry_.Typed());
+    if (entry_.Right()) {
+        AnswerRight(task, answer);
+        app.SleepMs(500);
+        ShowSumHint();
+        app.SleepMs(1500);
+        if (!WalkCreature()) return;
+        app.ProcessMessages();
+        if (Leaving()) return;
+        if (TasksLeft()) NewQuestion();
+        else FinishRun(10);
+        return;
+    }
+    AnswerWrong(task, answer);
+    ++WrongTries;
+    entry_.Clear();
+    app.SleepMs(1000);
+    if (WrongTries == 1) ShowSumHint();
+    if (WrongTries == 2) ShowPictureHint();
+    Label_wyswietlacz->SetCaption("?");
+}
+
+}  // namespace numi
