@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "harness.h"
 #include "platform/ini_file.h"
 
@@ -15,6 +17,9 @@ TEST(IniFileTest, IntegersParseWholeOrFallBackToTheDefault) {
         {"$1F", 31},      {"0x10", 16},     {"2147483647", 2147483647},
         {"2147483648", -1}, {"12abc", -1},  {"abc", -1},         {"", -1},
         {"1 2", -1},      {"-", -1},        {"$FFFFFFFF", -1 /* the 32-bit pattern of -1 */},
+        {"-2147483648", INT_MIN}, {"-2147483649", -1}, {"$80000000", INT_MIN},
+        {"-$80000000", INT_MAX /* +2^31 clamped */}, {"-$7FFFFFFF", -INT_MAX}, {"-$FFFFFFFF", 1},
+        {"$100000000", -1}, {"99999999999999999999", -1},
     };
     for (const auto& c : cases) {
         IniFile ini = IniFile::Parse(std::string("[s]\nk=") + c.text + "\n");

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <climits>
+
 #include "harness.h"
 #include "menu/settings_store.h"
 #include "toolkit/controls.h"
@@ -56,7 +58,7 @@ TEST(SettingsTest, NoFileGivesEveryDefault) {
 
 TEST(SettingsTest, LoadedValuesFollowTheirTypesAndRules) {
     const struct {
-        const char* file;
+        std::string file;
         std::function<int(const SharedState&)> field;
         int expected;
     } cases[] = {
@@ -70,6 +72,11 @@ TEST(SettingsTest, LoadedValuesFollowTheirTypesAndRules) {
         {"[Zakresy]\ndodawanie =7\n", [](auto& s) { return s.AdditionRange; }, 7},
         {"[Zakresy]\ndodawanie=siedem\n", [](auto& s) { return s.AdditionRange; }, 10},
         {"[Glosnosc]\nfx_glosnosc=abc\n", [](auto& s) { return s.VoiceVolume; }, 55},
+        // The smallest int written negated in hexadecimal: clamped, the rest of the file still read.
+        {test::ReadFile(std::filesystem::path(NUMI_FIXTURES_DIR) / "ini-int-min.ini") + "waz=3\n",
+         [](auto& s) { return s.CountingRange; }, INT_MAX},
+        {test::ReadFile(std::filesystem::path(NUMI_FIXTURES_DIR) / "ini-int-min.ini") + "waz=3\n",
+         [](auto& s) { return s.SnakeRange; }, 3},
     };
     for (const auto& c : cases) {
         Boxes boxes;

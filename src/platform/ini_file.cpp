@@ -1,6 +1,8 @@
 #include "platform/ini_file.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "platform/files.h"
 
@@ -34,9 +36,10 @@ std::optional<int> ParseProfileInteger(std::string_view text) {
         if (v > (base == 16 ? 0xFFFFFFFFLL : static_cast<long long>(INT_MAX) + 1)) return std::nullopt;
     }
     if (base == 16) {
-        auto bits = static_cast<uint32_t>(v);
-        int32_t r = static_cast<int32_t>(bits);
-        return negative ? -r : r;
+        // The pattern's value is taken before the sign, so "-$80000000" asks for +2^31: worked out
+        // in 64 bits and clamped rather than negating the smallest int.
+        long long pattern = static_cast<int32_t>(static_cast<uint32_t>(v));
+        return static_cast<int>(std::clamp<long long>(negative ? -pattern : pattern, INT_MIN, INT_MAX));
     }
     if (negative) v = -v;
     if (v > INT_MAX || v < INT_MIN) return std::nullopt;
