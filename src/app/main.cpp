@@ -30,9 +30,10 @@ int main(int, char**) {
         DestroyForms();
         return rc;
     } catch (const std::exception& e) {
-        // Not even a window could be opened: there is nowhere else to say it.
+        // Not even a window could be opened: there is nowhere else to say it, and whoever started
+        // numi (a desktop launcher, a script) learns from the exit status that it did not run.
         std::fprintf(stderr, "numi: %s\n", e.what());
         DestroyForms();
-        return 0;
+        return 1;
     }
 }
