@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/form_registry.h"
@@ -48,6 +49,8 @@ int main() {
     if (!window) setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     State().ProgramDir = NUMI_INSTALL_DIR;
+    // Languages and voices are found from the current directory, as when numi is started.
+    std::filesystem::current_path(NUMI_INSTALL_DIR);
     State().Sound = std::make_unique<MixerSoundOutput>();
     RegisterFontDirectory(State().ProgramDir / "fonts");
 

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "harness.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 
 namespace numi {
@@ -73,11 +74,39 @@ TEST(IniFileTest, SaveReplacesTheFileWhole) {
     test::WriteFile(path, "[a]\nk=1\n");
     IniFile ini = IniFile::Load(path);
     ini.WriteInteger("a", "k", 2);
-    EXPECT_EQ(ini.Save(path), "");
+    EXPECT_FALSE(ini.Save(path));
     EXPECT_EQ(IniFile::Load(path).ReadInteger("a", "k", 0), 2);
     // No temporary file is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
-    EXPECT_NE(ini.Save(dir.path() / "no-such-dir" / "numi.ini"), "");
+    EXPECT_EQ(ini.Save(dir.path() / "no-such-dir" / "numi.ini"), std::errc::no_such_file_or_directory);
+}
+
+// What interrupted saves left behind goes at start-up; everything else in the folder stays, and
+// so does a temporary file another copy of the program is writing right now.
+TEST(IniFileTest, StaleTemporariesOfInterruptedSavesAreRemoved) {
+    test::TempDir dir;
+    auto path = dir.path() / "numi.ini";
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } files[] = {
+        {"numi.ini", true, false},         {"numi.ini.a1B2c3", true, true},   {"numi.ini.ZZZZZZ", true, true},
+        {"numi.ini.x9y8z7", false, false},  // written a moment ago
+        {"numi.ini.a1B2c", true, false},   {"numi.ini.a1B2c34", true, false}, {"numi.ini.a1-2c3", true, false},
+        {"numi.ini.bak", true, false},     {"other.ini.a1B2c3", true, false}, {"numi.ini.a1B2c3~", true, false},
+    };
+    auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& f : files) {
+        test::WriteFile(dir.path() / f.name, "x");
+        if (f.old) std::filesystem::last_write_time(dir.path() / f.name, longAgo);
+    }
+    std::filesystem::create_directory(dir.path() / "numi.ini.d1r2c3");  // not a file of ours
+    std::filesystem::last_write_time(dir.path() / "numi.ini.d1r2c3", longAgo);
+    EXPECT_EQ(RemoveStaleTemporaries(path), 2);
+    for (const auto& f : files) EXPECT_EQ(std::filesystem::exists(dir.path() / f.name), !f.removed) << f.name;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "numi.ini.d1r2c3"));
+    EXPECT_EQ(RemoveStaleTemporaries(dir.path() / "missing-folder" / "numi.ini"), 0);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST(SettingsTest, SaveThenLoadReturnsEveryValueWithBooleansAsDigits) {
     s.VoiceName = "Kasia";
     s.LanguageName = "english";
     for (size_t i = 0; i < boxes.owned.size(); i += 2) boxes.owned[i]->SetChecked(true);
-    ASSERT_EQ(SaveSettings(path, s, boxes.zero), "");
+    ASSERT_FALSE(SaveSettings(path, s, boxes.zero));
 
     std::string text = test::ReadFile(path);
     EXPECT_NE(text.find("[Zero]\r\nlabirynt=1\r\nznajdz_kropki=0\r\n"), std::string::npos) << text;
@@ -139,8 +139,8 @@ TEST(SettingsTest, AnUnwritableFolderKeepsTheOldFileAndSaysWhy) {
         Boxes boxes;
         SharedState s;
         s.AdditionRange = 5;
-        std::string error = SaveSettings(path, s, boxes.zero);
-        return error.find("denied") != std::string::npos ? 0 : 1;
+        std::error_code error = SaveSettings(path, s, boxes.zero);
+        return error == std::errc::permission_denied ? 0 : 1;
     });
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(test::ReadFile(path), old);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/splash.h"
 #include "app/startup.h"
@@ -116,9 +117,13 @@ TEST(StartupTest, WithoutAScreenNumiSaysSoAndFails) {
         {"", "DISPLAY is not set"},
         {"DISPLAY=:97", "DISPLAY=:97 cannot be reached"},
     };
+    // Only what numi needs to run, and the sanitizers' settings when the tests run under them.
+    std::string environment = "env -i PATH=/usr/bin:/bin SDL_AUDIODRIVER=dummy";
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"})
+        if (const char* value = std::getenv(name)) environment += std::string(" ") + name + "='" + value + "'";
     for (const auto& c : cases) {
-        std::string command = "cd '" NUMI_INSTALL_DIR "' && env -i PATH=/usr/bin:/bin SDL_AUDIODRIVER=dummy " +
-                              std::string(c.environment) + " timeout -s KILL 20 ./numi 2>&1; echo \"exit=$?\"";
+        std::string command = "cd '" NUMI_INSTALL_DIR "' && " + environment + " " + c.environment +
+                              " timeout -s KILL 20 ./numi 2>&1; echo \"exit=$?\"";
         FILE* out = popen(command.c_str(), "r");
         ASSERT_TRUE(out);
         std::string said;

@@ -76,7 +76,7 @@ TEST(TextEncodingTest, Utf8SettingsWithoutMarkSurviveASave) {
     EXPECT_EQ(ini.encoding(), FileEncoding::Utf8);
     EXPECT_EQ(ini.ReadString("inne", "Vocal", ""), "ŁŃĘ Żółw");
     ini.WriteString("inne", "Language", "english");
-    ASSERT_EQ(ini.Save(path), "");
+    ASSERT_FALSE(ini.Save(path));
     EXPECT_EQ(test::ReadFile(path), "[inne]\r\nVocal=ŁŃĘ Żółw\r\nLanguage=english\r\n");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -46,8 +47,8 @@ std::vector<SettingKey> SettingsTable(SharedState& state, const ZeroSwitches& ze
 void LoadSettings(const IniFile& ini, SharedState& state, const ZeroSwitches& zero);
 
 // Writes every key into the file, keeping whatever else it holds. The old file survives a
-// failure untouched. Returns an empty string on success, else the reason.
-std::string SaveSettings(const std::filesystem::path& path, SharedState& state, const ZeroSwitches& zero);
+// failure untouched. Returns no error on success, else the reason.
+std::error_code SaveSettings(const std::filesystem::path& path, SharedState& state, const ZeroSwitches& zero);
 
 std::filesystem::path SettingsPath(const SharedState& state);
 

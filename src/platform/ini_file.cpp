@@ -168,7 +168,7 @@ std::string IniFile::Serialize() const {
     return EncodeTextFile(out, encoding_);
 }
 
-std::string IniFile::Save(const std::filesystem::path& path) const {
+std::error_code IniFile::Save(const std::filesystem::path& path) const {
     return WriteFileAtomically(path, Serialize());
 }
 
