@@ -68,6 +68,29 @@ TEST(IniFileTest, WritingKeepsTheFileAndItsEncoding) {
     EXPECT_EQ(utf.Serialize(), "\xEF\xBB\xBF[a]\r\nk=ę\r\n");
 }
 
+// Found by fuzzing: a value that needs its quotes lost them on the first save and its blanks on
+// the next read.
+TEST(IniFileTest, ValuesReadTheSameAfterASave) {
+    const struct {
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"k=\" Lumo \"", " Lumo "},  {"k='a b'", "a b"},        {"k=\"\"x\"\"", "\"x\""},
+        {"k=\"'x'\"", "'x'"},        {"k=\"\"", ""},            {"k=\"", "\""},
+        {"k= plain value ", "plain value"}, {"k=\"a\" b", "\"a\" b"}, {"k=\"\t\"", "\t"},
+    };
+    for (const auto& c : cases) {
+        IniFile ini = IniFile::Parse(std::string("[s]\n") + c.line + "\n");
+        ASSERT_EQ(ini.ReadString("s", "k", "?"), c.value) << c.line;
+        IniFile again = IniFile::Parse(ini.Serialize());
+        EXPECT_EQ(again.ReadString("s", "k", "?"), c.value) << c.line;
+        EXPECT_EQ(again.Serialize(), ini.Serialize()) << c.line;
+    }
+    IniFile written;
+    written.WriteString("inne", "Vocal", " Kasia");
+    EXPECT_EQ(IniFile::Parse(written.Serialize()).ReadString("inne", "Vocal", ""), " Kasia");
+}
+
 TEST(IniFileTest, SaveReplacesTheFileWhole) {
     test::TempDir dir;
     auto path = dir.path() / "numi.ini";

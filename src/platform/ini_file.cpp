@@ -156,8 +156,15 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 
 std::string IniFile::Serialize() const {
     std::string out;
-    auto put = [&out](const Line& l) {
-        out += l.key.empty() ? l.text : l.key + "=" + l.text;
+    // A value read from quotes, or with blanks at an end, is written in quotes again: bare, the
+    // blanks would be trimmed and the quotes taken off the next time it is read.
+    auto quoted = [](const std::string& v) {
+        bool edgeBlanks = TrimBlanks(v).size() != v.size();
+        bool looksQuoted = v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+        return edgeBlanks || looksQuoted ? "\"" + v + "\"" : v;
+    };
+    auto put = [&](const Line& l) {
+        out += l.key.empty() ? l.text : l.key + "=" + quoted(l.text);
         out += "\r\n";
     };
     for (const auto& l : preamble_) put(l);

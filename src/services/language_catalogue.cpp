@@ -22,6 +22,8 @@ struct MessageText {
     const char* english;
 };
 constexpr MessageText kMessages[] = {
+    {"error1", "The screen could not be switched to 800 x 600. numi goes on at the current size."},
+    {"error2", "No sound card was found. numi works without sound."},
     {"error3", "The settings could not be saved."},
     {"error4", "The picture %1 is missing or damaged, so it cannot be shown. Reinstall numi to bring it back."},
     {"error5", "numi may not write in this folder. Make the folder writable for this user, or install numi in a "
@@ -66,9 +68,7 @@ const std::vector<TextKey>& CatalogueKeys() {
         numbered("oth", "m", 5);
         numbered("oth", "dz", 3);
         for (const char* c : {"vclLector", "vclLang", "vclVer", "vclInfo", "lngTranslator"}) k.push_back({"oth", c, ""});
-        k.push_back({"oth", "error1", "?"});
-        k.push_back({"oth", "error2", "?"});
-        // Our own messages (see kMessages).
+        // The program's messages (see kMessages).
         for (const MessageText& m : kMessages) k.push_back({"oth", m.key, m.english});
         return k;
     }();

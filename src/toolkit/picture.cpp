@@ -64,11 +64,11 @@ void CheckBitmap(std::string_view b) {
     if (headerSize == 12) {
         width = Le16(b, 18), height = Le16(b, 20), bpp = Le16(b, 24);
     } else {
-        if (headerSize < 20) Reject("the bitmap header is damaged");
+        if (headerSize < 16) Reject("the bitmap header is damaged");
         width = static_cast<int32_t>(Le32(b, 18));
         height = static_cast<int32_t>(Le32(b, 22));
         bpp = Le16(b, 28);
-        if (headerSize >= 24) compression = Le32(b, 30);
+        if (headerSize >= 20) compression = Le32(b, 30);
     }
     if (height < 0) height = -height;  // rows stored top first
     CheckSize(width, height);
@@ -95,7 +95,8 @@ void CheckJpeg(std::string_view b) {
     bool sized = false;
     int scans = 0;
     while (at < b.size()) {
-        if (static_cast<uint8_t>(b[at]) != 0xFF) Reject("the JPEG data is damaged");
+        // Stray bytes between segments are skipped, as libjpeg does.
+        while (at < b.size() && static_cast<uint8_t>(b[at]) != 0xFF) ++at;
         while (at < b.size() && static_cast<uint8_t>(b[at]) == 0xFF) ++at;  // fill bytes
         if (at >= b.size()) break;
         uint8_t marker = static_cast<uint8_t>(b[at++]);
