@@ -37,6 +37,20 @@ TEST(IniFileTest, NamesMatchWithoutCaseOrSurroundingBlanks) {
     EXPECT_EQ(ini.ReadInteger("missing", "dodawanie", 10), 10);
 }
 
+// Found by fuzzing: a byte-order mark in the middle of a file (files pasted together) became part
+// of a name, and a line starting with one turned the next save into a different encoding.
+TEST(IniFileTest, StrayByteOrderMarksAreNotPartOfNames) {
+    const std::string bom = "\xEF\xBB\xBF";
+    IniFile ini = IniFile::Parse("[a]\nk=1\n" + bom + "[ " + bom + "Zakresy]\n" + bom + "waz" + bom + " = 3\n");
+    EXPECT_EQ(ini.ReadInteger("Zakresy", "waz", 0), 3);
+
+    IniFile odd = IniFile::Parse(" " + bom + "=x]\nk=\xC5\x81\n");
+    EXPECT_EQ(odd.encoding(), FileEncoding::Utf8);
+    IniFile again = IniFile::Parse(odd.Serialize());
+    EXPECT_EQ(again.encoding(), FileEncoding::Utf8);
+    EXPECT_EQ(again.Serialize(), odd.Serialize());
+}
+
 TEST(IniFileTest, BooleansAreNonZeroNumbers) {
     IniFile ini = IniFile::Parse("[Zero]\na=1\nb=0\nc=5\nd=yes\n");
     EXPECT_TRUE(ini.ReadBool("Zero", "a", false));

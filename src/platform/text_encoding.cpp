@@ -159,11 +159,21 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-    const char* blanks = " \t\r\n";
-    size_t b = s.find_first_not_of(blanks);
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(blanks);
-    return s.substr(b, e - b + 1);
+    // A byte-order mark inside a text (files pasted together, an editor's stray mark) is as
+    // invisible as a blank, and as little part of a name.
+    const std::string_view blanks = " \t\r\n";
+    while (!s.empty()) {
+        if (blanks.find(s.front()) != std::string_view::npos) s.remove_prefix(1);
+        else if (s.substr(0, kUtf8Bom.size()) == kUtf8Bom) s.remove_prefix(kUtf8Bom.size());
+        else break;
+    }
+    while (!s.empty()) {
+        if (blanks.find(s.back()) != std::string_view::npos) s.remove_suffix(1);
+        else if (s.size() >= kUtf8Bom.size() && s.substr(s.size() - kUtf8Bom.size()) == kUtf8Bom)
+            s.remove_suffix(kUtf8Bom.size());
+        else break;
+    }
+    return s;
 }
 
 }  // namespace numi

@@ -34,6 +34,7 @@ std::string ValidUtf8(std::string_view s);
 // profile API of the old platform compared them without regard to case.
 std::string AsciiLower(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// Without blanks, line ends and byte-order marks at either end.
 std::string_view TrimBlanks(std::string_view s);
 
 }  // namespace numi
