@@ -90,6 +90,18 @@ TEST(ContentTest, EveryPictureIsThereInItsFormatAndSize) {
     EXPECT_TRUE(fs::exists(test::InstallDir() / "fonts" / "tahoma.ttf"));
 }
 
+// The messages built in for when no catalogue can be read say what the English catalogue says.
+TEST(ContentTest, BuiltInMessagesMatchTheEnglishCatalogue) {
+    IniFile english = IniFile::Load(test::InstallDir() / "LANGUAGE" / "english" / "text.ini");
+    int messages = 0;
+    for (const TextKey& k : CatalogueKeys()) {
+        if (k.key.rfind("error", 0) != 0) continue;
+        ++messages;
+        EXPECT_EQ(english.ReadString(k.section, k.key, ""), k.fallback) << k.key;
+    }
+    EXPECT_GE(messages, 9);
+}
+
 TEST(ContentTest, BothLanguagesHaveEveryTextAndBothVoicesEveryClip) {
     for (const char* language : {"polski", "english"}) {
         SCOPED_TRACE(language);

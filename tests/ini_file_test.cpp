@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "harness.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 
 namespace numi {
@@ -15,6 +18,9 @@ TEST(IniFileTest, IntegersParseWholeOrFallBackToTheDefault) {
         {"$1F", 31},      {"0x10", 16},     {"2147483647", 2147483647},
         {"2147483648", -1}, {"12abc", -1},  {"abc", -1},         {"", -1},
         {"1 2", -1},      {"-", -1},        {"$FFFFFFFF", -1 /* the 32-bit pattern of -1 */},
+        {"-2147483648", INT_MIN}, {"-2147483649", -1}, {"$80000000", INT_MIN},
+        {"-$80000000", INT_MAX /* +2^31 clamped */}, {"-$7FFFFFFF", -INT_MAX}, {"-$FFFFFFFF", 1},
+        {"$100000000", -1}, {"99999999999999999999", -1},
     };
     for (const auto& c : cases) {
         IniFile ini = IniFile::Parse(std::string("[s]\nk=") + c.text + "\n");
@@ -29,6 +35,20 @@ TEST(IniFileTest, NamesMatchWithoutCaseOrSurroundingBlanks) {
     EXPECT_EQ(ini.ReadString("INNE", "language", "polski"), "english");
     EXPECT_EQ(ini.ReadString("inne", "Vocal", "Lumo"), "Lumo");
     EXPECT_EQ(ini.ReadInteger("missing", "dodawanie", 10), 10);
+}
+
+// Found by fuzzing: a byte-order mark in the middle of a file (files pasted together) became part
+// of a name, and a line starting with one turned the next save into a different encoding.
+TEST(IniFileTest, StrayByteOrderMarksAreNotPartOfNames) {
+    const std::string bom = "\xEF\xBB\xBF";
+    IniFile ini = IniFile::Parse("[a]\nk=1\n" + bom + "[ " + bom + "Zakresy]\n" + bom + "waz" + bom + " = 3\n");
+    EXPECT_EQ(ini.ReadInteger("Zakresy", "waz", 0), 3);
+
+    IniFile odd = IniFile::Parse(" " + bom + "=x]\nk=\xC5\x81\n");
+    EXPECT_EQ(odd.encoding(), FileEncoding::Utf8);
+    IniFile again = IniFile::Parse(odd.Serialize());
+    EXPECT_EQ(again.encoding(), FileEncoding::Utf8);
+    EXPECT_EQ(again.Serialize(), odd.Serialize());
 }
 
 TEST(IniFileTest, BooleansAreNonZeroNumbers) {
@@ -62,17 +82,68 @@ TEST(IniFileTest, WritingKeepsTheFileAndItsEncoding) {
     EXPECT_EQ(utf.Serialize(), "\xEF\xBB\xBF[a]\r\nk=ę\r\n");
 }
 
+// Found by fuzzing: a value that needs its quotes lost them on the first save and its blanks on
+// the next read.
+TEST(IniFileTest, ValuesReadTheSameAfterASave) {
+    const struct {
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"k=\" Lumo \"", " Lumo "},  {"k='a b'", "a b"},        {"k=\"\"x\"\"", "\"x\""},
+        {"k=\"'x'\"", "'x'"},        {"k=\"\"", ""},            {"k=\"", "\""},
+        {"k= plain value ", "plain value"}, {"k=\"a\" b", "\"a\" b"}, {"k=\"\t\"", "\t"},
+    };
+    for (const auto& c : cases) {
+        IniFile ini = IniFile::Parse(std::string("[s]\n") + c.line + "\n");
+        ASSERT_EQ(ini.ReadString("s", "k", "?"), c.value) << c.line;
+        IniFile again = IniFile::Parse(ini.Serialize());
+        EXPECT_EQ(again.ReadString("s", "k", "?"), c.value) << c.line;
+        EXPECT_EQ(again.Serialize(), ini.Serialize()) << c.line;
+    }
+    IniFile written;
+    written.WriteString("inne", "Vocal", " Kasia");
+    EXPECT_EQ(IniFile::Parse(written.Serialize()).ReadString("inne", "Vocal", ""), " Kasia");
+}
+
 TEST(IniFileTest, SaveReplacesTheFileWhole) {
     test::TempDir dir;
     auto path = dir.path() / "numi.ini";
     test::WriteFile(path, "[a]\nk=1\n");
     IniFile ini = IniFile::Load(path);
     ini.WriteInteger("a", "k", 2);
-    EXPECT_EQ(ini.Save(path), "");
+    EXPECT_FALSE(ini.Save(path));
     EXPECT_EQ(IniFile::Load(path).ReadInteger("a", "k", 0), 2);
     // No temporary file is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
-    EXPECT_NE(ini.Save(dir.path() / "no-such-dir" / "numi.ini"), "");
+    EXPECT_EQ(ini.Save(dir.path() / "no-such-dir" / "numi.ini"), std::errc::no_such_file_or_directory);
+}
+
+// What interrupted saves left behind goes at start-up; everything else in the folder stays, and
+// so does a temporary file another copy of the program is writing right now.
+TEST(IniFileTest, StaleTemporariesOfInterruptedSavesAreRemoved) {
+    test::TempDir dir;
+    auto path = dir.path() / "numi.ini";
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } files[] = {
+        {"numi.ini", true, false},         {"numi.ini.a1B2c3", true, true},   {"numi.ini.ZZZZZZ", true, true},
+        {"numi.ini.x9y8z7", false, false},  // written a moment ago
+        {"numi.ini.a1B2c", true, false},   {"numi.ini.a1B2c34", true, false}, {"numi.ini.a1-2c3", true, false},
+        {"numi.ini.bak", true, false},     {"other.ini.a1B2c3", true, false}, {"numi.ini.a1B2c3~", true, false},
+    };
+    auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& f : files) {
+        test::WriteFile(dir.path() / f.name, "x");
+        if (f.old) std::filesystem::last_write_time(dir.path() / f.name, longAgo);
+    }
+    std::filesystem::create_directory(dir.path() / "numi.ini.d1r2c3");  // not a file of ours
+    std::filesystem::last_write_time(dir.path() / "numi.ini.d1r2c3", longAgo);
+    EXPECT_EQ(RemoveStaleTemporaries(path), 2);
+    for (const auto& f : files) EXPECT_EQ(std::filesystem::exists(dir.path() / f.name), !f.removed) << f.name;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "numi.ini.d1r2c3"));
+    EXPECT_EQ(RemoveStaleTemporaries(dir.path() / "missing-folder" / "numi.ini"), 0);
 }
 
 }  // namespace

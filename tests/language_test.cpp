@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "harness.h"
 #include "services/shared_state.h"
 #include "platform/paths.h"
 #include "services/language_catalogue.h"
+#include "toolkit/controls.h"
+#include "toolkit/errors.h"
+#include "toolkit/message_box.h"
+#include "toolkit/picture.h"
 
 namespace numi {
 namespace {
@@ -77,6 +83,116 @@ TEST(LanguageTest, Windows1250CatalogueReadsPolishLetters) {
     ApplyLanguage(SetUpLanguage(ListSubdirectories(LanguageRoot())));
     EXPECT_EQ(State().PraiseList, (std::vector<std::string>{"Świetnie!"}));
     EXPECT_EQ(State().CorrectionList, (std::vector<std::string>{"Źle, spróbuj jeszcze raz"}));
+}
+
+// The program's own messages come from the catalogue of the chosen language (English built in
+// when there is none), name the file and say what to do; the system's technical words stay out.
+TEST(LanguageTest, MessagesSpeakTheChosenLanguageAndNameTheFile) {
+    const PictureError picture("data/tlo1.numi", "the PNG data is damaged");
+    const std::filesystem::path settings = "/home/ala/numi/data/numi.ini";
+    auto saveFailure = [&](std::errc e) { return SaveFailureMessage(settings, std::make_error_code(e)); };
+    struct Said {
+        std::function<std::string()> make;
+        std::vector<std::string> parts;
+    };
+    const struct {
+        const char* language;  // nullptr: no catalogue could be read
+        std::vector<Said> messages;
+    } cases[] = {
+        {"polski",
+         {{[&] { return ErrorMessageFor(picture); }, {"Brakuje obrazka data/tlo1.numi", "Zainstaluj numi ponownie"}},
+          {[&] { return saveFailure(std::errc::permission_denied); },
+           {"Nie udało się zapisać ustawień.", settings.string(), "Pozwól temu użytkownikowi zapisywać"}},
+          {[&] { return saveFailure(std::errc::read_only_file_system); }, {settings.string(), "Pozwól temu użytkownikowi"}},
+          {[&] { return saveFailure(std::errc::no_space_on_device); }, {settings.string(), "Dysk jest pełny"}},
+          {[&] { return saveFailure(std::errc::no_such_file_or_directory); }, {settings.string(), "Sprawdź, czy folder istnieje"}},
+          {[&] { return ErrorMessageFor(ToolkitError("Cannot start the event system")); },
+           {"Coś poszło nie tak: Cannot start the event system."}}}},
+        {"english",
+         {{[&] { return ErrorMessageFor(picture); }, {"The picture data/tlo1.numi is missing or damaged", "Reinstall numi"}},
+          {[&] { return saveFailure(std::errc::permission_denied); },
+           {"The settings could not be saved.", settings.string(), "numi may not write in this folder"}}}},
+        {nullptr,
+         {{[&] { return ErrorMessageFor(picture); }, {"The picture data/tlo1.numi is missing or damaged", "Reinstall numi"}},
+          {[&] { return saveFailure(std::errc::no_space_on_device); },
+           {"The settings could not be saved.", settings.string(), "The disk is full."}}}},
+    };
+    for (const auto& c : cases) {
+        test::ResetState();
+        LoadLanguage(c.language ? test::InstallDir() / "LANGUAGE" / c.language : std::filesystem::path());
+        for (const Said& m : c.messages) {
+            std::string shown = m.make();
+            for (const std::string& part : m.parts)
+                EXPECT_NE(shown.find(part), std::string::npos) << (c.language ? c.language : "none") << ": " << shown;
+            for (const char* technical : {"Permission denied", "No space", "PNG data", "Read-only"})
+                EXPECT_EQ(shown.find(technical), std::string::npos) << shown;
+        }
+    }
+}
+
+TEST(LanguageTest, ATranslationThatForgetsThePlaceholdersStillNamesTheFile) {
+    const std::string english =
+        "The picture a.numi is missing or damaged, so it cannot be shown. Reinstall numi to bring it back.";
+    const struct {
+        const char* text;
+        std::string shown;
+    } cases[] = {
+        {"Obrazek %1 jest zepsuty.", "Obrazek a.numi jest zepsuty.\nb"},
+        {"Obrazek jest zepsuty.", "Obrazek jest zepsuty.\na.numi\nb"},
+        {"%2 / %1 %3 %", "b / a.numi %3 %"},
+        {"%1%1 100%", "a.numia.numi 100%\nb"},
+        {"", english + "\nb"},
+        {"?", english + "\nb"},
+    };
+    for (const auto& c : cases) {
+        test::ResetState();
+        LoadLanguageTexts(IniFile::Parse(std::string("[oth]\nerror4=") + c.text + "\n"));
+        EXPECT_EQ(Message("error4", {"a.numi", "b"}), c.shown) << c.text;
+    }
+}
+
+// A language folder without its text.ini: the parent learns which file is missing and what to do,
+// in a box on the screen, instead of a screen of "?".
+TEST(LanguageTest, AMissingCatalogueIsExplained) {
+    test::HeadlessApp h;
+    test::ResetState();
+    test::CurrentDirFixture cwd;
+    fs::create_directories(cwd.dir() / "LANGUAGE" / "polski");
+    MakeLanguage(cwd.dir() / "LANGUAGE", "english", "[oth]\nstr5=Well done\n");
+    std::string shown;
+    h.At(5, [&] {
+        Form* top = h.app().TopForm();
+        if (top && top->Name() == "MessageBox") shown = static_cast<Label*>(test::FindControl(*top, "Label_tekst"))->Caption();
+    });
+    h.KeyAt(10, SDLK_RETURN);
+    State().LanguageName = "polski";
+    ApplyLanguage(SetUpLanguage(ListSubdirectories(LanguageRoot())));
+    fs::path file = cwd.dir() / "LANGUAGE" / "polski" / "text.ini";
+    EXPECT_EQ(CatalogueProblem(), shown);
+    for (const std::string& part : {std::string("\"polski\""), file.string(), std::string("Start numi from its own folder")})
+        EXPECT_NE(shown.find(part), std::string::npos) << shown;
+
+    State().LanguageName = "english";
+    ApplyLanguage(SetUpLanguage(ListSubdirectories(LanguageRoot())));
+    EXPECT_EQ(CatalogueProblem(), "");
+    EXPECT_EQ(State().Text("oth", "str5"), "Well done");
+}
+
+// An error that reaches the event boundary is shown in the words the program was given for it.
+TEST(LanguageTest, ErrorsAtTheEventBoundaryAreWordedByTheCatalogue) {
+    test::HeadlessApp h;
+    test::ResetState();
+    LoadLanguage(test::InstallDir() / "LANGUAGE" / "polski");
+    h.app().WordError = ErrorMessageFor;
+    std::string shown;
+    h.At(5, [&] {
+        Form* top = h.app().TopForm();
+        if (top && top->Name() == "MessageBox") shown = static_cast<Label*>(test::FindControl(*top, "Label_tekst"))->Caption();
+    });
+    h.KeyAt(10, SDLK_RETURN);
+    h.app().Guard([] { Picture::Load("/nowhere/data/tlo1.numi"); });
+    EXPECT_EQ(shown, ErrorMessageFor(PictureError("/nowhere/data/tlo1.numi", "")));
+    EXPECT_NE(shown.find("Brakuje obrazka /nowhere/data/tlo1.numi"), std::string::npos) << shown;
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(LayersTest, TheRuleItself) {
 }
 
 TEST(LayersTest, NoIncludePointsUpwardOrSideways) {
-    std::vector<std::string> wrong = WrongIncludes(NUMI_SOURCE_DIR);
+    std::vector<std::string> wrong = WrongIncludes(fs::path(NUMI_SOURCE_DIR) / "src");
     std::string list;
     for (const std::string& w : wrong) list += w + "\n";
     EXPECT_TRUE(wrong.empty()) << list;

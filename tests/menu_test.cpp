@@ -126,8 +126,8 @@ TEST(MenuTest, TheTwoMissingSignBoxesAndLabelsAreOne) {
     EXPECT_EQ(State().MissingSignRange, 11);
     EXPECT_EQ(f.Caption("Label_br_znk1"), "11");
     EXPECT_EQ(f.Caption("Label_br_znk2"), "11");
-    std::string saved = SaveSettings(SettingsPath(State()), State());
-    EXPECT_EQ(saved, "");
+    std::error_code saved = SaveSettings(SettingsPath(State()), State());
+    EXPECT_FALSE(saved) << saved.message();
     EXPECT_EQ(IniFile::Load(SettingsPath(State())).ReadString("Zero", "brakujacy_znak1", ""), "1");
 }
 

@@ -370,7 +370,7 @@ TEST(MetafileTest, PicturesKnowMetafilesByContentAndRefuseBrokenOnes) {
     test::TempDir dir;
     W w(0, 0, 200, 100, 100);  // two inches by one: 192 x 96 pixels on the screen
     NoPen(w), SolidBrush(w, kRed), w.Rectangle(0, 0, 200, 100);
-    ASSERT_EQ(WriteFileAtomically(dir.path() / "m.numi", w.Finish()), "");
+    ASSERT_FALSE(WriteFileAtomically(dir.path() / "m.numi", w.Finish()));
     Picture p = Picture::Load(dir.path() / "m.numi");
     EXPECT_EQ(p.kind(), Picture::Kind::Metafile);
     EXPECT_EQ(p.Width(), 192);
@@ -385,7 +385,7 @@ TEST(MetafileTest, PicturesKnowMetafilesByContentAndRefuseBrokenOnes) {
 
     std::string broken = w.Finish();
     broken[20] ^= 1;
-    ASSERT_EQ(WriteFileAtomically(dir.path() / "broken.numi", broken), "");
+    ASSERT_FALSE(WriteFileAtomically(dir.path() / "broken.numi", broken));
     try {
         Picture::Load(dir.path() / "broken.numi");
         ADD_FAILURE() << "accepted";

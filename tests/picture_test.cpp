@@ -1,4 +1,7 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "../tools/assetgen/image_files.h"
 #include "formats/icon_reader.h"
@@ -87,6 +90,142 @@ TEST(PictureTest, BadPicturesRaiseToolkitErrorsNamingTheFile) {
         } catch (const ToolkitError& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
+    }
+}
+
+std::string PngOf(cairo_surface_t* s) {
+    std::string out;
+    cairo_surface_write_to_png_stream(
+        s,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &out);
+    return out;
+}
+
+std::string JpegOf(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 20, 200, 40));
+    std::string out(64 * 1024, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    EXPECT_EQ(IMG_SaveJPG_RW(s, rw, 0, 90), 0) << IMG_GetError();
+    out.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// An icon whose one image is a PNG, as newer icon editors write them.
+std::string IconAroundPng(const std::string& png) {
+    std::string b("\0\0\1\0\1\0", 6);
+    b += std::string("\x20\x20\0\0\1\0\x20\0", 8);
+    for (uint32_t v : {static_cast<uint32_t>(png.size()), 22u})
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+    return b + png;
+}
+
+void PutBe32(std::string& s, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (24 - 8 * i));
+}
+
+TEST(PictureTest, PngsJpegsAndPngIconsDecodeExactly) {
+    cairo_surface_t* disc = SoftDisc();
+    std::string png = PngOf(disc);
+    Picture fromPng = Picture::Decode(png, "disc.png");
+    Picture fromIcon = Picture::Decode(IconAroundPng(png), "disc.ico");
+    EXPECT_EQ(fromPng.kind(), Picture::Kind::Png);
+    EXPECT_EQ(fromIcon.kind(), Picture::Kind::Icon);
+    for (const Picture* p : {&fromPng, &fromIcon}) {
+        ASSERT_EQ(p->Width(), 32);
+        ASSERT_EQ(p->Height(), 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                uint32_t want = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(disc) + y * cairo_image_surface_get_stride(disc))[x];
+                ASSERT_EQ(PixelAt(*p, x, y), want) << x << "," << y;
+            }
+    }
+    cairo_surface_destroy(disc);
+
+    // An opaque PNG (RGB, no alpha) comes out opaque.
+    cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 3, 2);
+    cairo_t* cr = cairo_create(rgb);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    Picture opaque = Picture::Decode(PngOf(rgb), "blue.png");
+    cairo_surface_destroy(rgb);
+    EXPECT_EQ(PixelAt(opaque, 2, 1), 0xFF0000FFu);
+
+    Picture jpeg = Picture::Decode(JpegOf(16, 8), "green.jpg");
+    EXPECT_EQ(jpeg.kind(), Picture::Kind::Jpeg);
+    EXPECT_EQ(jpeg.Width(), 16);
+    uint32_t px = PixelAt(jpeg, 5, 5);
+    EXPECT_EQ(px >> 24, 0xFFu);
+    EXPECT_NEAR(static_cast<int>((px >> 8) & 0xFF), 200, 8);
+}
+
+// Damaged pictures, the ones found by fuzzing among them, are turned away within moments, with the
+// file's name and the reason.
+TEST(PictureTest, DamagedPicturesFailFastAndSayWhy) {
+    cairo_surface_t* disc = SoftDisc();
+    const std::string png = PngOf(disc);
+    cairo_surface_destroy(disc);
+    const std::string jpeg = JpegOf(64, 64);
+    std::string hugePng = png;
+    PutBe32(hugePng, 16, 100000);  // IHDR width (its checksum no longer matters: turned away first)
+    std::string longChunk = png;
+    PutBe32(longChunk, 33, 0x7FFFFFF0);  // the chunk after IHDR
+    std::string badCrc = png;
+    badCrc[29] ^= 1;  // IHDR checksum
+    std::string hugeJpeg = jpeg;
+    size_t sof = hugeJpeg.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    hugeJpeg[sof + 5] = hugeJpeg[sof + 6] = '\x7F';  // 32639 rows
+    std::string manyScans = jpeg.substr(0, jpeg.size() - 2);
+    size_t sos = manyScans.find("\xFF\xDA");
+    std::string scan = manyScans.substr(sos);
+    for (int i = 0; i < 70; ++i) manyScans += scan;
+    manyScans += "\xFF\xD9";
+    std::string wideBmp("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18);
+    wideBmp += std::string("\x01\x00\x10\x00\x01\0\0\0\x01\0\x18\0", 12) + std::string(100, '\0');  // 1048577 x 1
+
+    const struct {
+        std::string name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"png-bad-chunk-length-hangs.png", "", "chunk"},
+        {"bmp-giant-height-slow.bmp", "", "size"},
+        {"bmp-giant-height-1bit-slow.bmp", "", "size"},
+        {"cut.png", png.substr(0, png.size() / 2), "chunk"},
+        {"no-end.png", png.substr(0, png.size() - 12), "cut short"},
+        {"huge.png", hugePng, "size"},
+        {"long-chunk.png", longChunk, "chunk"},
+        {"bad-crc.png", badCrc, "PNG"},
+        {"huge.jpg", hugeJpeg, "size"},
+        {"cut.jpg", jpeg.substr(0, 200), "JPEG"},
+        {"scans.jpg", manyScans, "scans"},
+        {"wide.bmp", wideBmp, "size"},
+        {"cut.bmp", test::ReadFile(std::filesystem::path(NUMI_FIXTURES_DIR) / "bmp-giant-height-slow.bmp").substr(0, 40), "header"},
+        {"icon-of-a-cut-png.ico", IconAroundPng(png.substr(0, 60)), "cut short"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        std::filesystem::path path = c.bytes.empty() ? std::filesystem::path(NUMI_FIXTURES_DIR) / c.name : dir.path() / c.name;
+        if (!c.bytes.empty()) test::WriteFile(path, c.bytes);
+        auto start = std::chrono::steady_clock::now();
+        try {
+            Picture::Load(path);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const PictureError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+            EXPECT_EQ(e.file(), path.string());
+            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << c.name << ": " << e.reason();
+        }
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(ms, 100) << c.name;
     }
 }
 

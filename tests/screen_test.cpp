@@ -14,6 +14,15 @@ namespace {
 
 using test::HeadlessApp;
 
+// The folder numi is started from: its languages and voices are found there.
+struct StartingFolder {
+    test::CurrentDirFixture cwd;
+    StartingFolder() {
+        std::filesystem::create_directory_symlink(test::InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
+        std::filesystem::create_directory_symlink(test::InstallDir() / "vocal", cwd.dir() / "vocal");
+    }
+};
+
 // Runs the real program headless; the test's scheduled input drives it. Forms are destroyed
 // before the application goes.
 int RunWholeProgram(HeadlessApp& h) {
@@ -23,6 +32,7 @@ int RunWholeProgram(HeadlessApp& h) {
 }
 
 TEST(ScreenTest, KeyShowsTheMenuAndItsExitSavesEverySetting) {
+    StartingFolder folder;
     test::ProgramDirFixture dir;
     test::WriteFile(dir.data() / "numi.ini", "[Zakresy]\r\ndodawanie = 7\r\nliczba_pytan=5\r\n[Zero]\r\ndodawanie=1\r\n");
     HeadlessApp h;
@@ -64,10 +74,12 @@ TEST(ScreenTest, ExerciseFrameLeavesByItsButtonOrEscapeAndIgnoresTheBars) {
 }
 
 TEST(ScreenTest, ExitWithAnUnwritableSettingsFolderSaysSoAndStillEnds) {
+    StartingFolder folder;
     test::ProgramDirFixture dir;
     const std::string old = "[Zakresy]\r\ndodawanie=42\r\n";
     test::WriteFile(dir.data() / "numi.ini", old);
     chmod(dir.dir().c_str(), 0755);
+    chmod(folder.cwd.dir().c_str(), 0755);  // the languages, for the unprivileged run
     chmod((dir.data() / "numi.ini").c_str(), 0644);
     chmod(dir.data().c_str(), 0555);
     int rc = test::RunUnprivileged([&] {
@@ -83,8 +95,11 @@ TEST(ScreenTest, ExitWithAnUnwritableSettingsFolderSaysSoAndStillEnds) {
         });
         h.KeyAt(1300, SDLK_RETURN);
         int result = RunWholeProgram(h);
+        // In the child's language, with what the parent can do, and nothing of the system's English.
         bool namesFileAndReason = message.find((dir.data() / "numi.ini").string()) != std::string::npos &&
-                                  message.find("denied") != std::string::npos;
+                                  message.find("Nie udało się zapisać ustawień.") != std::string::npos &&
+                                  message.find("Pozwól temu użytkownikowi zapisywać") != std::string::npos &&
+                                  message.find("denied") == std::string::npos;
         return result == 0 && namesFileAndReason ? 0 : 1;
     });
     EXPECT_EQ(rc, 0);

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <climits>
+
 #include "harness.h"
 #include "services/settings_store.h"
 
@@ -45,7 +47,7 @@ TEST(SettingsTest, NoFileGivesEveryDefault) {
 
 TEST(SettingsTest, LoadedValuesFollowTheirTypesAndRules) {
     const struct {
-        const char* file;
+        std::string file;
         std::function<int(const SharedState&)> field;
         int expected;
     } cases[] = {
@@ -59,6 +61,11 @@ TEST(SettingsTest, LoadedValuesFollowTheirTypesAndRules) {
         {"[Zakresy]\ndodawanie =7\n", [](auto& s) { return s.AdditionRange; }, 7},
         {"[Zakresy]\ndodawanie=siedem\n", [](auto& s) { return s.AdditionRange; }, 10},
         {"[Glosnosc]\nfx_glosnosc=abc\n", [](auto& s) { return s.VoiceVolume; }, 55},
+        // The smallest int written negated in hexadecimal: clamped, the rest of the file still read.
+        {test::ReadFile(std::filesystem::path(NUMI_FIXTURES_DIR) / "ini-int-min.ini") + "waz=3\n",
+         [](auto& s) { return s.CountingRange; }, INT_MAX},
+        {test::ReadFile(std::filesystem::path(NUMI_FIXTURES_DIR) / "ini-int-min.ini") + "waz=3\n",
+         [](auto& s) { return s.SnakeRange; }, 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.field(Loaded(c.file)), c.expected) << c.file;
@@ -81,7 +88,7 @@ TEST(SettingsTest, SaveThenLoadReturnsEveryValueWithBooleansAsDigits) {
     s.LanguageName = "english";
     std::vector<bool*> zero = ZeroFields(s);
     for (size_t i = 0; i < zero.size(); i += 2) *zero[i] = true;
-    ASSERT_EQ(SaveSettings(path, s), "");
+    ASSERT_FALSE(SaveSettings(path, s));
 
     std::string text = test::ReadFile(path);
     EXPECT_NE(text.find("[Zero]\r\nlabirynt=1\r\nznajdz_kropki=0\r\n"), std::string::npos) << text;
@@ -118,8 +125,8 @@ TEST(SettingsTest, AnUnwritableFolderKeepsTheOldFileAndSaysWhy) {
     int rc = test::RunUnprivileged([&] {
         SharedState s;
         s.AdditionRange = 5;
-        std::string error = SaveSettings(path, s);
-        return error.find("denied") != std::string::npos ? 0 : 1;
+        std::error_code error = SaveSettings(path, s);
+        return error == std::errc::permission_denied ? 0 : 1;
     });
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(test::ReadFile(path), old);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/splash.h"
 #include "app/startup.h"
 #include "harness.h"
@@ -102,6 +105,34 @@ TEST(StartupTest, AFailingFormIsReportedAndTheProgramEndsWithZero) {
     EXPECT_EQ(created, 2);
     EXPECT_EQ(shown, "Cannot open picture data/tlo1.numi");
     EXPECT_TRUE(h.display().minimised());
+}
+
+// Started where no screen answers, numi must not run unseen (SDL would pick a driver that draws
+// nowhere): it says why and exits with a failure, at once.
+TEST(StartupTest, WithoutAScreenNumiSaysSoAndFails) {
+    const struct {
+        const char* environment;
+        const char* said;
+    } cases[] = {
+        {"", "DISPLAY is not set"},
+        {"DISPLAY=:97", "DISPLAY=:97 cannot be reached"},
+    };
+    // Only what numi needs to run, and the sanitizers' settings when the tests run under them.
+    std::string environment = "env -i PATH=/usr/bin:/bin SDL_AUDIODRIVER=dummy";
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"})
+        if (const char* value = std::getenv(name)) environment += std::string(" ") + name + "='" + value + "'";
+    for (const auto& c : cases) {
+        std::string command = "cd '" NUMI_INSTALL_DIR "' && " + environment + " " + c.environment +
+                              " timeout -s KILL 20 ./numi 2>&1; echo \"exit=$?\"";
+        FILE* out = popen(command.c_str(), "r");
+        ASSERT_TRUE(out);
+        std::string said;
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, out)) said.append(buf, n);
+        pclose(out);
+        EXPECT_NE(said.find("There is no screen to show numi on (" + std::string(c.said) + ")"), std::string::npos) << said;
+        EXPECT_NE(said.find("exit=1"), std::string::npos) << said;  // 137 when it had to be killed
+    }
 }
 
 }  // namespace

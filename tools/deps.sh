@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages numi is built, tested and run with. Safe to run again: it asks
-# apt-get only for what is missing.
+# apt-get only for what is missing. `deps.sh sanitize` adds clang with its sanitizer and libFuzzer
+# runtimes, for tools/sanitize.sh.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -13,6 +14,9 @@ packages=(
   libwmf-bin fonts-urw-base35
   clang
 )
+if [ "${1:-}" = sanitize ]; then
+  packages+=(clang-14 libclang-rt-14-dev llvm-14)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

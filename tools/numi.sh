@@ -3,8 +3,11 @@
 #   tools/numi.sh run     build everything and start numi from its installation tree
 #   tools/numi.sh test    build everything and run every test
 #   tools/numi.sh bench   build everything and print the benchmark figures
+#   tools/numi.sh sanitize  the tests under ASan + UBSan and each fuzz target for a minute
+#                           (in build-asan/, with clang)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = sanitize ]; then exec bash tools/sanitize.sh; fi
 bash tools/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUMI_WERROR="${NUMI_WERROR:-OFF}" >/dev/null
 cmake --build build -j"$(nproc)"
@@ -17,5 +20,5 @@ case "${1:-run}" in
   bench)
     exec build/bench/numi_bench ;;
   *)
-    echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+    echo "usage: $0 run|test|bench|sanitize" >&2; exit 2 ;;
 esac

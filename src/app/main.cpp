@@ -4,7 +4,10 @@
 #include "app/form_registry.h"
 #include "app/startup.h"
 #include "menu/main_menu.h"
+#include "services/settings_store.h"
 #include "services/shared_state.h"
+#include "platform/files.h"
+#include "services/language_catalogue.h"
 #include "platform/paths.h"
 #include "app/start_screen.h"
 #include "toolkit/application.h"
@@ -15,10 +18,13 @@ int main(int, char**) {
     // Dates in the activity log follow the user's own formats.
     std::setlocale(LC_TIME, "");
     State().ProgramDir = ExecutableDir();
+    // Saves cut short by a crash or a power cut leave their temporary files beside the settings.
+    RemoveStaleTemporaries(SettingsPath(State()));
     State().Sound = std::make_unique<MixerSoundOutput>();
     RegisterFontDirectory(ResolveNoCase(State().ProgramDir, "fonts"));
     try {
         Application app(std::make_unique<RealClock>(), std::make_unique<WindowDisplay>());
+        app.WordError = ErrorMessageFor;
         // Closing the window leaves the way the menu's exit does, so the settings are kept.
         app.OnQuitRequest = [] {
             FormRegistry& f = Forms();
@@ -30,9 +36,10 @@ int main(int, char**) {
         DestroyForms();
         return rc;
     } catch (const std::exception& e) {
-        // Not even a window could be opened: there is nowhere else to say it.
+        // Not even a window could be opened: there is nowhere else to say it, and whoever started
+        // numi (a desktop launcher, a script) learns from the exit status that it did not run.
         std::fprintf(stderr, "numi: %s\n", e.what());
         DestroyForms();
-        return 0;
+        return 1;
     }
 }

@@ -908,7 +908,7 @@ Metafile Metafile::Parse(std::string_view bytes) {
         t.charset = charset;
         t.codePage = CodePageOf(charset, &t.doubleByte);
         if (!t.doubleByte) {
-            // One call for the whole high half: every byte becomes one character or '?'.
+            // One call for the whole high half: every byte becomes one character, or U+FFFD.
             char high[128];
             for (int i = 0; i < 128; ++i) high[i] = static_cast<char>(0x80 + i);
             std::string utf8 = CodePageToUtf8(std::string_view(high, 128), t.codePage);

@@ -1,5 +1,7 @@
 #include "menu/main_menu.h"
 
+#include <cstdio>
+
 #include "platform/ini_file.h"
 #include "platform/shell.h"
 #include "platform/text_encoding.h"
@@ -243,9 +245,10 @@ void TForm_menu_glowne::FormClose() {
     // A settings file that cannot be written must not keep a child inside a full-screen program:
     // say so, and end anyway. The old file is still whole.
     std::filesystem::path path = SettingsPath(State());
-    std::string error = SaveSettings(path, State());
-    if (!error.empty())
-        ShowMessageBox(State().Text("oth", "error3") + "\n" + path.string() + ": " + error, "numi", MessageIcon::Warning);
+    if (std::error_code error = SaveSettings(path, State())) {
+        std::fprintf(stderr, "numi: cannot save %s: %s\n", path.string().c_str(), error.message().c_str());
+        ShowMessageBox(SaveFailureMessage(path, error), "numi", MessageIcon::Warning);
+    }
     ReleaseSound();
     if (Form* start = Screens().Screen("Form_poczatkowe")) start->Close();
 }

@@ -1,6 +1,8 @@
 #include "platform/ini_file.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "platform/files.h"
 
@@ -34,9 +36,10 @@ std::optional<int> ParseProfileInteger(std::string_view text) {
         if (v > (base == 16 ? 0xFFFFFFFFLL : static_cast<long long>(INT_MAX) + 1)) return std::nullopt;
     }
     if (base == 16) {
-        auto bits = static_cast<uint32_t>(v);
-        int32_t r = static_cast<int32_t>(bits);
-        return negative ? -r : r;
+        // The pattern's value is taken before the sign, so "-$80000000" asks for +2^31: worked out
+        // in 64 bits and clamped rather than negating the smallest int.
+        long long pattern = static_cast<int32_t>(static_cast<uint32_t>(v));
+        return static_cast<int>(std::clamp<long long>(negative ? -pattern : pattern, INT_MIN, INT_MAX));
     }
     if (negative) v = -v;
     if (v > INT_MAX || v < INT_MIN) return std::nullopt;
@@ -153,8 +156,15 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 
 std::string IniFile::Serialize() const {
     std::string out;
-    auto put = [&out](const Line& l) {
-        out += l.key.empty() ? l.text : l.key + "=" + l.text;
+    // A value read from quotes, or with blanks at an end, is written in quotes again: bare, the
+    // blanks would be trimmed and the quotes taken off the next time it is read.
+    auto quoted = [](const std::string& v) {
+        bool edgeBlanks = TrimBlanks(v).size() != v.size();
+        bool looksQuoted = v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+        return edgeBlanks || looksQuoted ? "\"" + v + "\"" : v;
+    };
+    auto put = [&](const Line& l) {
+        out += l.key.empty() ? l.text : l.key + "=" + quoted(l.text);
         out += "\r\n";
     };
     for (const auto& l : preamble_) put(l);
@@ -165,7 +175,7 @@ std::string IniFile::Serialize() const {
     return EncodeTextFile(out, encoding_);
 }
 
-std::string IniFile::Save(const std::filesystem::path& path) const {
+std::error_code IniFile::Save(const std::filesystem::path& path) const {
     return WriteFileAtomically(path, Serialize());
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/text_encoding.h"
@@ -33,8 +34,8 @@ public:
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
     std::string Serialize() const;
-    // Atomic replace; empty string on success, else the reason.
-    std::string Save(const std::filesystem::path& path) const;
+    // Atomic replace; no error on success, else the reason.
+    std::error_code Save(const std::filesystem::path& path) const;
 
     FileEncoding encoding() const { return encoding_; }
 

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@ namespace numi {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
 class Iconv {
 public:
@@ -20,9 +22,10 @@ public:
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
 
-    // Converts everything it can; an unconvertible or broken input sequence is replaced by '?' and
-    // skipped one byte (or one UTF-8 character) at a time.
-    std::string Convert(std::string_view in, bool inputIsUtf8) {
+    // Converts everything it can. A character the target cannot hold, or a byte the source does
+    // not define, becomes one `replacement`; a byte that starts no well-formed UTF-8 character is
+    // skipped alone, so it never takes the plain characters after it along.
+    std::string Convert(std::string_view in, std::string_view replacement, bool inputIsUtf8) {
         std::string out;
         out.reserve(in.size() * 2);
         char* src = const_cast<char*>(in.data());
@@ -35,13 +38,9 @@ public:
             out.append(buf, dst - buf);
             if (r == static_cast<size_t>(-1)) {
                 if (errno == E2BIG) continue;
-                out.push_back('?');
-                size_t skip = 1;
-                if (inputIsUtf8) {
-                    auto lead = static_cast<unsigned char>(*src);
-                    skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-                    if (skip > srcLeft) skip = srcLeft;
-                }
+                out.append(replacement);
+                size_t at = static_cast<size_t>(src - in.data());
+                size_t skip = inputIsUtf8 ? std::max<size_t>(1, Utf8SequenceLength(in, at)) : 1;
                 src += skip;
                 srcLeft -= skip;
                 iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -56,24 +55,90 @@ private:
 
 }  // namespace
 
+size_t Utf8SequenceLength(std::string_view s, size_t at) {
+    if (at >= s.size()) return 0;
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char lead = byte(at);
+    if (lead < 0x80) return 1;
+    size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;        // overlong
+        else if (lead == 0xED) high = 0x9F;  // UTF-16 surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;        // overlong
+        else if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (s.size() - at < length) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+    return length;
+}
+
+bool IsValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        size_t n = Utf8SequenceLength(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string ValidUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        size_t n = Utf8SequenceLength(s, i);
+        if (n == 0) {
+            out += kReplacementCharacter;
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
 std::string Windows1250ToUtf8(std::string_view bytes) { return CodePageToUtf8(bytes, "WINDOWS-1250"); }
 
 std::string CodePageToUtf8(std::string_view bytes, const char* codePage) {
-    return Iconv("UTF-8", codePage).Convert(bytes, false);
+    return Iconv("UTF-8", codePage).Convert(bytes, kReplacementCharacter, false);
 }
 
 std::string Utf8ToWindows1250(std::string_view utf8) {
-    return Iconv("WINDOWS-1250", "UTF-8").Convert(utf8, true);
+    // A broken byte is first made one U+FFFD, which the code page cannot hold: one '?' per byte.
+    return Iconv("WINDOWS-1250", "UTF-8").Convert(ValidUtf8(utf8), "?", true);
 }
 
 DecodedText DecodeTextFile(std::string_view bytes) {
     if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
-        return {std::string(bytes.substr(kUtf8Bom.size())), FileEncoding::Utf8Bom};
+        return {ValidUtf8(bytes.substr(kUtf8Bom.size())), FileEncoding::Utf8Bom};
+    // Polish text in Windows-1250 puts its letters on single bytes that do not line up into
+    // UTF-8 sequences, so a file that is valid UTF-8 and uses bytes above ASCII was written as
+    // UTF-8 (by an editor that adds no byte-order mark). Pure ASCII stays in the old code page.
+    bool beyondAscii = false;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            beyondAscii = true;
+            break;
+        }
+    if (beyondAscii && IsValidUtf8(bytes)) return {std::string(bytes), FileEncoding::Utf8};
     return {Windows1250ToUtf8(bytes), FileEncoding::Windows1250};
 }
 
 std::string EncodeTextFile(std::string_view utf8, FileEncoding encoding) {
-    if (encoding == FileEncoding::Utf8Bom) return std::string(kUtf8Bom) + std::string(utf8);
+    switch (encoding) {
+        case FileEncoding::Utf8Bom: return std::string(kUtf8Bom) + ValidUtf8(utf8);
+        case FileEncoding::Utf8: return ValidUtf8(utf8);
+        case FileEncoding::Windows1250: break;
+    }
     return Utf8ToWindows1250(utf8);
 }
 
@@ -96,11 +161,21 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-    const char* blanks = " \t\r\n";
-    size_t b = s.find_first_not_of(blanks);
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(blanks);
-    return s.substr(b, e - b + 1);
+    // A byte-order mark inside a text (files pasted together, an editor's stray mark) is as
+    // invisible as a blank, and as little part of a name.
+    const std::string_view blanks = " \t\r\n";
+    while (!s.empty()) {
+        if (blanks.find(s.front()) != std::string_view::npos) s.remove_prefix(1);
+        else if (s.substr(0, kUtf8Bom.size()) == kUtf8Bom) s.remove_prefix(kUtf8Bom.size());
+        else break;
+    }
+    while (!s.empty()) {
+        if (blanks.find(s.back()) != std::string_view::npos) s.remove_suffix(1);
+        else if (s.size() >= kUtf8Bom.size() && s.substr(s.size() - kUtf8Bom.size()) == kUtf8Bom)
+            s.remove_suffix(kUtf8Bom.size());
+        else break;
+    }
+    return s;
 }
 
 }  // namespace numi

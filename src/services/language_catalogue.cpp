@@ -1,11 +1,54 @@
 #include "services/language_catalogue.h"
 
+#include <cerrno>
+
+#include "platform/files.h"
 #include "services/shared_state.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
+#include "toolkit/application.h"
+#include "toolkit/errors.h"
+#include "toolkit/message_box.h"
 
 namespace numi {
 namespace fs = std::filesystem;
+
+namespace {
+
+// The program's own messages ([oth] of the catalogue), with the English said when no catalogue
+// can be read. %1, %2, ... stand for the file and the like.
+struct MessageText {
+    const char* key;
+    const char* english;
+};
+constexpr MessageText kMessages[] = {
+    {"error1", "The screen could not be switched to 800 x 600. numi goes on at the current size."},
+    {"error2", "No sound card was found. numi works without sound."},
+    {"error3", "The settings could not be saved."},
+    {"error4", "The picture %1 is missing or damaged, so it cannot be shown. Reinstall numi to bring it back."},
+    {"error5", "numi may not write in this folder. Make the folder writable for this user, or install numi in a "
+               "folder of the user's own."},
+    {"error6", "The disk is full. Make some room on it, then start and close numi again to keep the settings."},
+    {"error7", "Check that the folder is there and the disk works, then start and close numi again to keep the "
+               "settings."},
+    {"error8", "The texts of the language %1 could not be read from %2, so the captions show \"?\". Start numi "
+               "from its own folder (the one holding LANGUAGE), choose another language in the settings, or "
+               "reinstall numi."},
+    {"error9", "Something went wrong: %1. If it happens again, reinstall numi."},
+};
+
+const char* EnglishMessage(const std::string& key) {
+    for (const MessageText& m : kMessages)
+        if (EqualsNoCase(m.key, key)) return m.english;
+    return nullptr;
+}
+
+std::string& LastCatalogueProblem() {
+    static std::string problem;
+    return problem;
+}
+
+}  // namespace
 
 const std::vector<TextKey>& CatalogueKeys() {
     static const std::vector<TextKey> keys = [] {
@@ -25,10 +68,8 @@ const std::vector<TextKey>& CatalogueKeys() {
         numbered("oth", "m", 5);
         numbered("oth", "dz", 3);
         for (const char* c : {"vclLector", "vclLang", "vclVer", "vclInfo", "lngTranslator"}) k.push_back({"oth", c, ""});
-        k.push_back({"oth", "error1", "?"});
-        k.push_back({"oth", "error2", "?"});
-        // Our own: the settings could not be saved at exit (followed by the file and the reason).
-        k.push_back({"oth", "error3", "The settings could not be saved."});
+        // The program's messages (see kMessages).
+        for (const MessageText& m : kMessages) k.push_back({"oth", m.key, m.english});
         return k;
     }();
     return keys;
@@ -63,12 +104,72 @@ std::optional<TranslatorInfo> ApplyLanguage(const std::optional<std::string>& en
         s.TranslatorEmail = translator->email;
     }
     LoadLanguage(s.LanguageDir);
+    if (!CatalogueProblem().empty() && Application::Exists())
+        ShowMessageBox(CatalogueProblem(), "numi", MessageIcon::Warning);
     return translator;
 }
 
 void LoadLanguage(const fs::path& dir) {
+    fs::path file = dir.empty() ? fs::path() : ResolveNoCase(dir, "text.ini");
+    std::optional<std::string> bytes = file.empty() ? std::nullopt : ReadFileBytes(file);
+    IniFile read = bytes ? IniFile::Parse(*bytes) : IniFile{};
+    // A catalogue that is not there (or holds none of the program's texts) leaves every caption
+    // "?": the parent is told which file and what to do, in the language still loaded (English at
+    // start-up, when there is none yet).
+    bool usable = read.HasSection("mnu") || read.HasSection("oth") || read.HasSection("p");
+    std::string name = State().LanguageName.empty() ? dir.filename().string() : State().LanguageName;
+    LastCatalogueProblem() =
+        usable ? std::string()
+               : Message("error8", {"\"" + name + "\"", (file.empty() ? LanguageRoot() / name / "text.ini" : file).string()});
+    LoadLanguageTexts(read);
+}
+
+const std::string& CatalogueProblem() { return LastCatalogueProblem(); }
+
+std::string Message(const std::string& key, const std::vector<std::string>& args) {
+    std::string text = State().Text("oth", key);
+    if (TrimBlanks(text).empty() || text == "?") {
+        const char* english = EnglishMessage(key);
+        text = english ? english : key;
+    }
+    // Each %n once, left to right; what the text does not place goes on lines of its own, so a
+    // translation that forgot the file still names it.
+    std::string out;
+    std::vector<bool> placed(args.size(), false);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            size_t n = static_cast<size_t>(text[i + 1] - '1');
+            if (n < args.size()) {
+                out += args[n];
+                placed[n] = true;
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    for (size_t n = 0; n < args.size(); ++n)
+        if (!placed[n]) out += "\n" + args[n];
+    return out;
+}
+
+std::string ErrorMessageFor(const std::exception& e) {
+    if (const auto* picture = dynamic_cast<const PictureError*>(&e)) return Message("error4", {picture->file()});
+    return Message("error9", {e.what()});
+}
+
+std::string SaveFailureMessage(const fs::path& path, std::error_code reason) {
+    const char* advice = "error7";
+    if (reason == std::errc::permission_denied || reason == std::errc::operation_not_permitted ||
+        reason == std::errc::read_only_file_system)
+        advice = "error5";
+    else if (reason == std::errc::no_space_on_device || reason.value() == EDQUOT)
+        advice = "error6";
+    return Message("error3") + "\n" + path.string() + "\n" + Message(advice);
+}
+
+void LoadLanguageTexts(const IniFile& ini) {
     SharedState& s = State();
-    IniFile ini = dir.empty() ? IniFile{} : IniFile::Load(ResolveNoCase(dir, "text.ini"));
     for (const TextKey& k : CatalogueKeys())
         s.Texts[AsciiLower(k.section) + "/" + AsciiLower(k.key)] = ini.ReadString(k.section, k.key, k.fallback);
     LoadRemarkList(ini, "kd", s.PraiseList);

@@ -1,7 +1,9 @@
 #pragma once
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/ini_file.h"
@@ -32,6 +34,22 @@ std::optional<std::string> SetUpLanguage(const std::vector<std::string>& entries
 std::optional<TranslatorInfo> ApplyLanguage(const std::optional<std::string>& entry);
 // Every text of the catalogue and both remark lists.
 void LoadLanguage(const std::filesystem::path& dir);
+// The same from a catalogue already read.
+void LoadLanguageTexts(const IniFile& ini);
+// Empty when the catalogue last loaded was read; else what to tell the parent (in English, naming
+// the file). ApplyLanguage shows it in a message box when the program is running.
+const std::string& CatalogueProblem();
+
+// One of the program's own messages ([oth] errorN) in the chosen language, or in the English built
+// in when the catalogue has none. %1, %2, ... are replaced by args; an argument the text does not
+// place is added on a line of its own, so the file is named whatever a translation says.
+std::string Message(const std::string& key, const std::vector<std::string>& args = {});
+// What a person is told about an error that reached the event boundary: for a picture, which file
+// and what to do; else the headline of the catalogue with the technical words.
+std::string ErrorMessageFor(const std::exception& e);
+// The settings could not be written to path: the file and what to do about that reason.
+std::string SaveFailureMessage(const std::filesystem::path& path, std::error_code reason);
+
 // The values of the section's keys in file order; three "??!!??" when there are none.
 void LoadRemarkList(const IniFile& ini, const std::string& section, std::vector<std::string>& list);
 

@@ -64,7 +64,7 @@ void LoadSettings(const IniFile& ini, SharedState& state) {
     if (state.QuestionCount < 10 || state.QuestionCount > 40) state.QuestionCount = 20;
 }
 
-std::string SaveSettings(const std::filesystem::path& path, SharedState& state) {
+std::error_code SaveSettings(const std::filesystem::path& path, SharedState& state) {
     IniFile ini = IniFile::Load(path);
     std::vector<SettingKey> keys = SettingsTable(state);
     std::stable_sort(keys.begin(), keys.end(), [](const SettingKey& a, const SettingKey& b) { return a.saveOrder < b.saveOrder; });

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -27,8 +28,8 @@ std::vector<SettingKey> SettingsTable(SharedState& state);
 void LoadSettings(const IniFile& ini, SharedState& state);
 
 // Writes every key into the file, keeping whatever else it holds. The old file survives a
-// failure untouched. Returns an empty string on success, else the reason.
-std::string SaveSettings(const std::filesystem::path& path, SharedState& state);
+// failure untouched. Returns no error on success, else the reason.
+std::error_code SaveSettings(const std::filesystem::path& path, SharedState& state);
 
 std::filesystem::path SettingsPath(const SharedState& state);
 

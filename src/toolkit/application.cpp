@@ -127,7 +127,8 @@ void Application::ShowException(const std::exception& e) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{showingError_};
-    ShowMessageBox(e.what(), title_.empty() ? "numi" : title_, MessageIcon::Error, MessageButtons::Ok);
+    ShowMessageBox(WordError ? WordError(e) : std::string(e.what()), title_.empty() ? "numi" : title_, MessageIcon::Error,
+                   MessageButtons::Ok);
 }
 
 void Application::Dispatch(const SDL_Event& e) {

@@ -57,6 +57,9 @@ public:
     // Runs f; an error that escapes is shown in a message box and the program goes on.
     void Guard(const std::function<void()>& f);
     void ShowException(const std::exception& e);
+    // How an error is put to the person in front of the screen (the words of the chosen
+    // language); unset, the error's own text is shown. The log on stderr keeps the technical text.
+    std::function<std::string(const std::exception&)> WordError;
 
     // Called when the window system asks the program to quit (window closed).
     std::function<void()> OnQuitRequest;

@@ -38,19 +38,56 @@ std::optional<Point> WindowToDesign(const Letterbox& box, int wx, int wy) {
     return Point{std::min(x, kDesignWidth - 1), std::min(y, kDesignHeight - 1)};
 }
 
+namespace {
+
+// SDL falls back on drivers that draw nowhere when no real screen answers; numi would then run
+// unseen (and be heard) until someone kills it. Those drivers are for tests that ask for them.
+bool DrawsNowhere(const char* driver) {
+    return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+bool AskedFor(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && driver && SDL_strcasestr(asked, driver) != nullptr;
+}
+
+std::string NoScreenMessage() {
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string where = display && *display ? std::string("DISPLAY=") + display + " cannot be reached"
+                        : wayland && *wayland ? std::string("WAYLAND_DISPLAY=") + wayland + " cannot be reached"
+                                              : "DISPLAY is not set";
+    return "There is no screen to show numi on (" + where +
+           "). Start numi from the desktop, or in a terminal of the desktop session.";
+}
+
+}  // namespace
+
 WindowDisplay::WindowDisplay() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw ToolkitError(std::string("Cannot open the screen: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw ToolkitError(NoScreenMessage() + " " + SDL_GetError());
+    try {
+        Open();
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+void WindowDisplay::Open() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (DrawsNowhere(driver) && !AskedFor(driver)) throw ToolkitError(NoScreenMessage());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     window_ = SDL_CreateWindow("numi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignWidth, kDesignHeight,
                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) throw ToolkitError(std::string("Cannot open the window: ") + SDL_GetError());
+    if (!window_) throw ToolkitError(std::string("numi could not open its window: ") + SDL_GetError());
+    // Without a graphics driver that accelerates, SDL's own software renderer still draws.
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) throw ToolkitError(std::string("Cannot draw in the window: ") + SDL_GetError());
+    if (!renderer_) throw ToolkitError(std::string("numi could not draw in its window: ") + SDL_GetError());
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kDesignWidth,
                                  kDesignHeight);
-    if (!texture_) throw ToolkitError(std::string("Cannot draw in the window: ") + SDL_GetError());
+    if (!texture_) throw ToolkitError(std::string("numi could not draw in its window: ") + SDL_GetError());
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     WaitUntilOnScreen();
@@ -71,7 +108,9 @@ void WindowDisplay::WaitUntilOnScreen() {
     }
 }
 
-WindowDisplay::~WindowDisplay() {
+WindowDisplay::~WindowDisplay() { Release(); }
+
+void WindowDisplay::Release() {
     if (arrow_) SDL_FreeCursor(arrow_);
     if (hand_) SDL_FreeCursor(hand_);
     if (custom_) SDL_FreeCursor(custom_);

@@ -98,7 +98,8 @@ private:
 };
 
 // One full-screen SDL window; the composed design frame is streamed into a texture and drawn
-// letterboxed.
+// letterboxed. Throws ToolkitError, in words a person can act on, when there is no screen (SDL's
+// offscreen and dummy drivers count as none unless SDL_VIDEODRIVER names them) or no window.
 class WindowDisplay : public Display {
 public:
     WindowDisplay();
@@ -119,6 +120,8 @@ public:
     SDL_Window* window() const { return window_; }
 
 private:
+    void Open();
+    void Release();
     void WaitUntilOnScreen();
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

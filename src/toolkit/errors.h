@@ -11,4 +11,17 @@ public:
     explicit ToolkitError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// A picture that cannot be shown: the file and, in English, why (for the log; what the user is
+// told is worded by whoever shows the error).
+class PictureError : public ToolkitError {
+public:
+    PictureError(const std::string& file, const std::string& reason)
+        : ToolkitError("Cannot load picture " + file + ": " + reason), file_(file), reason_(reason) {}
+    const std::string& file() const { return file_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string file_, reason_;
+};
+
 }  // namespace numi

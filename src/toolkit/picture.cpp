@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "formats/icon_reader.h"
 #include "formats/metafile.h"
@@ -30,6 +33,167 @@ cairo_surface_t* NewSurface(int w, int h) {
         throw ToolkitError("Out of memory for a picture");
     }
     return s;
+}
+
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// Every check below throws std::runtime_error with the reason; Decode names the file.
+[[noreturn]] void Reject(const std::string& reason) { throw std::runtime_error(reason); }
+
+uint32_t Le16(std::string_view b, size_t at) {
+    return static_cast<uint8_t>(b[at]) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8;
+}
+uint32_t Le32(std::string_view b, size_t at) { return Le16(b, at) | Le16(b, at + 2) << 16; }
+uint32_t Be16(std::string_view b, size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 8 | static_cast<uint8_t>(b[at + 1]);
+}
+uint32_t Be32(std::string_view b, size_t at) { return Be16(b, at) << 16 | Be16(b, at + 2); }
+
+void CheckSize(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0) Reject("the picture has no size");
+    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
+        Reject("the picture claims a size of " + std::to_string(width) + " x " + std::to_string(height) +
+               ", more than this program draws");
+}
+
+// The headers of a Windows bitmap, and the pixel rows an uncompressed one needs, against the file.
+void CheckBitmap(std::string_view b) {
+    if (b.size() < 26) Reject("the bitmap is cut short");
+    uint32_t pixelsAt = Le32(b, 10);
+    uint32_t headerSize = Le32(b, 14);
+    if (headerSize < 12 || headerSize > b.size() - 14) Reject("the bitmap header is damaged");
+    int64_t width, height;
+    uint32_t bpp, compression = 0;
+    if (headerSize == 12) {
+        width = Le16(b, 18), height = Le16(b, 20), bpp = Le16(b, 24);
+    } else {
+        if (headerSize < 16) Reject("the bitmap header is damaged");
+        width = static_cast<int32_t>(Le32(b, 18));
+        height = static_cast<int32_t>(Le32(b, 22));
+        bpp = Le16(b, 28);
+        if (headerSize >= 20) compression = Le32(b, 30);
+    }
+    if (height < 0) height = -height;  // rows stored top first
+    CheckSize(width, height);
+    if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        Reject("the bitmap has an unknown colour depth of " + std::to_string(bpp) + " bits");
+    enum { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+    if (compression != kRgb && compression != kRle8 && compression != kRle4 && compression != kBitFields &&
+        compression != kAlphaBitFields)
+        Reject("the bitmap is compressed in a way this program does not read");
+    if (pixelsAt == 0) pixelsAt = 14 + headerSize;
+    if (pixelsAt > b.size()) Reject("the bitmap is cut short");
+    if (compression == kRle8 || compression == kRle4) return;  // run lengths end where their data ends
+    uint64_t rowBytes = (static_cast<uint64_t>(width) * bpp + 31) / 32 * 4;
+    if (rowBytes * static_cast<uint64_t>(height) > b.size() - pixelsAt)
+        Reject("the bitmap is cut short: " + std::to_string(width) + " x " + std::to_string(height) + " pixels need " +
+               std::to_string(rowBytes * height) + " bytes, the file holds " + std::to_string(b.size() - pixelsAt));
+}
+
+// Walks a JPEG's markers: every segment inside the file, a frame size within the limits before the
+// first scan, and not more scans than any real encoder writes (each one is a pass over every pixel).
+void CheckJpeg(std::string_view b) {
+    constexpr int kMaxScans = 64;
+    size_t at = 2;
+    bool sized = false;
+    int scans = 0;
+    while (at < b.size()) {
+        // Stray bytes between segments are skipped, as libjpeg does.
+        while (at < b.size() && static_cast<uint8_t>(b[at]) != 0xFF) ++at;
+        while (at < b.size() && static_cast<uint8_t>(b[at]) == 0xFF) ++at;  // fill bytes
+        if (at >= b.size()) break;
+        uint8_t marker = static_cast<uint8_t>(b[at++]);
+        if (marker == 0xD9) break;                                        // end of image
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (b.size() - at < 2) break;
+        uint32_t length = Be16(b, at);
+        if (length < 2 || length > b.size() - at) Reject("the JPEG data is damaged: a segment runs past the end of the file");
+        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7) Reject("the JPEG data is damaged");
+            CheckSize(Be16(b, at + 5), Be16(b, at + 3));
+            sized = true;
+        }
+        at += length;
+        if (marker != 0xDA) continue;
+        if (!sized) Reject("the JPEG data is damaged: a scan comes before the picture's size");
+        if (++scans > kMaxScans) Reject("the JPEG data has more scans than any real picture");
+        // The coded data of the scan: it ends at the first 0xFF that is neither stuffing nor a
+        // restart marker.
+        while (at + 1 < b.size()) {
+            uint8_t c = static_cast<uint8_t>(b[at]), next = static_cast<uint8_t>(b[at + 1]);
+            if (c == 0xFF && next != 0 && !(next >= 0xD0 && next <= 0xD7) && next != 0xFF) break;
+            ++at;
+        }
+        if (at + 1 >= b.size()) break;
+    }
+    if (!sized || scans == 0) Reject("the JPEG data is cut short");
+}
+
+// A PNG's chunks, walked before libpng sees any of them: each inside what is left of the file, a
+// valid header first, image data, and the end chunk. Returns the bytes up to the end chunk.
+std::string_view CheckPng(std::string_view b) {
+    size_t at = kPngSignature.size();
+    bool header = false, data = false;
+    while (true) {
+        if (b.size() - at < 12) Reject("the PNG data is cut short");
+        uint32_t length = Be32(b, at);
+        std::string_view type = b.substr(at + 4, 4);
+        if (length > b.size() - at - 12)
+            Reject("the PNG data is damaged: a chunk of " + std::to_string(length) + " bytes, but only " +
+                   std::to_string(b.size() - at - 12) + " are left");
+        size_t body = at + 8;
+        if (!header) {
+            if (type != "IHDR" || length != 13) Reject("the PNG data is damaged: it does not start with its header");
+            CheckSize(Be32(b, body), Be32(b, body + 4));
+            uint8_t depth = static_cast<uint8_t>(b[body + 8]), colour = static_cast<uint8_t>(b[body + 9]);
+            bool known = (colour == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
+                         (colour == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
+                         ((colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16));
+            if (!known) Reject("the PNG data has an unknown colour type");
+            header = true;
+        }
+        if (type == "IDAT") data = true;
+        at = body + length + 4;
+        if (type == "IEND") break;
+    }
+    if (!data) Reject("the PNG data holds no image");
+    return b.substr(0, at);
+}
+
+struct BoundedReader {
+    std::string_view data;
+    size_t at = 0;
+};
+
+// libpng asks for more than there is only when the data is damaged: say so instead of handing it
+// bytes it did not get.
+cairo_status_t ReadBounded(void* closure, unsigned char* out, unsigned int length) {
+    auto* r = static_cast<BoundedReader*>(closure);
+    if (length > r->data.size() - r->at) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, r->data.data() + r->at, length);
+    r->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// A premultiplied ARGB32 surface from a PNG, whatever its colour type.
+cairo_surface_t* DecodePng(std::string_view bytes) {
+    BoundedReader reader{CheckPng(bytes)};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadBounded, &reader);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        std::string why = cairo_status_to_string(cairo_surface_status(s));
+        cairo_surface_destroy(s);
+        Reject("the PNG data is damaged (" + why + ")");
+    }
+    if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32) return s;
+    cairo_surface_t* argb = NewSurface(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    cairo_t* cr = cairo_create(argb);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return argb;
 }
 
 }  // namespace
@@ -71,11 +235,12 @@ Picture Picture::FromDecoded(const DecodedImage& image, Kind kind) {
 }
 
 Picture Picture::Decode(std::string_view bytes, const std::string& name) {
+    auto fail = [&](const std::string& reason) { return PictureError(name, reason); };
     auto sdlDecode = [&](std::string_view data, Kind kind) {
         SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-        SDL_Surface* s = kind == Kind::Bitmap ? IMG_LoadBMP_RW(rw) : kind == Kind::Jpeg ? IMG_LoadJPG_RW(rw) : IMG_LoadPNG_RW(rw);
+        SDL_Surface* s = kind == Kind::Bitmap ? IMG_LoadBMP_RW(rw) : IMG_LoadJPG_RW(rw);
         SDL_RWclose(rw);
-        if (!s) throw ToolkitError("Cannot load picture " + name + ": " + IMG_GetError());
+        if (!s) throw fail(IMG_GetError());
         cairo_surface_t* c = nullptr;
         try {
             c = CairoFromSdl(s);
@@ -86,28 +251,35 @@ Picture Picture::Decode(std::string_view bytes, const std::string& name) {
         SDL_FreeSurface(s);
         return FromSurface(c, kind);
     };
-    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return sdlDecode(bytes, Kind::Bitmap);
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xFF\xD8\xFF") return sdlDecode(bytes, Kind::Jpeg);
-    if (bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) return sdlDecode(bytes, Kind::Png);
-    if (LooksLikeMetafile(bytes)) return FromMetafile(bytes, name);
-    if (LooksLikeIcon(bytes)) {
-        IconImage icon;
-        try {
-            icon = ReadIcon(bytes);
-        } catch (const std::exception& e) {
-            throw ToolkitError("Cannot load picture " + name + ": " + e.what());
+    try {
+        // Every picture is measured before a decoder sees it: a damaged or hostile header is
+        // turned away here in microseconds instead of costing a decoder minutes or for ever.
+        if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+            CheckBitmap(bytes);
+            return sdlDecode(bytes, Kind::Bitmap);
         }
-        if (icon.pixels) return FromDecoded(*icon.pixels, Kind::Icon);
-        Picture p = sdlDecode(icon.png, Kind::Png);
-        p.kind_ = Kind::Icon;
-        return p;
+        if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xFF\xD8\xFF") {
+            CheckJpeg(bytes);
+            return sdlDecode(bytes, Kind::Jpeg);
+        }
+        if (bytes.substr(0, kPngSignature.size()) == kPngSignature) return FromSurface(DecodePng(bytes), Kind::Png);
+        if (LooksLikeMetafile(bytes)) return FromMetafile(bytes, name);
+        if (LooksLikeIcon(bytes)) {
+            IconImage icon = ReadIcon(bytes);
+            if (icon.pixels) return FromDecoded(*icon.pixels, Kind::Icon);
+            return FromSurface(DecodePng(icon.png), Kind::Icon);
+        }
+    } catch (const ToolkitError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw fail(e.what());
     }
-    throw ToolkitError("Cannot load picture " + name + ": not a picture this program knows");
+    throw fail("not a picture this program knows");
 }
 
 Picture Picture::Load(const std::filesystem::path& path) {
     auto bytes = ReadFileBytes(path);
-    if (!bytes) throw ToolkitError("Cannot open picture " + path.string());
+    if (!bytes) throw PictureError(path.string(), "the file is missing or cannot be read");
     return Decode(*bytes, path.string());
 }
 
@@ -117,10 +289,11 @@ Picture Picture::FromMetafile(std::string_view bytes, const std::string& name) {
         p.metafile_ = std::make_shared<const Metafile>(Metafile::Parse(bytes));
         p.rendered_ = std::make_shared<Rendered>();
     } catch (const MetafileError& e) {
-        throw ToolkitError("Cannot load picture " + name + ": " + e.what());
+        throw PictureError(name, e.what());
     }
-    int w = std::max(1, static_cast<int>(std::lround(p.metafile_->NaturalWidth())));
-    int h = std::max(1, static_cast<int>(std::lround(p.metafile_->NaturalHeight())));
+    // Its natural size only sets the picture shown unscaled; the vectors draw at any size.
+    int w = std::clamp(static_cast<int>(std::lround(p.metafile_->NaturalWidth())), 1, kMaxPictureSide);
+    int h = std::clamp(static_cast<int>(std::lround(p.metafile_->NaturalHeight())), 1, kMaxPictureSide);
     cairo_surface_t* s = NewSurface(w, h);
     cairo_t* cr = cairo_create(s);
     p.metafile_->Draw(cr, 0, 0, w, h);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cairo.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -12,6 +13,11 @@ namespace numi {
 struct DecodedImage;
 class Metafile;
 
+// The largest picture accepted: far beyond anything the program draws (its screen is 800 x 600),
+// small enough that no file can make a decoder fill gigabytes. Larger claims are damage.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr int64_t kMaxPicturePixels = 4096 * 4096;
+
 // A picture as the forms use it: bitmap, icon (with its full alpha), JPEG, PNG or metafile,
 // recognised by its content whatever the file is called (the installation names them all ".numi").
 // A metafile also has a surface at its natural size, for the places that show pictures unscaled.
@@ -20,7 +26,8 @@ public:
     enum class Kind { None, Bitmap, Icon, Jpeg, Png, Metafile };
 
     Picture() = default;
-    // A file that is missing or is not a picture throws ToolkitError naming the file.
+    // A file that is missing, damaged or not a picture throws PictureError naming the file; no
+    // file, whatever its bytes, takes more than moments to be decoded or turned away.
     static Picture Load(const std::filesystem::path& path);
     static Picture Decode(std::string_view bytes, const std::string& nameForErrors);
     // Takes the reference to the surface.

@@ -354,8 +354,8 @@ std::string MazeMetafile(int number) {
 void GenerateMazes(const Tree& tree) {
     for (int m = 1; m <= maze::kMazeCount; ++m) {
         auto path = tree.data / ("lab" + std::to_string(m) + ".numi");
-        std::string error = numi::WriteFileAtomically(path, MazeMetafile(m));
-        if (!error.empty()) throw std::runtime_error("cannot write " + path.string() + ": " + error);
+        if (std::error_code error = numi::WriteFileAtomically(path, MazeMetafile(m)))
+            throw std::runtime_error("cannot write " + path.string() + ": " + error.message());
     }
 }
 
