@@ -426,5 +426,27 @@ TEST(DrillScreenTest, TheWorkedSumComesWithTheFirstMistakeOnly) {
     EXPECT_EQ(State().MistakeCount, 3);
 }
 
+// A key or a click in the pause after the last answer was meant for the exercise: the summary
+// that comes after it stays until the child acts on it.
+TEST(TypedExerciseTest, InputDuringThePauseBeforeTheSummaryDoesNotCloseIt) {
+    for (bool key : {true, false}) {
+        ExerciseRun r;
+        State().ExerciseMode = 1;
+        auto* form = static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
+        int64_t t = r.h.clock().NowMs();
+        r.h.At(t + 50, [&] { State().QuestionsLeft = 1; });
+        r.h.At(t + 100, [&] { r.Type(*form, form->Question().answer); });
+        // The creature's walk takes 150 ms, then a plain pause of 1.5 s before the summary.
+        if (key) r.h.KeyAt(t + 100 + 150 + 700, SDLK_SPACE);
+        else r.h.ClickAt(t + 100 + 150 + 700, 400, 300);
+        bool shown = false;
+        r.h.At(t + 100 + 150 + 1500 + 300, [&] { shown = Forms().Form_podsumowanie->IsShown(); });
+        form->ShowModal();
+        r.h.app().WaitMs(2500);
+        EXPECT_TRUE(shown) << (key ? "key" : "click");
+        Forms().Form_podsumowanie->Close();
+    }
+}
+
 }  // namespace
 }  // namespace numi
