@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "app/form_registry.h"
 #include "exercises/exercise_form.h"
@@ -276,6 +278,43 @@ TEST(ProtocolTest, AnUnwritableLogIsSkipped) {
     });
     EXPECT_EQ(rc, 0);
     std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+}
+
+}  // namespace
+}  // namespace numi
+
+namespace numi {
+namespace {
+
+// Questions begun a second apart draw unrelated numbers from the whole range, and two begun in
+// the same second differ.
+TEST(ProtocolTest, ReseedingGivesUnrelatedDrawsEvenWithinOneSecond) {
+    test::HeadlessApp h;
+    test::ResetState();
+    const int range = 40, draws = 4000;
+    std::vector<int> seen;
+    for (int i = 0; i < draws; ++i) {
+        h.clock().SleepMs(1000);
+        SeedRandom();
+        seen.push_back(State().Rng.Next() % range + 1);
+    }
+    std::map<int, int> strides, counts;
+    for (int i = 1; i < draws; ++i) ++strides[((seen[i] - seen[i - 1]) % range + range) % range];
+    for (int v : seen) ++counts[v];
+    int commonest = 0;
+    for (auto [stride, n] : strides) commonest = std::max(commonest, n);
+    EXPECT_LT(commonest, draws / 10) << "successive questions walk in a fixed stride";
+    ASSERT_EQ(counts.size(), static_cast<size_t>(range));
+    for (auto [value, n] : counts) {
+        EXPECT_GT(n, draws / range / 2) << value;
+        EXPECT_LT(n, draws / range * 2) << value;
+    }
+    std::set<std::vector<int>> sameSecond;
+    for (int i = 0; i < 100; ++i) {
+        SeedRandom();
+        sameSecond.insert({State().Rng.Next(), State().Rng.Next(), State().Rng.Next()});
+    }
+    EXPECT_EQ(sameSecond.size(), 100u);
 }
 
 }  // namespace

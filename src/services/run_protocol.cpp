@@ -48,8 +48,23 @@ void DrawCreature(Form& form, const Picture& creature) {
 
 Color WrongRemarkColour(uint8_t gameId) { return Color::FromNumber(gameId == kGameSnake ? kWrongSnake : kWrongRed); }
 
+uint32_t MixedSeed(int64_t unixSeconds, int64_t nowMs, uint32_t call) {
+    // splitmix64's finaliser: every input bit reaches every output bit, so neighbouring seconds
+    // and neighbouring calls give unrelated seeds.
+    uint64_t z = static_cast<uint64_t>(unixSeconds) * 1000003u + static_cast<uint64_t>(nowMs) +
+                 static_cast<uint64_t>(call) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>(z ^ (z >> 31));
+}
+
 void SeedRandom() {
-    State().Rng.Seed(static_cast<uint32_t>(Application::Get().GetClock().UnixSeconds()));
+    // Seeded from the whole seconds alone, as the generator once was, a linear generator walks
+    // through the range in fixed strides from one question to the next, and two questions begun
+    // in the same second repeat: the time in milliseconds and a count of the calls are mixed in.
+    SharedState& s = State();
+    Clock& clock = Application::Get().GetClock();
+    s.Rng.Seed(MixedSeed(clock.UnixSeconds(), clock.NowMs(), ++s.SeedCalls));
 }
 
 void GiveFeedback(uint8_t correct, uint8_t gameId) {

@@ -32,8 +32,9 @@ constexpr Color kRemarkRight = colors::Lime;
 // The colour of a game's wrong remarks.
 Color WrongRemarkColour(uint8_t gameId);
 
-// The generator's state becomes the time in whole seconds.
+// The generator's state becomes a well-mixed value of the time and of how many seeds came before.
 void SeedRandom();
+uint32_t MixedSeed(int64_t unixSeconds, int64_t nowMs, uint32_t call);
 // A praise (correct = 1) or a correction, never the one used last, spoken from the voice pack
 // and written in the exercise's remark label.
 void GiveFeedback(uint8_t correct, uint8_t gameId);

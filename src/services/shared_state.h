@@ -96,6 +96,7 @@ struct SharedState {
     int32_t CreditsStepDelay = 40;
 
     Random Rng;
+    uint32_t SeedCalls = 0;  // how often the generator was seeded: no two seeds alike
 
     // The screens as the layers below them may ask for them; set by the program's wiring.
     ScreenHost* Screens = nullptr;
