@@ -49,7 +49,8 @@ class SheetPainter {
 public:
     SheetPainter()
         : w_(0, 0, kWidth, kHeight, kUnitsPerInch),
-          surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)),
+          // Unbounded, so that no letter is dropped for lying outside the surface.
+          surface_(cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr)),
           cr_(cairo_create(surface_)) {
         cairo_set_tolerance(cr_, 1.5);
         w_.SetMapMode(MetafileWriter::kAnisotropic);
