@@ -26,7 +26,7 @@ constexpr int kBoxW = 720, kBoxH = 1700;
 constexpr int kGap = (kWidth - kColumns * kBoxW) / (kColumns + 1);
 constexpr int kTopRow = 53, kBottomRow = kHeight - 53 - kBoxH;
 constexpr int kCircle = 250;       // the factor's circle
-constexpr double kLineText = 104;  // a table line's letters
+constexpr double kLineText = 96;  // a table line's letters
 constexpr int kCell = 125;         // the product grid, with its header row and column
 constexpr double kGridText = 62;
 constexpr const char* kFace = "DejaVu Sans";
@@ -187,7 +187,7 @@ void Table(SheetPainter& p, int factor, double x, double y) {
     p.Text(std::to_string(factor), 150, true, cx, cy, SheetPainter::kCentre, kWhite);
     const double top = y + 40 + kCircle + 40, pitch = (kBoxH - (top - y) - 40) / 10.0;
     // Columns: factor right-aligned, the dot, n right-aligned, "=", the product right-aligned.
-    const double colFactor = x + 170, colDot = x + 215, colN = x + 375, colEq = x + 440, colProduct = x + kBoxW - 60;
+    const double colFactor = x + 165, colDot = x + 210, colN = x + 345, colEq = x + 385, colProduct = x + kBoxW - 50;
     for (int n = 1; n <= 10; ++n) {
         double ly = top + (n - 0.5) * pitch;
         if (n % 2 == 0) {
@@ -199,8 +199,8 @@ void Table(SheetPainter& p, int factor, double x, double y) {
         p.Fill(kInk);
         p.Text(std::to_string(n), kLineText, false, colN, ly, SheetPainter::kRight, kInk);
         // The equals sign as two bars, the same in every font.
-        cairo_rectangle(cr, colEq, ly - 32, 70, 16);
-        cairo_rectangle(cr, colEq, ly + 16, 70, 16);
+        cairo_rectangle(cr, colEq, ly - 22, 52, 11);
+        cairo_rectangle(cr, colEq, ly + 11, 52, 11);
         p.Fill(kInk);
         p.Text(std::to_string(factor * n), kLineText, true, colProduct, ly, SheetPainter::kRight, colours.strong);
     }
@@ -293,7 +293,7 @@ void Logo(SheetPainter& p, double left, double centreY, double size) {
         p.TextPath(letters[i], size, true, x + w / 2, y + 0.12 * size, SheetPainter::kCentre);
         p.Fill(colours[i]);
         if (i == 3) {
-            Circle(p.cr(), x + w / 2, y - 0.5 * size, 0.11 * size);
+            Circle(p.cr(), x + w / 2, y - 0.3 * size, 0.1 * size);
             p.Fill(colours[i]);
         }
         x += w + 0.05 * size;
@@ -321,8 +321,8 @@ std::string TableSheetMetafile() {
     RoundedBox(p.cr(), middleLeft, bandTop, middleWidth, bandBottom - bandTop, 70);
     p.Fill(C(44, 29, 111));
     double bandMiddle = (bandTop + bandBottom) / 2;
-    Logo(p, middleLeft + 130, bandMiddle, 250);
-    Mascot(p, middleLeft + middleWidth - 260, bandMiddle + 30, 110);
+    Logo(p, middleLeft + 200, bandMiddle, 240);
+    Mascot(p, middleLeft + middleWidth - 300, bandMiddle + 40, 90);
     return p.Finish();
 }
 
