@@ -91,6 +91,8 @@ public:
         bool isDefault = false;
         bool accepting = true;
         std::string orientation;  // the queue's default orientation-requested, if any
+        std::string paper = "A4";  // A4 or Letter
+        int dpi = 300;
     };
 
     explicit PrivateCups(const std::vector<Queue>& queues) {
@@ -119,6 +121,7 @@ public:
             printers += std::string("Accepting ") + (q.accepting ? "Yes" : "No") + "\n";
             if (!q.orientation.empty()) printers += "Option orientation-requested " + q.orientation + "\n";
             printers += std::string(q.isDefault ? "</DefaultPrinter>\n" : "</Printer>\n");
+            Write("conf/ppd/" + q.name + ".ppd", Ppd(q));
         }
         Write("conf/printers.conf", printers);
         Start();
@@ -161,6 +164,33 @@ public:
     }
 
 private:
+    // A PDF printer: the service's own PDF filter lays the job out on the queue's paper (copies,
+    // orientation) and the file device receives the PDF.
+    static std::string Ppd(const Queue& q) {
+        std::string d = std::to_string(q.dpi) + "dpi";
+        std::string text =
+            "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+            "*LanguageEncoding: ISOLatin1\n*PCFileName: \"SHEET.PPD\"\n*Manufacturer: \"numi tests\"\n"
+            "*Product: \"(Sheet)\"\n*ModelName: \"Sheet PDF\"\n*ShortNickName: \"Sheet PDF\"\n*NickName: \"Sheet PDF\"\n"
+            "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: True\n*DefaultColorSpace: RGB\n"
+            "*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+            "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"\n";
+        for (const char* option : {"PageSize", "PageRegion"}) {
+            text += std::string("*OpenUI *") + option + "/Media Size: PickOne\n*OrderDependency: 10 AnySetup *" + option +
+                    "\n*Default" + option + ": " + q.paper + "\n";
+            text += std::string("*") + option + " A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n";
+            text += std::string("*") + option + " Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n";
+            text += std::string("*CloseUI: *") + option + "\n";
+        }
+        text += "*DefaultImageableArea: " + q.paper + "\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
+                "*ImageableArea Letter/Letter: \"0 0 612 792\"\n*DefaultPaperDimension: " + q.paper +
+                "\n*PaperDimension A4/A4: \"595 842\"\n*PaperDimension Letter/Letter: \"612 792\"\n";
+        text += "*OpenUI *Resolution/Resolution: PickOne\n*OrderDependency: 20 AnySetup *Resolution\n*DefaultResolution: " + d +
+                "\n*Resolution " + d + "/" + d + ": \"<</HWResolution[" + std::to_string(q.dpi) + " " + std::to_string(q.dpi) +
+                "]>>setpagedevice\"\n*CloseUI: *Resolution\n";
+        return text;
+    }
+
     void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / name) << text; }
 
     void Start() {
@@ -232,7 +262,7 @@ struct PrintScreenFixture {
     }
 
 TEST(PrintTest, OnePrintMakesOneLandscapeJobTitledNumiWhateverTheQueueOrientation) {
-    PrivateCups cups({{"portrait", true, true, "3"}, {"landscape", false, true, "4"}});
+    PrivateCups cups({{"portrait", true, true, "3", "Letter", 600}, {"landscape", false, true, "4", "A4", 300}});
     NEED_CUPS(cups);
     for (const char* queue : {"portrait", "landscape"}) {
         SCOPED_TRACE(queue);
@@ -247,6 +277,10 @@ TEST(PrintTest, OnePrintMakesOneLandscapeJobTitledNumiWhateverTheQueueOrientatio
             f.h.ClickOn(d->Btn_drukuj);
         });
         EXPECT_TRUE(ok);
+        PrintMedia media = QueueMedia(queue);
+        EXPECT_EQ(media.dpi, std::string(queue) == "portrait" ? 600 : 300);
+        EXPECT_NEAR(media.widthMm, std::string(queue) == "portrait" ? 215.9 : 210, 0.5);
+        EXPECT_NEAR(media.heightMm, std::string(queue) == "portrait" ? 279.4 : 297, 0.5);
         EXPECT_EQ(listed, (std::vector<std::string>{"landscape", "portrait"}));
         EXPECT_TRUE(f.problems.empty()) << f.problems.front();
         auto jobs = cups.FinishedJobs();
@@ -258,20 +292,29 @@ TEST(PrintTest, OnePrintMakesOneLandscapeJobTitledNumiWhateverTheQueueOrientatio
         std::string info = RunAndRead("pdfinfo '" + out.string() + "'");
         EXPECT_EQ(Field(info, "Pages"), "1") << info;
         EXPECT_EQ(Field(info, "Title"), "numi") << info;
+        // The paper the queue holds, whichever way the service's filter describes the page.
         auto [w, h] = PageSize(info);
-        EXPECT_GT(w, h) << info;
-        // The sheet's drawing is on the page: its boxes in their colours, across the page.
+        std::pair<double, double> paper = std::string(queue) == "portrait" ? std::pair{612.0, 792.0} : std::pair{595.0, 842.0};
+        EXPECT_NEAR(std::min(w, h), paper.first, 1) << info;
+        EXPECT_NEAR(std::max(w, h), paper.second, 1) << info;
+        // Landscape: the sheet's long side lies along the paper's long side and nearly fills it;
+        // its boxes are drawn in their colours.
         auto page = Rasterise(out, 30, cups.Dir());
         ASSERT_TRUE(page);
-        int inked = 0, coloured = 0;
+        int left = page->W(), right = -1, top = page->H(), bottom = -1, coloured = 0;
         for (int y = 0; y < page->H(); ++y)
             for (int x = 0; x < page->W(); ++x) {
                 uint32_t c = page->At(x, y);
                 int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
-                inked += page->Ink(x, y);
+                if (page->Ink(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
                 coloured += std::max({r, g, b}) - std::min({r, g, b}) > 80;
             }
-        EXPECT_GT(inked, page->W() * page->H() / 4);
+        ASSERT_GE(right, left);
+        const int inkW = right - left + 1, inkH = bottom - top + 1;
+        const bool paperTall = page->H() > page->W();
+        EXPECT_EQ(inkH > inkW, paperTall) << inkW << " x " << inkH << " on " << page->W() << " x " << page->H();
+        EXPECT_GT(std::max(inkW, inkH), 0.85 * std::max(page->W(), page->H()));
+        EXPECT_NEAR(double(std::max(inkW, inkH)) / std::min(inkW, inkH), 4691.0 / 3589, 0.12);
         EXPECT_GT(coloured, page->W() * page->H() / 20);
         fs::remove(out);
     }
