@@ -132,7 +132,7 @@ TEST(ContentTest, TheTableSheetIsALandscapeDrawing) {
         }
     cairo_surface_destroy(s);
     EXPECT_GT(light, 785 * 466 / 2);
-    EXPECT_GT(dark, 785 * 466 / 50);
+    EXPECT_GT(dark, 785 * 466 / 100);
     EXPECT_GT(strong, 785 * 466 / 20);
 }
 

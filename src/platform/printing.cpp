@@ -69,8 +69,20 @@ PrintMedia QueueMedia(const std::string& queue) {
     }
     cups_dinfo_t* info = cupsCopyDestInfo(c.http, dest);
     if (!info) return media;
+    // The queue's own default paper (or the user's choice among the queue's options), by its
+    // standard name. The library's media lookup prefers a borderless letter page over it.
+    const char* name = cupsGetOption("media", dest->num_options, dest->options);
+    if (!name)
+        if (ipp_attribute_t* media_default = cupsFindDestDefault(c.http, dest, info, "media"))
+            name = ippGetString(media_default, 0, nullptr);
+    pwg_media_t* paper = name ? pwgMediaForPWG(name) : nullptr;
+    if (!paper && name) paper = pwgMediaForLegacy(name);
+    if (!paper && name) paper = pwgMediaForPPD(name);
     cups_size_t size;
-    if (cupsGetDestMediaDefault(c.http, dest, info, 0, &size) && size.width > 0 && size.length > 0) {
+    if (paper && paper->width > 0 && paper->length > 0) {
+        media.widthMm = std::min(paper->width, paper->length) / 100.0;
+        media.heightMm = std::max(paper->width, paper->length) / 100.0;
+    } else if (cupsGetDestMediaDefault(c.http, dest, info, 0, &size) && size.width > 0 && size.length > 0) {
         media.widthMm = std::min(size.width, size.length) / 100.0;
         media.heightMm = std::max(size.width, size.length) / 100.0;
     }
