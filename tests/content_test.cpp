@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "formats/icon_reader.h"
+#include "formats/metafile.h"
 #include "harness.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -88,6 +90,50 @@ TEST(ContentTest, EveryPictureIsThereInItsFormatAndSize) {
     for (const Expected& e : forms) Check(res, e);
     EXPECT_TRUE(fs::exists(data / "lnkrkl.ini"));
     EXPECT_TRUE(fs::exists(test::InstallDir() / "fonts" / "tahoma.ttf"));
+}
+
+// The print screen's sheet: a landscape metafile of about 4.7 x 3.6 inches, drawing only (no
+// text records, so it looks the same whatever fonts the computer has), with all its colours.
+TEST(ContentTest, TheTableSheetIsALandscapeDrawing) {
+    fs::path file = test::InstallDir() / "res" / "tabliczka.numi";
+    Picture picture = Picture::Load(file);
+    EXPECT_EQ(picture.kind(), Kind::Metafile);
+    std::string bytes = *ReadFileBytes(file);
+    Metafile sheet = Metafile::Parse(bytes);
+    const MetafileFrame& frame = sheet.Frame();
+    EXPECT_EQ(frame.Width(), 4691);
+    EXPECT_EQ(frame.Height(), 3589);
+    EXPECT_EQ(frame.unitsPerInch, 1000);
+    // Records follow the 22-byte placeable header and the 18-byte metafile header.
+    std::set<uint16_t> functions;
+    for (size_t at = 40; at + 6 <= bytes.size();) {
+        uint32_t words = uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8 | uint8_t(bytes[at + 2]) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+        functions.insert(uint16_t(uint8_t(bytes[at + 4]) | uint8_t(bytes[at + 5]) << 8));
+        ASSERT_GE(words, 3u);
+        at += words * 2;
+    }
+    for (uint16_t text : {0x0521, 0x0A32, 0x0626, 0x0A38, 0x02FB}) EXPECT_EQ(functions.count(text), 0u) << std::hex << text;
+    EXPECT_EQ(functions.count(0x0538), 1u);  // the shapes and the letters as polygons
+    // Drawn on screen at the print screen's size: mostly light paper with strong colours and dark
+    // figures on it.
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 785, 466);
+    cairo_t* cr = cairo_create(s);
+    sheet.Draw(cr, 0, 0, 785, 466);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    int light = 0, dark = 0, strong = 0;
+    for (int y = 0; y < 466; ++y)
+        for (int x = 0; x < 785; ++x) {
+            uint32_t c = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+            int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF, hi = std::max({r, g, b}), lo = std::min({r, g, b});
+            light += lo > 200;
+            dark += hi < 90;
+            strong += hi - lo > 120;
+        }
+    cairo_surface_destroy(s);
+    EXPECT_GT(light, 785 * 466 / 2);
+    EXPECT_GT(dark, 785 * 466 / 100);
+    EXPECT_GT(strong, 785 * 466 / 20);
 }
 
 // The messages built in for when no catalogue can be read say what the English catalogue says.

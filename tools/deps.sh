@@ -12,6 +12,7 @@ packages=(
   xvfb xauth matchbox-window-manager
   espeak-ng lame fonts-noto-color-emoji
   libwmf-bin fonts-urw-base35
+  cups cups-bsd poppler-utils printer-driver-cups-pdf
   clang
 )
 if [ "${1:-}" = sanitize ]; then

@@ -17,6 +17,7 @@
 #include "exercises/muldiv/missing_sign_times_divided.h"
 #include "exercises/muldiv/multiplication_drill.h"
 #include "exercises/muldiv/multiply_divide.h"
+#include "extras/print_screen.h"
 #include "extras/sound_dialog.h"
 #include "menu/main_menu.h"
 #include "services/run_protocol.h"
@@ -131,7 +132,7 @@ std::vector<FormFactory> RegistryFactories() {
         Make<TForm_mnozenie_dzielenie>("Form_mnozenie_dzielenie", &R::Form_mnozenie_dzielenie),
         Make<TForm_wybierz_dzialanie1>("Form_wybierz_dzialanie1", &R::Form_wybierz_dzialanie1),
         Make<TForm_ustawienia_dzwieku>("Form_ustawienia_dzwieku", &R::Form_ustawienia_dzwieku),
-        Frame("frmDrukuj", &R::frmDrukuj),
+        Make<TfrmDrukuj>("frmDrukuj", &R::frmDrukuj),
         Frame("Form_pomoc", &R::Form_pomoc),
     };
 }

@@ -35,6 +35,14 @@ constexpr MessageText kMessages[] = {
                "from its own folder (the one holding LANGUAGE), choose another language in the settings, or "
                "reinstall numi."},
     {"error9", "Something went wrong: %1. If it happens again, reinstall numi."},
+    {"error10", "The printing service of this computer is not running, so nothing was printed. Start it (or ask whoever looks after the computer), then try again."},
+    {"error11", "No printer is set up on this computer, so nothing was printed. Add a printer in the computer's printer settings, then try again."},
+    {"error12", "The printer did not take the page, so nothing was printed. Check that the printer is switched on and has paper, then try again. The printing service said: %1"},
+    {"print1", "Print the times tables"},
+    {"print2", "Printer:"},
+    {"print3", "Copies:"},
+    {"print4", "Print"},
+    {"print5", "Cancel"},
 };
 
 const char* EnglishMessage(const std::string& key) {

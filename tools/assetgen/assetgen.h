@@ -13,6 +13,8 @@ void GenerateFormPictures(const Tree& tree);
 void GenerateDataPictures(const Tree& tree);
 // The six labyrinth pictures, as metafiles.
 void GenerateMazes(const Tree& tree);
+// The multiplication-table sheet of the print screen, as a metafile.
+void GenerateTableSheet(const Tree& tree);
 void GenerateMusic(const Tree& tree);
 void CopyFonts(const Tree& tree);
 void CopyLanguages(const Tree& tree);

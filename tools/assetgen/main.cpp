@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         assetgen::GenerateFormPictures(tree);
         assetgen::GenerateDataPictures(tree);
         assetgen::GenerateMazes(tree);
+        assetgen::GenerateTableSheet(tree);
         assetgen::GenerateMusic(tree);
         assetgen::CopyLanguages(tree);
         assetgen::GenerateVoicePacks(tree);

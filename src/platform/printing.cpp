@@ -1,0 +1,127 @@
+#include "platform/printing.h"
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace numi {
+namespace {
+
+// A connection to the service, or none when nothing answers on its address.
+struct Connection {
+    http_t* http = nullptr;
+    Connection() {
+        http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    }
+    ~Connection() {
+        if (http) httpClose(http);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+};
+
+struct Dests {
+    cups_dest_t* list = nullptr;
+    int count = 0;
+    explicit Dests(http_t* http) { count = cupsGetDests2(http, &list); }
+    ~Dests() { cupsFreeDests(count, list); }
+    Dests(const Dests&) = delete;
+    Dests& operator=(const Dests&) = delete;
+    cups_dest_t* Find(const std::string& name) const { return cupsGetDest(name.c_str(), nullptr, count, list); }
+};
+
+// The service refuses the connection outright when it is down; a lookup that fails for that
+// reason counts as no service rather than no queue.
+bool ServiceGone() {
+    ipp_status_t e = cupsLastError();
+    return e == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || e == IPP_STATUS_ERROR_INTERNAL;
+}
+
+}  // namespace
+
+PrintQueues ListPrintQueues() {
+    PrintQueues result;
+    Connection c;
+    if (!c.http) {
+        result.status = PrintStatus::NoService;
+        return result;
+    }
+    Dests dests(c.http);
+    for (int i = 0; i < dests.count; ++i)
+        if (!dests.list[i].instance) result.queues.push_back({dests.list[i].name, dests.list[i].is_default != 0});
+    if (result.queues.empty()) result.status = dests.count == 0 && ServiceGone() ? PrintStatus::NoService : PrintStatus::NoQueue;
+    return result;
+}
+
+PrintMedia QueueMedia(const std::string& queue) {
+    PrintMedia media;
+    Connection c;
+    if (!c.http) {
+        media.status = PrintStatus::NoService;
+        return media;
+    }
+    Dests dests(c.http);
+    cups_dest_t* dest = dests.Find(queue);
+    if (!dest) {
+        media.status = PrintStatus::NoQueue;
+        return media;
+    }
+    cups_dinfo_t* info = cupsCopyDestInfo(c.http, dest);
+    if (!info) return media;
+    // The queue's own default paper (or the user's choice among the queue's options), by its
+    // standard name. The library's media lookup prefers a borderless letter page over it.
+    const char* name = cupsGetOption("media", dest->num_options, dest->options);
+    if (!name)
+        if (ipp_attribute_t* media_default = cupsFindDestDefault(c.http, dest, info, "media"))
+            name = ippGetString(media_default, 0, nullptr);
+    pwg_media_t* paper = name ? pwgMediaForPWG(name) : nullptr;
+    if (!paper && name) paper = pwgMediaForLegacy(name);
+    if (!paper && name) paper = pwgMediaForPPD(name);
+    cups_size_t size;
+    if (paper && paper->width > 0 && paper->length > 0) {
+        media.widthMm = std::min(paper->width, paper->length) / 100.0;
+        media.heightMm = std::max(paper->width, paper->length) / 100.0;
+    } else if (cupsGetDestMediaDefault(c.http, dest, info, 0, &size) && size.width > 0 && size.length > 0) {
+        media.widthMm = std::min(size.width, size.length) / 100.0;
+        media.heightMm = std::max(size.width, size.length) / 100.0;
+    }
+    ipp_attribute_t* resolution = cupsFindDestDefault(c.http, dest, info, "printer-resolution");
+    if (!resolution) resolution = cupsFindDestSupported(c.http, dest, info, "printer-resolution");
+    if (resolution && ippGetValueTag(resolution) == IPP_TAG_RESOLUTION) {
+        int y = 0;
+        ipp_res_t units = IPP_RES_PER_INCH;
+        int x = ippGetResolution(resolution, 0, &y, &units);
+        if (units == IPP_RES_PER_CM) x = int(x * 2.54 + 0.5);
+        if (x >= 72 && x <= 4800) media.dpi = x;
+    }
+    cupsFreeDestInfo(info);
+    return media;
+}
+
+PrintResult SubmitPdf(const std::string& queue, const std::string& pdfPath, const std::string& title, int copies) {
+    PrintResult result;
+    Connection c;
+    if (!c.http) {
+        result.status = PrintStatus::NoService;
+        return result;
+    }
+    Dests dests(c.http);
+    if (!dests.Find(queue)) {
+        result.status = PrintStatus::NoQueue;
+        return result;
+    }
+    cups_option_t* options = nullptr;
+    int count = cupsAddOption("copies", std::to_string(std::max(1, copies)).c_str(), 0, &options);
+    // The page is already landscape: a queue set to turn pages must not turn it back.
+    count = cupsAddOption("orientation-requested", "3", count, &options);
+    result.job = cupsPrintFile2(c.http, queue.c_str(), pdfPath.c_str(), title.c_str(), count, options);
+    cupsFreeOptions(count, options);
+    if (result.job <= 0) {
+        result.status = PrintStatus::Rejected;
+        result.detail = cupsLastErrorString() ? cupsLastErrorString() : "";
+    }
+    return result;
+}
+
+}  // namespace numi

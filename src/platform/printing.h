@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace numi {
+
+// The system's print service, as much of it as the program needs: which queues there are, what
+// paper a queue prints on, and one job from a ready PDF file. The service is found the way every
+// desktop program finds it (CUPS_SERVER, client.conf, the local socket).
+enum class PrintStatus { Ok, NoService, NoQueue, Rejected };
+
+struct PrintQueue {
+    std::string name;
+    bool isDefault = false;
+};
+
+struct PrintQueues {
+    PrintStatus status = PrintStatus::Ok;
+    std::vector<PrintQueue> queues;  // in the service's order
+};
+PrintQueues ListPrintQueues();
+
+// A queue's default paper in millimetres (portrait: width <= height) and its resolution in dots
+// per inch. Queues that say nothing get A4 at 300 dpi.
+struct PrintMedia {
+    PrintStatus status = PrintStatus::Ok;
+    double widthMm = 210, heightMm = 297;
+    int dpi = 300;
+};
+PrintMedia QueueMedia(const std::string& queue);
+
+// Submits the file as one job with the given title and number of copies. detail gets the
+// service's own words when the job is turned away.
+struct PrintResult {
+    PrintStatus status = PrintStatus::Ok;
+    int job = 0;
+    std::string detail;
+};
+PrintResult SubmitPdf(const std::string& queue, const std::string& pdfPath, const std::string& title, int copies);
+
+}  // namespace numi
