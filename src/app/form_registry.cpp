@@ -17,6 +17,7 @@
 #include "exercises/muldiv/missing_sign_times_divided.h"
 #include "exercises/muldiv/multiplication_drill.h"
 #include "exercises/muldiv/multiply_divide.h"
+#include "extras/help_viewer.h"
 #include "extras/sound_dialog.h"
 #include "menu/main_menu.h"
 #include "services/run_protocol.h"
@@ -132,7 +133,7 @@ std::vector<FormFactory> RegistryFactories() {
         Make<TForm_wybierz_dzialanie1>("Form_wybierz_dzialanie1", &R::Form_wybierz_dzialanie1),
         Make<TForm_ustawienia_dzwieku>("Form_ustawienia_dzwieku", &R::Form_ustawienia_dzwieku),
         Frame("frmDrukuj", &R::frmDrukuj),
-        Frame("Form_pomoc", &R::Form_pomoc),
+        Make<TForm_pomoc>("Form_pomoc", &R::Form_pomoc),
     };
 }
 

@@ -35,6 +35,8 @@ constexpr MessageText kMessages[] = {
                "from its own folder (the one holding LANGUAGE), choose another language in the settings, or "
                "reinstall numi."},
     {"error9", "Something went wrong: %1. If it happens again, reinstall numi."},
+    {"hlp1", "This help page is missing. Go on to the next page, or reinstall numi to bring it back."},
+    {"hlp2", "This help page cannot be read:"},
 };
 
 const char* EnglishMessage(const std::string& key) {
