@@ -17,6 +17,7 @@
 #include "exercises/muldiv/missing_sign_times_divided.h"
 #include "exercises/muldiv/multiplication_drill.h"
 #include "exercises/muldiv/multiply_divide.h"
+#include "extras/credits.h"
 #include "extras/help_viewer.h"
 #include "extras/sound_dialog.h"
 #include "menu/main_menu.h"
@@ -97,6 +98,10 @@ public:
     }
     void ShowSoundDialog() override {
         if (Forms().Form_ustawienia_dzwieku) Forms().Form_ustawienia_dzwieku->ShowModal();
+    }
+    void RunCredits(Form& menu, const std::vector<std::string>& voicePacks,
+                    const std::vector<std::string>& languages) override {
+        numi::RunCredits(menu, voicePacks, languages);
     }
 };
 
