@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 

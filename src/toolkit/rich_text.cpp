@@ -13,6 +13,8 @@ namespace {
 // The format measures in twips and points; the screen has 96 pixels to the inch.
 int TwipsToPx(int twips) { return twips / 15; }
 int HalfPointsToPangoSize(int halfPoints) { return halfPoints * PANGO_SCALE * 2 / 3; }
+// Some glyphs reach a little left of their origin; the text keeps clear of the box's edges.
+constexpr int kPadding = 6;
 
 Color Lighter(Color c, int by) {
     auto up = [by](uint8_t v) { return static_cast<uint8_t>(std::min(255, v + by)); };
@@ -66,9 +68,9 @@ void RichText::SetFont(const Font& f) {
 
 void RichText::Layout() {
     if (laidOut_) return;
-    LayoutAt(Width());
+    LayoutAt(Width() - 2 * kPadding);
     scrollBar_ = contentHeight_ > Height();
-    if (scrollBar_) LayoutAt(Width() - kScrollBarWidth);
+    if (scrollBar_) LayoutAt(Width() - kScrollBarWidth - 2 * kPadding);
     laidOut_ = true;
     scroll_ = std::clamp(scroll_, 0, MaxScroll());
 }
@@ -185,7 +187,7 @@ void RichText::Paint(cairo_t* cr) {
     for (const auto& b : blocks_) {
         int top = b->y - scroll_;
         if (top + b->height < 0 || top > Height()) continue;
-        cairo_move_to(cr, b->x, top);
+        cairo_move_to(cr, kPadding + b->x, top);
         pango_cairo_show_layout(cr, b->layout);
     }
     cairo_restore(cr);

@@ -130,7 +130,7 @@ std::string InlineRtf(const std::string& text) {
 
 std::string PageToRtf(const std::string& source) {
     std::string rtf =
-        "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 Tahoma;}{\\f1\\fnil\\fcharset2 Symbol;}}"
+        "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}"
         "{\\colortbl ;\\red255\\green220\\blue110;\\red190\\green235\\blue255;}\n"
         "\\viewkind4\\uc1\\pard\\sa120\\fs24 ";
     std::istringstream lines(source);
