@@ -8,6 +8,7 @@
 
 #include "formats/icon_reader.h"
 #include "formats/metafile.h"
+#include "formats/rtf_reader.h"
 #include "harness.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -88,6 +89,8 @@ TEST(ContentTest, EveryPictureIsThereInItsFormatAndSize) {
     for (const char* s : {"plus", "minus", "razy", "dzielenie", "mniej", "rowno", "wiecej"})
         forms.push_back({std::string("znak_") + s + ".numi", Kind::Icon, 57, 49});
     for (const Expected& e : forms) Check(res, e);
+    for (const char* g : {"pomoc_poczatek", "pomoc_poprzednia", "pomoc_nastepna", "pomoc_koniec"})
+        Check(res, {std::string(g) + ".numi", Kind::Icon, 49, 49});
     EXPECT_TRUE(fs::exists(data / "lnkrkl.ini"));
     EXPECT_TRUE(fs::exists(test::InstallDir() / "fonts" / "tahoma.ttf"));
 }
@@ -134,6 +137,41 @@ TEST(ContentTest, TheTableSheetIsALandscapeDrawing) {
     EXPECT_GT(light, 785 * 466 / 2);
     EXPECT_GT(dark, 785 * 466 / 100);
     EXPECT_GT(strong, 785 * 466 / 20);
+}
+
+// The help book: eleven pictures whose corner colours differ and carry white text, and eleven
+// pages in every language that read without an error and say different things.
+TEST(ContentTest, HelpBookHasElevenPagesInBothLanguages) {
+    fs::path data = test::InstallDir() / "data";
+    std::set<uint32_t> colours;
+    for (int n = 1; n <= 11; ++n) {
+        SCOPED_TRACE(n);
+        Check(data, {N("hlpi", n), Kind::Bitmap, 290, 465});
+        Picture p = Picture::Load(data / N("hlpi", n));
+        cairo_surface_flush(p.Surface());
+        const unsigned char* row =
+            cairo_image_surface_get_data(p.Surface()) + 464 * cairo_image_surface_get_stride(p.Surface());
+        uint32_t px = reinterpret_cast<const uint32_t*>(row)[289] & 0xFFFFFF;
+        colours.insert(px);
+        double luma = 0.299 * (px >> 16 & 0xFF) + 0.587 * (px >> 8 & 0xFF) + 0.114 * (px & 0xFF);
+        EXPECT_LT(luma, 110) << "white text would not read on page colour " << std::hex << px;
+    }
+    EXPECT_EQ(colours.size(), 11u);
+    for (int n = 1; n <= 11; ++n) {
+        SCOPED_TRACE(n);
+        std::string texts[2];
+        int i = 0;
+        for (const char* language : {"polski", "english"}) {
+            auto bytes = ReadFileBytes(test::InstallDir() / "LANGUAGE" / language / ("hlpd" + std::to_string(n) + ".rtf"));
+            ASSERT_TRUE(bytes) << language;
+            RtfDocument doc = ReadRtf(*bytes);
+            ASSERT_GE(doc.paragraphs.size(), 2u) << language;
+            EXPECT_TRUE(doc.paragraphs[0].runs.at(0).style.bold) << "a page starts with its heading";
+            texts[i++] = doc.Text();
+        }
+        EXPECT_NE(texts[0], texts[1]);
+        EXPECT_NE(texts[0].find_first_of("\xC4\xC5"), std::string::npos) << "the Polish page has Polish letters";
+    }
 }
 
 // The messages built in for when no catalogue can be read say what the English catalogue says.

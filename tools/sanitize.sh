@@ -23,7 +23,7 @@ cmake --build "$build" -j2
 
 mkdir -p "$build/fuzz-artifacts"
 failed=0
-for target in ini_file text_encoding language_catalogue icon_reader picture metafile; do
+for target in ini_file text_encoding language_catalogue icon_reader picture metafile rtf; do
   corpus="$build/fuzz-corpus/$target"
   log="$build/fuzz-$target.log"
   mkdir -p "$corpus"

@@ -17,6 +17,8 @@
 #include "exercises/muldiv/missing_sign_times_divided.h"
 #include "exercises/muldiv/multiplication_drill.h"
 #include "exercises/muldiv/multiply_divide.h"
+#include "extras/credits.h"
+#include "extras/help_viewer.h"
 #include "extras/print_screen.h"
 #include "extras/sound_dialog.h"
 #include "menu/main_menu.h"
@@ -98,6 +100,10 @@ public:
     void ShowSoundDialog() override {
         if (Forms().Form_ustawienia_dzwieku) Forms().Form_ustawienia_dzwieku->ShowModal();
     }
+    void RunCredits(Form& menu, const std::vector<std::string>& voicePacks,
+                    const std::vector<std::string>& languages) override {
+        numi::RunCredits(menu, voicePacks, languages);
+    }
 };
 
 }  // namespace
@@ -133,7 +139,7 @@ std::vector<FormFactory> RegistryFactories() {
         Make<TForm_wybierz_dzialanie1>("Form_wybierz_dzialanie1", &R::Form_wybierz_dzialanie1),
         Make<TForm_ustawienia_dzwieku>("Form_ustawienia_dzwieku", &R::Form_ustawienia_dzwieku),
         Make<TfrmDrukuj>("frmDrukuj", &R::frmDrukuj),
-        Frame("Form_pomoc", &R::Form_pomoc),
+        Make<TForm_pomoc>("Form_pomoc", &R::Form_pomoc),
     };
 }
 

@@ -130,7 +130,11 @@ void TForm_menu_glowne::BuildPictureButtons() {
     pb[3].click = [this] { OpenPanel(Panel_mnozenie); };
     pb[4].click = [this] { OpenPanel(Panel_dzielenie); };
     pb[5].click = [this] { OpenExitQuestion(); };
-    pb[6].click = [] {};  // the credits screen comes with its own screen
+    pb[6].click = [this] {
+        if (!State().MenuMusicOn) return;
+        OpenPanel(nullptr);
+        Screens().RunCredits(*this, Panel_ustawienia->VocalDirs->Items(), Panel_ustawienia->LanguageDirs->Items());
+    };
     pb[7].click = [this] { OpenPanel(Panel_ustawienia); };
     pb[8].click = [this] { ShowModalFrom("Form_pomoc"); };
     pb[9].click = [this] { ShowModalFrom("frmDrukuj"); };
@@ -143,6 +147,7 @@ void TForm_menu_glowne::BuildPictureButtons() {
                 OpenPanel(nullptr);
                 Panel_liczenie->SetVisible(true);
                 if (!State().MenuMusicOn) {
+                    ClearCanvas();
                     Application::Get().Repaint();
                     PlayMusic("0.xm");
                 }
@@ -185,6 +190,8 @@ void TForm_menu_glowne::RestartMenuMusic() {
     SharedState& s = State();
     if (s.MenuMusicOn) return;
     s.MenuMusicOn = true;
+    // The credits drew over the menu; the menu shows itself again.
+    ClearCanvas();
     Application::Get().Repaint();
     PlayMusic("m0a.numi");
 }

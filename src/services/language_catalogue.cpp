@@ -43,6 +43,8 @@ constexpr MessageText kMessages[] = {
     {"print3", "Copies:"},
     {"print4", "Print"},
     {"print5", "Cancel"},
+    {"hlp1", "This help page is missing. Go on to the next page, or reinstall numi to bring it back."},
+    {"hlp2", "This help page cannot be read:"},
 };
 
 const char* EnglishMessage(const std::string& key) {

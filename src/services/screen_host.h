@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace numi {
 
@@ -22,6 +23,10 @@ public:
     virtual void SetSummaryBackground(const Picture& picture) = 0;
     // The volumes dialog, modally, from any exercise (F12).
     virtual void ShowSoundDialog() = 0;
+    // The credits scrolling over the menu form, with the voice packs and languages the settings
+    // page lists; returns when a menu action stops them.
+    virtual void RunCredits(Form& menu, const std::vector<std::string>& voicePacks,
+                            const std::vector<std::string>& languages) = 0;
 };
 
 // The host of the running program; a stand-in that knows no screen until the wiring sets one.

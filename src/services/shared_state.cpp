@@ -16,6 +16,7 @@ public:
     void ShowSummary() override {}
     void SetSummaryBackground(const Picture&) override {}
     void ShowSoundDialog() override {}
+    void RunCredits(Form&, const std::vector<std::string>&, const std::vector<std::string>&) override {}
 };
 
 }  // namespace

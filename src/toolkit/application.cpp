@@ -149,6 +149,12 @@ void Application::Dispatch(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) DispatchMouse(e.button.x, e.button.y, kUp);
             break;
+        case SDL_MOUSEWHEEL:
+            if (Form* top = TopForm()) {
+                int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                if (notches) top->FormMouseWheel(notches);
+            }
+            break;
         case SDL_KEYDOWN:
             // A held key must not answer the same question again and again.
             if (!e.key.repeat)

@@ -7,4 +7,5 @@
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
 #include "toolkit/range_controls.h"
+#include "toolkit/rich_text.h"
 #include "toolkit/timer.h"

@@ -41,6 +41,8 @@ public:
     virtual void FormShow() {}
     virtual void FormClose() {}
     virtual void FormKeyDown(SDL_Keycode key) { (void)key; }
+    // One notch of the mouse wheel: positive away from the user (up), negative towards.
+    virtual void FormMouseWheel(int notches) { (void)notches; }
 
     // --- used by the application ---
     void Paint(cairo_t* cr) override;

@@ -7,8 +7,6 @@
 #include <string>
 
 namespace numi {
-namespace {
-
 PangoContext* SharedContext() {
     static PangoContext* context = [] {
         PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
@@ -21,6 +19,8 @@ PangoContext* SharedContext() {
     }();
     return context;
 }
+
+namespace {
 
 // The bitmap-only "MS Sans Serif" is refused by fontconfig; Tahoma is its scalable sister.
 const char* FamilyFor(const std::string& name) {

@@ -8,6 +8,7 @@
 #include "toolkit/geometry.h"
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoContext PangoContext;
 
 namespace numi {
 
@@ -22,6 +23,8 @@ enum class Align { Left, Center, Right };
 
 // Makes the installation's fonts known before the first text is laid out.
 void RegisterFontDirectory(const std::filesystem::path& dir);
+// The one pango context every text of the program is laid out in, with its font options.
+PangoContext* SharedContext();
 
 // A laid-out piece of text, kept until its text, font or box changes, so that drawing a label
 // again costs only the glyphs.

@@ -19,5 +19,7 @@ void GenerateMusic(const Tree& tree);
 void CopyFonts(const Tree& tree);
 void CopyLanguages(const Tree& tree);
 void GenerateVoicePacks(const Tree& tree);
+// The help book's page pictures and its pages in every language.
+void GenerateHelpPages(const Tree& tree);
 
 }  // namespace assetgen

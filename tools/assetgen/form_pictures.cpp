@@ -276,6 +276,10 @@ void GenerateFormPictures(const Tree& tree) {
     DrawArrow(true, tree.res / "strzalka_mala_prawo.numi", 46, 12);
     DrawTile("?", {0.95, 0.65, 0.10}, 49, 49, 32, tree.res / "przycisk_pomoc.numi");
     DrawTile("", {0.30, 0.45, 0.70}, 49, 49, 30, tree.res / "przycisk_drukuj.numi", "🖨️");
+    // The help book's page buttons: first, previous, next, last.
+    for (auto [sign, name] : {std::pair{"\u21E4", "pomoc_poczatek"}, std::pair{"\u25C0", "pomoc_poprzednia"},
+                              std::pair{"\u25B6", "pomoc_nastepna"}, std::pair{"\u21E5", "pomoc_koniec"}})
+        DrawTile(sign, {0.95, 0.65, 0.10}, 49, 49, 26, tree.res / (std::string(name) + ".numi"));
     DrawLogo(tree.res / "logo1.numi");
     DrawEraser(tree.res / "gumka.numi");
     DrawSplash(tree.res / "splash.numi");

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         assetgen::GenerateMusic(tree);
         assetgen::CopyLanguages(tree);
         assetgen::GenerateVoicePacks(tree);
+        assetgen::GenerateHelpPages(tree);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());
         return 1;
