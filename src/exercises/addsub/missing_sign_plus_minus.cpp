@@ -1,5 +1,6 @@
 #include "exercises/addsub/missing_sign_plus_minus.h"
 
+#include "exercises/placed_labels.h"
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
 #include "toolkit/application.h"
@@ -29,27 +30,14 @@ TForm_brakujacy_znak1::TForm_brakujacy_znak1() : ExerciseForm("Form_brakujacy_zn
     Label_komentarz->SetWordWrap(false);
     // Numbers grow to the left from their right edge (the result to the right), so that three
     // digits fit where the design placed two.
-    const struct {
-        Label** label;
-        const char* name;
-        Rect bounds;
-        Color colour;
-        Align align;
-        const char* caption;
-    } labels[] = {
-        {&Label_liczba1, "Label_liczba1", {145, 56, 100, 60}, kNumberColour, Align::Right, ""},
-        {&Label_znak, "Label_znak", {275, 55, 39, 60}, kSignColour, Align::Center, "?"},
-        {&Label_liczba2, "Label_liczba2", {315, 56, 90, 60}, kNumberColour, Align::Right, ""},
-        {&Label1, "Label1", {440, 56, 31, 60}, kSignColour, Align::Left, "="},
-        {&Label_liczba_wynik, "Label_liczba_wynik", {512, 56, 100, 60}, kNumberColour, Align::Left, ""},
-    };
-    for (const auto& l : labels) {
-        *l.label = Add<Label>(l.name, l.bounds);
-        (*l.label)->SetFont(Font{"Arial", 53, false, l.colour});
-        (*l.label)->SetAlignment(l.align);
-        (*l.label)->SetTransparent(true);
-        (*l.label)->SetCaption(l.caption);
-    }
+    const Font number{"Arial", 53, false, kNumberColour}, sign{"Arial", 53, false, kSignColour};
+    AddLabels(this, {
+        {&Label_liczba1, "Label_liczba1", {145, 56, 100, 60}, number, Align::Right},
+        {&Label_znak, "Label_znak", {275, 55, 39, 60}, sign, Align::Center, "?"},
+        {&Label_liczba2, "Label_liczba2", {315, 56, 90, 60}, number, Align::Right},
+        {&Label1, "Label1", {440, 56, 31, 60}, sign, Align::Left, "="},
+        {&Label_liczba_wynik, "Label_liczba_wynik", {512, 56, 100, 60}, number, Align::Left},
+    });
     Signs = std::make_unique<SignChoice>(this, PlusMinusButtons(), [this](int sign) { ChooseSign(sign); });
     Hint = std::make_unique<PictureHint>(this, SlotPlace);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});

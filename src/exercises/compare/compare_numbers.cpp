@@ -1,5 +1,6 @@
 #include "exercises/compare/compare_numbers.h"
 
+#include "exercises/placed_labels.h"
 #include "exercises/compare/compare_pictures.h"
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
@@ -35,25 +36,13 @@ TForm_wiecej_mniej2::TForm_wiecej_mniej2() : ExerciseForm("Form_wiecej_mniej2", 
     }
     LeftField = std::make_unique<PictureField>(Panel_lewy, "Image", 1, kRowsOfTen);
     RightField = std::make_unique<PictureField>(Panel_prawy, "Image", 101, kRowsOfTen);
-    const struct {
-        Label** label;
-        const char* name;
-        Rect bounds;
-        Color colour;
-        Align align;
-    } labels[] = {
-        // A left number of three digits grows to the left from where two end. The hint's panels
-        // reach over the top of the labels, where the digits leave room.
-        {&Label_liczba_lewa, "Label_liczba_lewa", {270, 392, 100, 60}, colors::Yellow, Align::Right},
-        {&Label_znak1, "Label_znak1", {373, 392, 58, 60}, kSignColour, Align::Center},
-        {&Label_liczba_prawa, "Label_liczba_prawa", {432, 392, 100, 60}, colors::Yellow, Align::Left},
-    };
-    for (const auto& l : labels) {
-        *l.label = Add<Label>(l.name, l.bounds);
-        (*l.label)->SetFont(Font{"Arial", 53, false, l.colour});
-        (*l.label)->SetAlignment(l.align);
-        (*l.label)->SetTransparent(true);
-    }
+    // A left number of three digits grows to the left from where two end. The hint's panels
+    // reach over the top of the labels, where the digits leave room.
+    AddLabels(this, {
+        {&Label_liczba_lewa, "Label_liczba_lewa", {270, 392, 100, 60}, Font{"Arial", 53, false, colors::Yellow}, Align::Right},
+        {&Label_znak1, "Label_znak1", {373, 392, 58, 60}, Font{"Arial", 53, false, kSignColour}, Align::Center},
+        {&Label_liczba_prawa, "Label_liczba_prawa", {432, 392, 100, 60}, Font{"Arial", 53, false, colors::Yellow}, Align::Left},
+    });
     Signs = std::make_unique<SignChoice>(this, CompareSignButtons(458, {271, 363, 455}),
                                          [this](int button) { ChooseSign(button); });
 }

@@ -1,5 +1,6 @@
 #include "exercises/compare/compare_pictures.h"
 
+#include "exercises/placed_labels.h"
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
 #include "toolkit/application.h"
@@ -46,26 +47,13 @@ TForm_wiecej_mniej::TForm_wiecej_mniej() : ExerciseForm("Form_wiecej_mniej", {kG
     for (Bevel* b : {Ramka1, Ramka2}) b->SetShape(Bevel::Shape::Frame);
     LeftField = std::make_unique<PictureField>(this, "Image", 1, ScatterLayout(false));
     RightField = std::make_unique<PictureField>(this, "Image", 101, ScatterLayout(true));
-    const struct {
-        Label** label;
-        const char* name;
-        Rect bounds;
-        int size;
-        Color colour;
-        Align align;
-    } labels[] = {
-        // The signs stand centred in the gap between the fields, the written counts either side.
-        {&Label_znak1, "Label_znak1", {368, 176, 57, 70}, 60, colors::Yellow, Align::Center},
-        {&Label_liczba_lewa, "Label_liczba_lewa", {262, 392, 100, 56}, 47, kTeal, Align::Right},
-        {&Label_znak2, "Label_znak2", {368, 384, 57, 66}, 60, kTeal, Align::Center},
-        {&Label_liczba_prawa, "Label_liczba_prawa", {440, 392, 100, 56}, 47, kTeal, Align::Left},
-    };
-    for (const auto& l : labels) {
-        *l.label = Add<Label>(l.name, l.bounds);
-        (*l.label)->SetFont(Font{"Arial", l.size, false, l.colour});
-        (*l.label)->SetAlignment(l.align);
-        (*l.label)->SetTransparent(true);
-    }
+    // The signs stand centred in the gap between the fields, the written counts either side.
+    AddLabels(this, {
+        {&Label_znak1, "Label_znak1", {368, 176, 57, 70}, Font{"Arial", 60, false, colors::Yellow}, Align::Center},
+        {&Label_liczba_lewa, "Label_liczba_lewa", {262, 392, 100, 56}, Font{"Arial", 47, false, kTeal}, Align::Right},
+        {&Label_znak2, "Label_znak2", {368, 384, 57, 66}, Font{"Arial", 60, false, kTeal}, Align::Center},
+        {&Label_liczba_prawa, "Label_liczba_prawa", {440, 392, 100, 56}, Font{"Arial", 47, false, kTeal}, Align::Left},
+    });
     Signs = std::make_unique<SignChoice>(this, CompareSignButtons(450, {269, 361, 453}),
                                          [this](int button) { ChooseSign(button); });
 }

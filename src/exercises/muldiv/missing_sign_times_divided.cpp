@@ -1,5 +1,6 @@
 #include "exercises/muldiv/missing_sign_times_divided.h"
 
+#include "exercises/placed_labels.h"
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
 #include "toolkit/application.h"
@@ -28,28 +29,14 @@ TForm_brakujacy_znak2::TForm_brakujacy_znak2() : ExerciseForm("Form_brakujacy_zn
     Label_komentarz->SetWordWrap(true);
     // 100 is wider than a number's place: the first number grows to the left from before the
     // sign, the result to the right from after the "=", each a sign's breadth away.
-    const struct {
-        Label** label;
-        const char* name;
-        Rect bounds;
-        int size;
-        Color colour;
-        Align align;
-        const char* caption;
-    } labels[] = {
-        {&Label_liczba1, "Label_liczba1", {140, 170, 150, 75}, kNumberFont, kNumberColour, Align::Right, ""},
-        {&Label_znak, "Label_znak", {304, 175, 71, 65}, kSignFont, kSignColour, Align::Center, "?"},
-        {&Label_liczba2, "Label_liczba2", {370, 170, 74, 75}, kNumberFont, kNumberColour, Align::Center, ""},
-        {&Label1, "Label1", {463, 170, 45, 75}, kNumberFont, kSignColour, Align::Left, "="},
-        {&Label_liczba_wynik, "Label_liczba_wynik", {530, 169, 150, 75}, kNumberFont, kNumberColour, Align::Left, ""},
-    };
-    for (const auto& l : labels) {
-        *l.label = Add<Label>(l.name, l.bounds);
-        (*l.label)->SetFont(Font{"Arial", l.size, false, l.colour});
-        (*l.label)->SetAlignment(l.align);
-        (*l.label)->SetTransparent(true);
-        (*l.label)->SetCaption(l.caption);
-    }
+    const Font number{"Arial", kNumberFont, false, kNumberColour}, sign{"Arial", kSignFont, false, kSignColour};
+    AddLabels(this, {
+        {&Label_liczba1, "Label_liczba1", {140, 170, 150, 75}, number, Align::Right},
+        {&Label_znak, "Label_znak", {304, 175, 71, 65}, sign, Align::Center, "?"},
+        {&Label_liczba2, "Label_liczba2", {370, 170, 74, 75}, number, Align::Center},
+        {&Label1, "Label1", {463, 170, 45, 75}, Font{"Arial", kNumberFont, false, kSignColour}, Align::Left, "="},
+        {&Label_liczba_wynik, "Label_liczba_wynik", {530, 169, 150, 75}, number, Align::Left},
+    });
     Signs = std::make_unique<SignChoice>(this, TimesDividedButtons(), [this](int sign) { ChooseSign(sign); });
 }
 
