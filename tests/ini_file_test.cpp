@@ -148,3 +148,22 @@ TEST(IniFileTest, StaleTemporariesOfInterruptedSavesAreRemoved) {
 
 }  // namespace
 }  // namespace numi
+
+namespace numi {
+namespace {
+
+// Found by fuzzing: a Windows-1250 file whose first line starts (after a blank) with "ď»ż", the
+// bytes of a UTF-8 byte-order mark, was written without the blank and read back as UTF-8, so a
+// value written into a section landed in another.
+TEST(IniFileTest, AFileKeepsItsEncodingWhenItsFirstBytesLookLikeAMark) {
+    for (std::string start : {std::string(" \xEF\xBB\xBF[Infomo\r\nx=\x8E\r\n"), std::string("\xEF\xBB\xBF" "a=1\r\n")}) {
+        IniFile ini = IniFile::Parse(start + "[Zakresy]\r\n");
+        ini.WriteInteger("Zakresy", "liczenie", -2147483647 - 1);
+        IniFile again = IniFile::Parse(ini.Serialize());
+        EXPECT_EQ(again.ReadInteger("Zakresy", "liczenie", 0), -2147483647 - 1);
+        EXPECT_EQ(again.encoding(), ini.encoding());
+    }
+}
+
+}  // namespace
+}  // namespace numi

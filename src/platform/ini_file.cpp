@@ -172,7 +172,12 @@ std::string IniFile::Serialize() const {
         out += "[" + s.name + "]\r\n";
         for (const auto& l : s.lines) put(l);
     }
-    return EncodeTextFile(out, encoding_);
+    std::string bytes = EncodeTextFile(out, encoding_);
+    // A file without a byte-order mark whose first characters encode as one (Windows-1250 "ď»ż",
+    // or U+FEFF in UTF-8 after its leading blanks were trimmed) would be read back as another
+    // encoding, its lines taken apart differently: a blank first line keeps it what it was.
+    if (encoding_ != FileEncoding::Utf8Bom && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.insert(0, "\r\n");
+    return bytes;
 }
 
 std::error_code IniFile::Save(const std::filesystem::path& path) const {
