@@ -64,11 +64,8 @@ void TForm_brakujacy_znak1::NewQuestion() {
 void TForm_brakujacy_znak1::ChooseSign(int sign) {
     if (InputBusy) return;
     BusyScope busy(InputBusy);
-    Application& app = Application::Get();
     Sign chosen = sign == kPlus ? kPlus : kMinus;
-    Label_znak->SetCaption(chosen == kPlus ? "+" : kMinusSign);
-    app.ProcessMessages();
-    app.SleepMs(1000);  // the chosen sign stays in sight before it is judged
+    ShowChosenSign(Label_znak, chosen == kPlus ? "+" : kMinusSign);
     CheckAnswer(chosen);
 }
 

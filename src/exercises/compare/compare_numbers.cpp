@@ -80,11 +80,8 @@ void TForm_wiecej_mniej2::ShowCountHint() {
 void TForm_wiecej_mniej2::ChooseSign(int button) {
     if (InputBusy) return;
     BusyScope busy(InputBusy);
-    Application& app = Application::Get();
     CompareSign chosen = CompareSignOfButton(button);
-    Label_znak1->SetCaption(CompareSignText(chosen));
-    app.ProcessMessages();
-    app.SleepMs(1000);  // the chosen sign stays in sight before it is judged
+    ShowChosenSign(Label_znak1, CompareSignText(chosen));
     CheckAnswer(chosen);
 }
 

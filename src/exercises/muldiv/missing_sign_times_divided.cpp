@@ -62,13 +62,10 @@ void TForm_brakujacy_znak2::NewQuestion() {
 void TForm_brakujacy_znak2::ChooseSign(int sign) {
     if (InputBusy) return;
     BusyScope busy(InputBusy);
-    Application& app = Application::Get();
     TimesDivided chosen = sign == kTimes ? kTimes : kDivided;
     // The operators are drawn in a typewriter face, where the dot and the colon stand out.
     Label_znak->SetFont(Font{"Courier New", kSignFont, false, kSignColour});
-    Label_znak->SetCaption(chosen == kTimes ? "\u00B7" : ":");
-    app.ProcessMessages();
-    app.SleepMs(1000);  // the chosen sign stays in sight before it is judged
+    ShowChosenSign(Label_znak, chosen == kTimes ? "\u00B7" : ":");
     CheckAnswer(chosen);
 }
 
