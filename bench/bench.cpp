@@ -141,14 +141,14 @@ int main() {
     auto firstStart = Steady::now();
     {
         cairo_t* cr = cairo_create(hd);
-        mazePicture.DrawStretched(cr, 1920, 1080);
+        mazePicture.Draw(cr, 0, 0, 1920, 1080);
         cairo_destroy(cr);
     }
     double mazeFirstMs = Ms(Steady::now() - firstStart);
     auto againStart = Steady::now();
     for (int i = 0; i < mazeFrames; ++i) {
         cairo_t* cr = cairo_create(hd);
-        mazePicture.DrawStretched(cr, 1920, 1080);
+        mazePicture.Draw(cr, 0, 0, 1920, 1080);
         cairo_destroy(cr);
     }
     double mazeAgainMs = Ms(Steady::now() - againStart) / mazeFrames;

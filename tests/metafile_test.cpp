@@ -378,7 +378,7 @@ TEST(MetafileTest, PicturesKnowMetafilesByContentAndRefuseBrokenOnes) {
     // Stretched, it is drawn as vectors over the whole target.
     Canvas canvas(300, 50);
     cairo_t* cr = cairo_create(canvas.surface());
-    p.DrawStretched(cr, 300, 50);
+    p.Draw(cr, 0, 0, 300, 50);
     cairo_destroy(cr);
     EXPECT_EQ(canvas.At(0, 0), kRed);
     EXPECT_EQ(canvas.At(299, 49), kRed);
@@ -507,7 +507,7 @@ TEST(MetafileTest, AStretchedMetafileKeepsItsPixelsUntilTheSizeChanges) {
         for (int pass = 0; pass < 2; ++pass) {
             cairo_t* cr = cairo_create(viaPicture);
             cairo_translate(cr, 10, 10);
-            maze.DrawStretched(cr, size.w, size.h);
+            maze.Draw(cr, 0, 0, size.w, size.h);
             cairo_destroy(cr);
         }
         cairo_t* cr = cairo_create(direct);

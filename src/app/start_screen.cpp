@@ -11,6 +11,8 @@
 #include "toolkit/errors.h"
 #include "toolkit/message_box.h"
 
+#include <algorithm>
+
 namespace numi {
 
 struct CardText {
@@ -22,6 +24,8 @@ struct CardText {
 namespace {
 
 constexpr Color kOrange{255, 128, 0};
+// The still moment before the first card and between the cards.
+constexpr int kPauseMs = 1010;
 
 // The helpers who made numi, shown on the third title card.
 const char* const kContributors[5] = {"Ala - pictures", "Bartek - music", "Celina - words", "Darek - tests",
@@ -80,17 +84,34 @@ void TForm_poczatkowe::GoToMenu() {
 
 bool TForm_poczatkowe::Pause() {
     Application& app = Application::Get();
-    for (int i = 0; i < 101; ++i) {
+    Clock& clock = app.GetClock();
+    const int64_t until = clock.NowMs() + kPauseMs;
+    while (true) {
         app.ProcessMessages();
         if (IntroStop || app.Terminated()) return false;
-        app.SleepMs(10);
+        if (clock.NowMs() >= until) return true;
+        clock.IdleUntil(until);
     }
-    return true;
 }
+
+namespace {
+
+// A card drawn at each step over the last without erasing leaves its edge smeared along the
+// way it came. When steps are dropped (a slow machine), the skipped strip is filled with that
+// edge as the steps would have left it.
+Rect SkippedStrip(Rect from, Rect to) {
+    if (to.x > from.x) return {from.x, from.y, to.x - from.x, from.h};
+    if (to.x < from.x) return {to.Right(), from.y, from.x - to.x, from.h};
+    if (to.y > from.y) return {from.x, from.y, from.w, to.y - from.y};
+    return {from.x, to.Bottom(), from.w, from.y - to.y};
+}
+
+}  // namespace
 
 bool TForm_poczatkowe::Slide(const std::string& card, const std::vector<CardText>& texts, int x, int y, int dx, int dy,
                              int stepMs, int steps) {
     Application& app = Application::Get();
+    Clock& clock = app.GetClock();
     ScenesShown.push_back(card);
     Picture picture;
     try {
@@ -98,31 +119,51 @@ bool TForm_poczatkowe::Slide(const std::string& card, const std::vector<CardText
     } catch (const ToolkitError&) {
         return true;  // a missing title card is left out; the others still play
     }
-    // The words are written onto the card once, before it moves.
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.Width(), picture.Height());
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_surface(cr, picture.Surface(), 0, 0);
-    cairo_paint(cr);
-    for (const CardText& t : texts) {
-        TextLayout layout;
-        layout.Set(t.text, t.font, 0, Align::Left);
-        layout.Draw(cr, t.at.x, t.at.y, 0);
-    }
-    cairo_destroy(cr);
-    Picture written = Picture::FromSurface(surface, Picture::Kind::Bitmap);
-    for (int i = 0; i < steps; ++i) {
+    // The words are written onto the card once, at the screen's resolution, before it moves.
+    Picture written = Picture::Drawn(picture.Width(), picture.Height(), app.Box().scale, [&](cairo_t* cr) {
+        picture.Draw(cr, 0, 0);
+        for (const CardText& t : texts) {
+            TextLayout layout;
+            layout.Set(t.text, t.font, 0, Align::Left);
+            layout.Draw(cr, t.at.x, t.at.y, 0);
+        }
+    });
+    // Each step has its moment on the clock: drawing does not stretch the title, and a machine
+    // too slow for every step skips some and keeps time.
+    const int64_t start = clock.NowMs();
+    const int w = written.Width(), h = written.Height();
+    Rect last;
+    for (int shown = -1;;) {
         app.ProcessMessages();
         // The window may be closed in the middle of the title.
         if (IntroStop || app.Terminated()) return false;
-        DrawOnCanvas([&](cairo_t* c) {
-            cairo_set_source_surface(c, written.Surface(), x, y);
-            cairo_paint(c);
-        });
-        Label1->SetCaption(std::to_string(dx ? x : y));
-        x += dx, y += dy;
-        app.SleepMs(stepMs);
+        int64_t elapsed = clock.NowMs() - start;
+        int due = static_cast<int>(std::min<int64_t>(steps - 1, elapsed / stepMs));
+        if (due > shown) {
+            Rect at{x + due * dx, y + due * dy, w, h};
+            Rect changed = at;
+            if (shown >= 0) changed = Union(last, at);
+            DrawOnCanvas(changed, [&](cairo_t* c) {
+                if (shown >= 0 && due > shown + 1) {
+                    Rect strip = SkippedStrip(last, at);
+                    cairo_save(c);
+                    cairo_rectangle(c, strip.x, strip.y, strip.w, strip.h);
+                    cairo_clip(c);
+                    cairo_set_source_surface(c, written.Surface(), at.x, at.y);
+                    cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
+                    cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
+                    cairo_paint(c);
+                    cairo_restore(c);
+                }
+                written.Draw(c, at.x, at.y);
+            });
+            Label1->SetCaption(std::to_string(dx ? at.x : at.y));
+            shown = due;
+            last = at;
+        }
+        if (elapsed >= static_cast<int64_t>(steps) * stepMs) return true;
+        clock.IdleUntil(std::min<int64_t>(start + static_cast<int64_t>(shown + 1) * stepMs, start + static_cast<int64_t>(steps) * stepMs));
     }
-    return true;
 }
 
 void TForm_poczatkowe::Timer1Timer() {

@@ -197,23 +197,18 @@ void RunCredits(Form& menu, const std::vector<std::string>& voicePacks, const st
     PlayMusic("m0.numi");
     s.CreditsStepDelay = 40;
 
-    // Rendered once; every step only copies it.
+    // Rendered once, at the screen's own resolution; every step only copies it.
     const int height = kRowHeight * static_cast<int>(rows.size()) + kTop;
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPictureWidth, height);
-    cairo_t* cr = cairo_create(picture);
-    FillRect(cr, 0, 0, kPictureWidth, height, kBand);
-    try {
-        Picture logo = Picture::Load(s.ResourcePath("logo1.numi"));
-        cairo_save(cr);
-        cairo_translate(cr, 195, 0);
-        logo.DrawStretched(cr, logo.Width(), logo.Height());
-        cairo_restore(cr);
-    } catch (const std::exception&) {
-        // The credits read as well without their logo.
-    }
-    for (size_t i = 0; i < rows.size() && !s.MenuMusicOn; ++i)
-        DrawRowText(cr, rows[i], kTop + kRowHeight * static_cast<int>(i));
-    cairo_destroy(cr);
+    Picture picture = Picture::Drawn(kPictureWidth, height, Application::Get().Box().scale, [&](cairo_t* cr) {
+        FillRect(cr, 0, 0, kPictureWidth, height, kBand);
+        try {
+            Picture::Load(s.ResourcePath("logo1.numi")).Draw(cr, 195, 0);
+        } catch (const std::exception&) {
+            // The credits read as well without their logo.
+        }
+        for (size_t i = 0; i < rows.size() && !s.MenuMusicOn; ++i)
+            DrawRowText(cr, rows[i], kTop + kRowHeight * static_cast<int>(i));
+    });
 
     while (!s.MenuMusicOn) {
         int y = menu.Height();
@@ -225,23 +220,20 @@ void RunCredits(Form& menu, const std::vector<std::string>& voicePacks, const st
                 break;
             }
             --y;
-            menu.DrawOnCanvas([&](cairo_t* c) {
-                cairo_set_source_surface(c, picture, kPicturePlace.x, y);
-                cairo_paint(c);
-            });
+            menu.DrawOnCanvas(Rect{kPicturePlace.x, y, kPictureWidth, height + 1},
+                              [&](cairo_t* c) { picture.Draw(c, kPicturePlace.x, y); });
         }
         if (!running || !Pause(191, 10)) break;
-        menu.DrawOnCanvas([&](cairo_t* c) {
+        menu.DrawOnCanvas(kCaption, [&](cairo_t* c) {
             FillRect(c, kCaption.x, kCaption.y, kCaption.w, kCaption.h, kBand);
             cairo_translate(c, kCaption.x, kCaption.y);
             DrawRowText(c, {"numi", "", "Tahoma", "10"}, 0);
             DrawRowText(c, {kYears, "", "Tahoma", "10"}, kRowHeight);
         });
         if (!Pause(371, 20)) break;
-        menu.DrawOnCanvas([&](cairo_t* c) { FillRect(c, kCaption.x, kCaption.y, kCaption.w, kCaption.h, kBand); });
+        menu.DrawOnCanvas(kCaption, [&](cairo_t* c) { FillRect(c, kCaption.x, kCaption.y, kCaption.w, kCaption.h, kBand); });
         if (!Pause(171, 10)) break;
     }
-    cairo_surface_destroy(picture);
 }
 
 }  // namespace numi

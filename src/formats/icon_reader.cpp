@@ -1,5 +1,6 @@
 #include "formats/icon_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -90,6 +91,18 @@ DecodedImage DecodeDib(std::string_view dib) {
 
 bool LooksLikeIcon(std::string_view b) {
     return b.size() >= 6 && b[0] == 0 && b[1] == 0 && (b[2] == 1 || b[2] == 2) && b[3] == 0 && (b[4] || b[5]);
+}
+
+std::vector<int> IconSizes(std::string_view bytes) {
+    if (!LooksLikeIcon(bytes)) throw std::runtime_error("not an icon file");
+    std::vector<int> sizes;
+    for (int i = 0, count = U16(bytes, 4); i < count; ++i) {
+        size_t e = 6 + 16 * static_cast<size_t>(i);
+        sizes.push_back(U8(bytes, e) ? U8(bytes, e) : 256);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
 }
 
 IconImage ReadIcon(std::string_view bytes, int preferredSize) {

@@ -29,5 +29,7 @@ bool LooksLikeIcon(std::string_view bytes);
 // every alpha byte is zero, in which case the mask decides. Throws std::runtime_error on
 // malformed data.
 IconImage ReadIcon(std::string_view bytes, int preferredSize = 32);
+// The widths of the images the icon holds, each once, smallest first.
+std::vector<int> IconSizes(std::string_view bytes);
 
 }  // namespace numi

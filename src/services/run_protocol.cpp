@@ -4,6 +4,7 @@
 #include "services/shared_state.h"
 #include "services/sound.h"
 #include "toolkit/controls.h"
+#include "toolkit/drawing.h"
 #include "toolkit/form.h"
 #include "toolkit/application.h"
 #include "toolkit/errors.h"
@@ -35,12 +36,21 @@ Picture LoadIfPresent(const std::filesystem::path& path) {
     }
 }
 
-void DrawCreature(Form& form, const Picture& creature) {
+// The creature is taken from where it stood (fromX) before it is drawn a step further: one with
+// see-through edges walks over any screen's own background and leaves no trail. Only the two
+// places are drawn again.
+void DrawCreature(Form& form, const Picture& creature, int fromX) {
     if (creature.Empty()) return;
     int x = State().CreatureX;
-    form.DrawOnCanvas([&](cairo_t* cr) {
-        cairo_set_source_surface(cr, creature.Surface(), x, kCreatureY);
-        cairo_paint(cr);
+    Rect before{fromX, kCreatureY, creature.Width(), creature.Height()};
+    Rect now{x, kCreatureY, creature.Width(), creature.Height()};
+    form.DrawOnCanvas(Union(before, now), [&](cairo_t* cr) {
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        SnappedRectangle(cr, before.x, before.y, before.w, before.h);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        creature.Draw(cr, now.x, now.y);
     });
 }
 
@@ -98,14 +108,14 @@ void AdvanceCreature(int count, Form& form) {
     }
     Picture creature = LoadIfPresent(s.CreatureFile);
     if (count == 0) {
-        DrawCreature(form, creature);
+        DrawCreature(form, creature, s.CreatureX);
         return;
     }
     int steps = (887 / count) / 3;
     for (int i = 0; i <= steps; ++i) {
         s.CreatureX += 3;
         WaitMs(10);
-        DrawCreature(form, creature);
+        DrawCreature(form, creature, s.CreatureX - 3);
     }
 }
 

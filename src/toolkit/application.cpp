@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "toolkit/controls.h"
+#include "toolkit/drawing.h"
 #include "toolkit/errors.h"
 #include "toolkit/form.h"
 #include "toolkit/message_box.h"
@@ -43,13 +44,15 @@ Application::Application(std::unique_ptr<Clock> clock, std::unique_ptr<Display> 
     // SDL marks the end of each poll cycle with an event of its own; a wait with a timeout then
     // takes that marker for input and returns at once, turning every pause into a busy loop.
     SDL_EventState(SDL_POLLSENTINEL, SDL_IGNORE);
-    frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kDesignWidth, kDesignHeight);
+    damage_ = cairo_region_create();
     g_application = this;
+    Invalidate();
 }
 
 Application::~Application() {
     g_application = nullptr;
-    cairo_surface_destroy(frame_);
+    if (frame_) cairo_surface_destroy(frame_);
+    cairo_region_destroy(damage_);
     display_.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
@@ -73,7 +76,7 @@ void Application::ProcessMessages() {
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Guard([&] { Dispatch(e); });
     FireDueTimers();
-    if (dirty_) Repaint();
+    if (!cairo_region_is_empty(damage_)) Repaint();
 }
 
 void Application::Run(Form& mainForm) {
@@ -138,7 +141,7 @@ void Application::Dispatch(const SDL_Event& e) {
             else Terminate();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) dirty_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Invalidate();
             break;
         case SDL_MOUSEMOTION:
             DispatchMouse(e.motion.x, e.motion.y, kMove);
@@ -251,7 +254,7 @@ void Application::ShowForm(Form& form) {
     shown_.push_back(&form);
     form.SetShownByApplication(true);
     form.SetVisible(true);
-    dirty_ = true;
+    Invalidate();
 }
 
 void Application::HideForm(Form& form) {
@@ -262,7 +265,7 @@ void Application::HideForm(Form& form) {
     form.SetVisible(false);
     if (hover_ && IsInside(hover_, &form)) UpdateHover(nullptr);
     if (pressed_ && IsInside(pressed_, &form)) pressed_ = nullptr;
-    dirty_ = true;
+    Invalidate();
 }
 
 void Application::ShowModal(Form& form) {
@@ -280,10 +283,52 @@ void Application::ShowModal(Form& form) {
 
 Form* Application::TopForm() const { return shown_.empty() ? nullptr : shown_.back(); }
 
+Letterbox Application::Box() const {
+    Size win = display_->WindowSize();
+    return FitDesign(win.w, win.h);
+}
+
+void Application::Invalidate() {
+    Size win = display_->WindowSize();
+    cairo_rectangle_int_t all{0, 0, std::max(win.w, 1), std::max(win.h, 1)};
+    cairo_region_union_rectangle(damage_, &all);
+}
+
+void Application::Invalidate(const Rect& design) {
+    if (design.w <= 0 || design.h <= 0) return;
+    Letterbox box = Box();
+    // A pixel more on each side: smoothed edges reach into the neighbouring window pixel.
+    Point a = DesignToWindow(box, design.x, design.y), b = DesignToWindow(box, design.Right(), design.Bottom());
+    cairo_rectangle_int_t r{a.x - 1, a.y - 1, b.x - a.x + 2, b.y - a.y + 2};
+    cairo_region_union_rectangle(damage_, &r);
+}
+
 void Application::Compose() {
+    Size win = display_->WindowSize();
+    win = {std::max(win.w, 1), std::max(win.h, 1)};
+    if (!frame_ || cairo_image_surface_get_width(frame_) != win.w || cairo_image_surface_get_height(frame_) != win.h) {
+        if (frame_) cairo_surface_destroy(frame_);
+        frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, win.w, win.h);
+        Invalidate();
+    }
+    cairo_rectangle_int_t all{0, 0, win.w, win.h};
+    cairo_region_intersect_rectangle(damage_, &all);
     cairo_t* cr = cairo_create(frame_);
+    for (int i = 0, n = cairo_region_num_rectangles(damage_); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(damage_, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
+    // The forms keep their design coordinates; the scale lays text out at its real size and
+    // lines at whole window pixels, so nothing is blurred by stretching.
+    Letterbox box = FitDesign(win.w, win.h);
+    cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+    cairo_clip(cr);
+    cairo_translate(cr, box.x, box.y);
+    cairo_scale(cr, box.scale, box.scale);
     // Nothing below the topmost opaque full-screen form can be seen.
     size_t first = 0;
     for (size_t i = shown_.size(); i-- > 0;) {
@@ -296,7 +341,7 @@ void Application::Compose() {
     for (size_t i = first; i < shown_.size(); ++i) {
         Form* f = shown_[i];
         cairo_save(cr);
-        cairo_rectangle(cr, f->Left(), f->Top(), f->Width(), f->Height());
+        SnappedRectangle(cr, f->Left(), f->Top(), f->Width(), f->Height());
         cairo_clip(cr);
         cairo_translate(cr, f->Left(), f->Top());
         f->Paint(cr);
@@ -308,11 +353,13 @@ void Application::Compose() {
 
 void Application::Repaint() {
     Compose();
-    display_->Present(frame_);
-    dirty_ = false;
+    display_->Present(frame_, damage_);
+    cairo_region_destroy(damage_);
+    damage_ = cairo_region_create();
 }
 
 cairo_surface_t* Application::Frame() {
+    Invalidate();
     Compose();
     return frame_;
 }

@@ -48,11 +48,16 @@ public:
     // A plain pause: input waits until the next time messages are processed.
     void SleepMs(int ms);
 
-    void Invalidate() { dirty_ = true; }
-    // Draws and shows the screen now.
+    // Asks for the whole screen to be drawn again at the next chance.
+    void Invalidate();
+    // Only this rectangle of the design (what one control or one step of an animation changed).
+    void Invalidate(const Rect& design);
+    // Draws and shows what changed, now.
     void Repaint();
-    // The screen as last drawn (800 x 600); composes it first if it is out of date.
+    // The whole screen, drawn afresh at the window's size.
     cairo_surface_t* Frame();
+    // Where the design lies in the window, and at what scale it is drawn.
+    Letterbox Box() const;
 
     // Runs f; an error that escapes is shown in a message box and the program goes on.
     void Guard(const std::function<void()>& f);
@@ -79,19 +84,21 @@ private:
     void DispatchMouse(int wx, int wy, int kind);
     void FireDueTimers();
     void Idle();
+    // Draws the damaged part of the frame (all of it when the window's size changed).
     void Compose();
     void UpdateHover(Control* c);
 
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Display> display_;
     cairo_surface_t* frame_ = nullptr;
+    // What must be drawn again, in window pixels.
+    cairo_region_t* damage_ = nullptr;
     std::string title_;
     std::vector<Form*> shown_;
     std::vector<Timer*> timers_;
     Form* mainForm_ = nullptr;
     Control* hover_ = nullptr;
     Control* pressed_ = nullptr;
-    bool dirty_ = true;
     bool terminated_ = false;
     bool showingError_ = false;
 };

@@ -63,10 +63,7 @@ void SpeedButton::Paint(cairo_t* cr) {
     double x = (Width() - total) / 2 + (down ? 1 : 0);
     double shift = down ? 1 : 0;
     cairo_push_group(cr);
-    if (!glyph_.Empty()) {
-        cairo_set_source_surface(cr, glyph_.Surface(), static_cast<int>(x), (Height() - glyph_.Height()) / 2 + shift);
-        cairo_paint(cr);
-    }
+    if (!glyph_.Empty()) glyph_.Draw(cr, static_cast<int>(x), (Height() - glyph_.Height()) / 2 + shift);
     if (!text_.Empty()) text_.Layout().Draw(cr, static_cast<int>(x + glyph_.Width() + gap), (Height() - text.h) / 2 + shift, 0);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, Enabled() ? 1.0 : 0.4);

@@ -1,6 +1,7 @@
 #include "toolkit/control.h"
 
 #include "toolkit/application.h"
+#include "toolkit/drawing.h"
 #include "toolkit/form.h"
 
 namespace numi {
@@ -45,6 +46,7 @@ Rect Control::FormBounds() const {
 }
 
 void Control::SetBounds(Rect r) {
+    Invalidate();
     bounds_ = r;
     Invalidate();
 }
@@ -74,16 +76,30 @@ void Control::SetHovered(bool h) {
 }
 
 void Control::Invalidate() {
-    if (Application::Exists()) Application::Get().Invalidate();
+    if (!Application::Exists()) return;
+    const Control* top = this;
+    while (top->parent_) top = top->parent_;
+    auto* form = dynamic_cast<const Form*>(top);
+    // A form that is not on the screen is drawn whole when it is shown.
+    if (!form || !form->IsShown()) return;
+    Rect r = top == this ? Rect{0, 0, bounds_.w, bounds_.h} : FormBounds();
+    r.h += PaintOverflow();
+    Application::Get().Invalidate(Rect{r.x + top->bounds_.x, r.y + top->bounds_.y, r.w, r.h});
 }
 
 void Control::Paint(cairo_t* cr) { PaintChildren(cr, false), PaintChildren(cr, true); }
 
 void Control::PaintChildren(cairo_t* cr, bool windowed) {
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
     for (const auto& child : children_) {
         if (!child->visible_ || child->IsWindowed() != windowed) continue;
+        const Rect& b = child->bounds_;
+        int h = b.h + child->PaintOverflow();
+        // Only what changed is drawn again; a child wholly outside it is left alone.
+        if (b.x >= cx1 || b.y >= cy1 || b.x + b.w <= cx0 || b.y + h <= cy0) continue;
         cairo_save(cr);
-        cairo_rectangle(cr, child->bounds_.x, child->bounds_.y, child->bounds_.w, child->bounds_.h + child->PaintOverflow());
+        SnappedRectangle(cr, b.x, b.y, b.w, h);
         cairo_clip(cr);
         cairo_translate(cr, child->bounds_.x, child->bounds_.y);
         child->Paint(cr);

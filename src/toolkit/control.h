@@ -67,7 +67,7 @@ public:
     std::function<void(int x, int y)> OnMouseDown;
     std::function<void(int x, int y)> OnMouseUp;
 
-    // Asks for the screen to be drawn again at the next chance.
+    // Asks for the control's part of the screen to be drawn again at the next chance.
     void Invalidate();
 
     // --- used by the toolkit ---

@@ -1,6 +1,8 @@
 #include "toolkit/display.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "toolkit/errors.h"
 #include "toolkit/picture.h"
@@ -36,6 +38,10 @@ std::optional<Point> WindowToDesign(const Letterbox& box, int wx, int wy) {
     int x = static_cast<int>((wx - box.x) / box.scale);
     int y = static_cast<int>((wy - box.y) / box.scale);
     return Point{std::min(x, kDesignWidth - 1), std::min(y, kDesignHeight - 1)};
+}
+
+Point DesignToWindow(const Letterbox& box, double x, double y) {
+    return {box.x + static_cast<int>(std::floor(x * box.scale + 0.5)), box.y + static_cast<int>(std::floor(y * box.scale + 0.5))};
 }
 
 namespace {
@@ -76,18 +82,15 @@ WindowDisplay::WindowDisplay() {
 void WindowDisplay::Open() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (DrawsNowhere(driver) && !AskedFor(driver)) throw ToolkitError(NoScreenMessage());
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The window's surface is the screen's own memory where the window system offers it (shared
+    // memory on X11); left to itself SDL may put an OpenGL texture behind it instead.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow("numi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignWidth, kDesignHeight,
-                               SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!window_) throw ToolkitError(std::string("numi could not open its window: ") + SDL_GetError());
-    // Without a graphics driver that accelerates, SDL's own software renderer still draws.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) throw ToolkitError(std::string("numi could not draw in its window: ") + SDL_GetError());
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kDesignWidth,
-                                 kDesignHeight);
-    if (!texture_) throw ToolkitError(std::string("numi could not draw in its window: ") + SDL_GetError());
+    if (!SDL_GetWindowSurface(window_))
+        throw ToolkitError(std::string("numi could not draw in its window: ") + SDL_GetError());
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     WaitUntilOnScreen();
@@ -114,8 +117,6 @@ void WindowDisplay::Release() {
     if (arrow_) SDL_FreeCursor(arrow_);
     if (hand_) SDL_FreeCursor(hand_);
     if (custom_) SDL_FreeCursor(custom_);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -126,18 +127,42 @@ Size WindowDisplay::WindowSize() const {
     return {w, h};
 }
 
-void WindowDisplay::Present(cairo_surface_t* frame) {
+void WindowDisplay::Present(cairo_surface_t* frame, const cairo_region_t* changed) {
+    // The surface goes with every change of the window's size; asking again gives the new one.
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) return;
     cairo_surface_flush(frame);
-    // cairo's ARGB32 is premultiplied, but the frame is opaque, so it is also straight ARGB8888.
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame), cairo_image_surface_get_stride(frame));
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    Letterbox box = FitDesign(ow, oh);
-    SDL_Rect dst{box.x, box.y, box.w, box.h};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    int fw = cairo_image_surface_get_width(frame), fh = cairo_image_surface_get_height(frame);
+    if (fw != screen->w || fh != screen->h) return;  // a frame for the old size: the next one follows
+    const unsigned char* src = cairo_image_surface_get_data(frame);
+    int srcStride = cairo_image_surface_get_stride(frame);
+    bool sameFormat = screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0xFF0000 &&
+                      screen->format->Gmask == 0xFF00 && screen->format->Bmask == 0xFF;
+    rects_.clear();
+    SDL_Rect all{0, 0, screen->w, screen->h};
+    for (int i = 0, n = cairo_region_num_rectangles(changed); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(changed, i, &r);
+        SDL_Rect d{r.x, r.y, r.width, r.height};
+        if (SDL_IntersectRect(&d, &all, &d)) rects_.push_back(d);
+    }
+    if (sameFormat && SDL_LockSurface(screen) == 0) {
+        // cairo's ARGB32 is premultiplied, but the frame is opaque, so it is also plain XRGB.
+        for (const SDL_Rect& d : rects_)
+            for (int y = d.y; y < d.y + d.h; ++y)
+                std::memcpy(static_cast<unsigned char*>(screen->pixels) + y * screen->pitch + d.x * 4,
+                            src + y * srcStride + d.x * 4, static_cast<size_t>(d.w) * 4);
+        SDL_UnlockSurface(screen);
+    } else {
+        for (SDL_Rect d : rects_) {
+            SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(src + d.y * srcStride + d.x * 4),
+                                                                   d.w, d.h, 32, srcStride, SDL_PIXELFORMAT_ARGB8888);
+            if (!part) continue;
+            SDL_BlitSurface(part, nullptr, screen, &d);
+            SDL_FreeSurface(part);
+        }
+    }
+    if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 void WindowDisplay::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }

@@ -18,6 +18,8 @@ struct Letterbox {
 Letterbox FitDesign(int windowW, int windowH);
 // A window point in design coordinates; nothing when it falls in a bar.
 std::optional<Point> WindowToDesign(const Letterbox& box, int wx, int wy);
+// The window pixel where a design point lands (its top-left corner when a design pixel covers several).
+Point DesignToWindow(const Letterbox& box, double x, double y);
 
 enum class CursorKind { Default, Hand, Custom };
 
@@ -40,9 +42,11 @@ class Picture;
 class Display {
 public:
     virtual ~Display() = default;
-    // The size mouse coordinates of SDL events refer to.
+    // The size mouse coordinates of SDL events refer to, and of the frames it shows.
     virtual Size WindowSize() const = 0;
-    virtual void Present(cairo_surface_t* frame) = 0;
+    // Shows the frame (of WindowSize) where it differs from what is on the screen: only the
+    // rectangles of `changed`, in window pixels.
+    virtual void Present(cairo_surface_t* frame, const cairo_region_t* changed) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetCursor(CursorKind kind) = 0;
     virtual void Minimise() = 0;
@@ -60,7 +64,12 @@ class HeadlessDisplay : public Display {
 public:
     explicit HeadlessDisplay(Size window = {kDesignWidth, kDesignHeight}) : window_(window) {}
     Size WindowSize() const override { return window_; }
-    void Present(cairo_surface_t*) override { ++presents_; }
+    void Present(cairo_surface_t*, const cairo_region_t* changed) override {
+        ++presents_;
+        cairo_rectangle_int_t r;
+        cairo_region_get_extents(changed, &r);
+        lastChanged_ = {r.x, r.y, r.width, r.height};
+    }
     void SetTitle(const std::string& title) override { title_ = title; }
     void SetCursor(CursorKind kind) override { cursor_ = kind; }
     void Minimise() override { minimised_ = true; }
@@ -85,6 +94,8 @@ public:
     bool customCursor = false;
 
     int presents() const { return presents_; }
+    // The bounds of what the last frame changed, in window pixels.
+    Rect lastChanged() const { return lastChanged_; }
     const std::string& title() const { return title_; }
     CursorKind cursor() const { return cursor_; }
     bool minimised() const { return minimised_; }
@@ -92,13 +103,14 @@ public:
 private:
     Size window_;
     int presents_ = 0;
+    Rect lastChanged_;
     std::string title_;
     CursorKind cursor_ = CursorKind::Default;
     bool minimised_ = false;
 };
 
-// One full-screen SDL window; the composed design frame is streamed into a texture and drawn
-// letterboxed. Throws ToolkitError, in words a person can act on, when there is no screen (SDL's
+// One full-screen SDL window, drawn through its own surface: no graphics library (OpenGL) is
+// loaded, which costs a software-rendering machine half a second and tens of megabytes. Throws ToolkitError, in words a person can act on, when there is no screen (SDL's
 // offscreen and dummy drivers count as none unless SDL_VIDEODRIVER names them) or no window.
 class WindowDisplay : public Display {
 public:
@@ -108,7 +120,7 @@ public:
     WindowDisplay& operator=(const WindowDisplay&) = delete;
 
     Size WindowSize() const override;
-    void Present(cairo_surface_t* frame) override;
+    void Present(cairo_surface_t* frame, const cairo_region_t* changed) override;
     void SetTitle(const std::string& title) override;
     void SetCursor(CursorKind kind) override;
     void Minimise() override;
@@ -124,8 +136,7 @@ private:
     void Release();
     void WaitUntilOnScreen();
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Rect> rects_;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* custom_ = nullptr;

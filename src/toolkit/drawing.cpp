@@ -1,10 +1,40 @@
 #include "toolkit/drawing.h"
 
+#include <cmath>
+
 namespace numi {
+
+bool SnappedDeviceRect(cairo_t* cr, double x, double y, double w, double h, Rect& device) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+    double x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    int left = static_cast<int>(std::floor(x0 + 0.5)), top = static_cast<int>(std::floor(y0 + 0.5));
+    int right = static_cast<int>(std::floor(x1 + 0.5)), bottom = static_cast<int>(std::floor(y1 + 0.5));
+    // A thin line of the design must not vanish where the screen is smaller than the design.
+    if (w > 0 && right == left) ++right;
+    if (h > 0 && bottom == top) ++bottom;
+    device = {left, top, right - left, bottom - top};
+    return true;
+}
+
+void SnappedRectangle(cairo_t* cr, double x, double y, double w, double h) {
+    Rect d;
+    if (!SnappedDeviceRect(cr, x, y, w, h, d)) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    double x0 = d.x, y0 = d.y, x1 = d.Right(), y1 = d.Bottom();
+    cairo_device_to_user(cr, &x0, &y0);
+    cairo_device_to_user(cr, &x1, &y1);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+}
 
 void FillRect(cairo_t* cr, double x, double y, double w, double h, Color c) {
     cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
-    cairo_rectangle(cr, x, y, w, h);
+    SnappedRectangle(cr, x, y, w, h);
     cairo_fill(cr);
 }
 

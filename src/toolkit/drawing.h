@@ -6,6 +6,13 @@
 namespace numi {
 
 // Shared drawing helpers for the controls and the toolkit's own forms.
+
+// A rectangle of user space moved out to whole device pixels. At a scale that is not whole, edges
+// that meet in the design then meet on the screen (no seam of background between them) and a line
+// one design pixel wide stays one solid line instead of two half-grey ones.
+void SnappedRectangle(cairo_t* cr, double x, double y, double w, double h);
+// The same rectangle in device pixels (x, y, w, h); false when user space is turned or skewed.
+bool SnappedDeviceRect(cairo_t* cr, double x, double y, double w, double h, Rect& device);
 void FillRect(cairo_t* cr, double x, double y, double w, double h, Color c);
 void Draw3dFrame(cairo_t* cr, double w, double h, bool raised);
 

@@ -1,5 +1,7 @@
 #include "toolkit/form.h"
 
+#include <cmath>
+
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 
@@ -47,11 +49,31 @@ void Form::Close() {
 void Form::Hide() { Application::Get().HideForm(*this); }
 
 void Form::DrawOnCanvas(const std::function<void(cairo_t*)>& draw) {
-    if (!canvas_) canvas_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width(), Height());
+    DrawOnCanvas(Rect{0, 0, Width(), Height()}, draw);
+}
+
+void Form::DrawOnCanvas(const Rect& changed, const std::function<void(cairo_t*)>& draw) {
+    double scale = Application::Get().Box().scale;
+    if (!canvas_ || canvasScale_ != scale) {
+        // The window changed its size under a drawn layer (a display mode switched): what was
+        // drawn is kept, stretched to the new scale.
+        cairo_surface_t* old = canvas_;
+        canvas_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(Width() * scale)),
+                                             static_cast<int>(std::ceil(Height() * scale)));
+        cairo_surface_set_device_scale(canvas_, scale, scale);
+        if (old) {
+            cairo_t* cr = cairo_create(canvas_);
+            cairo_set_source_surface(cr, old, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_destroy(old);
+        }
+        canvasScale_ = scale;
+    }
     cairo_t* cr = cairo_create(canvas_);
     draw(cr);
     cairo_destroy(cr);
-    Invalidate();
+    if (IsShown()) Application::Get().Invalidate(Rect{Left() + changed.x, Top() + changed.y, changed.w, changed.h});
 }
 
 void Form::ClearCanvas() {

@@ -33,8 +33,11 @@ public:
     bool IsModal() const { return modal_; }
 
     // Drawing that stays on top of the form's pictures until the form is shown again or the layer
-    // is cleared (the creature, the title cards, the credits).
+    // is cleared (the creature, the title cards, the credits). The layer has the window's
+    // resolution; draw is given the form's design coordinates. With `changed`, only that part of
+    // the form (where draw drew) is shown again: an animation step costs its own size.
     void DrawOnCanvas(const std::function<void(cairo_t*)>& draw);
+    void DrawOnCanvas(const Rect& changed, const std::function<void(cairo_t*)>& draw);
     void ClearCanvas();
 
     // Handlers a form overrides. Keys reach the form before its controls.
@@ -56,6 +59,7 @@ private:
     Color color_ = colors::ButtonFace;
     bool shown_ = false;
     cairo_surface_t* canvas_ = nullptr;
+    double canvasScale_ = 1.0;
 };
 
 }  // namespace numi

@@ -18,6 +18,13 @@ struct Rect {
     int Bottom() const { return y + h; }
 };
 
+// The smallest rectangle holding both.
+inline Rect Union(const Rect& a, const Rect& b) {
+    int x0 = a.x < b.x ? a.x : b.x, y0 = a.y < b.y ? a.y : b.y;
+    int x1 = a.Right() > b.Right() ? a.Right() : b.Right(), y1 = a.Bottom() > b.Bottom() ? a.Bottom() : b.Bottom();
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // Colours arrive from the design as one number with red in the low byte (2168011 is red 203,
 // green 20, blue 33), or by name.
 struct Color {

@@ -41,15 +41,12 @@ void Image::SetAutoSize(bool a) {
 void Image::Paint(cairo_t* cr) {
     if (shown_.Empty()) return;
     if (stretch_) {
-        shown_.DrawStretched(cr, Width(), Height());
+        shown_.Draw(cr, 0, 0, Width(), Height());
         return;
     }
-    cairo_save(cr);
-    double x = center_ ? (Width() - shown_.Width()) / 2 : 0;
-    double y = center_ ? (Height() - shown_.Height()) / 2 : 0;
-    cairo_set_source_surface(cr, shown_.Surface(), x, y);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    int x = center_ ? (Width() - shown_.Width()) / 2 : 0;
+    int y = center_ ? (Height() - shown_.Height()) / 2 : 0;
+    shown_.Draw(cr, x, y);
 }
 
 }  // namespace numi

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "formats/icon_reader.h"
 #include "formats/metafile.h"
 #include "platform/files.h"
+#include "toolkit/drawing.h"
 #include "toolkit/errors.h"
 
 namespace numi {
@@ -196,6 +198,126 @@ cairo_surface_t* DecodePng(std::string_view bytes) {
     return argb;
 }
 
+// Pictures of ours made at twice their layout size say so by their resolution: 192 dots per
+// inch where a screen picture has 96. Any other resolution (a camera's 72, a scanner's 300) is
+// a picture of one size.
+constexpr int kFineDpi = 192;
+
+bool BitmapMarkedFine(std::string_view b) {
+    if (b.size() < 46 || Le32(b, 14) < 40) return false;
+    uint32_t ppm = Le32(b, 38);
+    return std::abs(static_cast<int>(std::lround(ppm * 0.0254)) - kFineDpi) <= 1;
+}
+
+bool JpegMarkedFine(std::string_view b) {
+    // The JFIF segment follows the start marker: "JFIF\0", version, units (1 = per inch), density.
+    if (b.size() < 18 || b.substr(6, 5) != std::string_view("JFIF\0", 5)) return false;
+    return static_cast<uint8_t>(b[13]) == 1 && Be16(b, 14) == kFineDpi && Be16(b, 16) == kFineDpi;
+}
+
+// A bitmap's or JPEG's pixels, or nothing (IMG_GetError says why).
+cairo_surface_t* DecodeRaster(std::string_view data, bool bitmap) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    SDL_Surface* s = bitmap ? IMG_LoadBMP_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    if (!s) return nullptr;
+    cairo_surface_t* c = nullptr;
+    try {
+        c = CairoFromSdl(s);
+    } catch (...) {
+        SDL_FreeSurface(s);
+        throw;
+    }
+    SDL_FreeSurface(s);
+    return c;
+}
+
+cairo_surface_t* ScaledCopy(cairo_surface_t* from, int w, int h) {
+    cairo_surface_t* out = NewSurface(w, h);
+    cairo_t* cr = cairo_create(out);
+    cairo_scale(cr, static_cast<double>(w) / cairo_image_surface_get_width(from),
+                static_cast<double>(h) / cairo_image_surface_get_height(from));
+    cairo_set_source_surface(cr, from, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return out;
+}
+
+// Pictures scaled to the screen, kept for the next repaint: scaling a full-screen background costs
+// milliseconds, copying it a fraction of that. The cache is bounded (the least recently drawn go
+// first) and forgets a picture when its last copy is gone.
+class ScaledPixels {
+public:
+    cairo_surface_t* Get(const std::shared_ptr<cairo_surface_t>& source, int w, int h,
+                         const std::function<cairo_surface_t*()>& make) {
+        ++clock_;
+        for (Entry& e : entries_)
+            if (e.w == w && e.h == h && !e.source.owner_before(source) && !source.owner_before(e.source) &&
+                !e.source.expired()) {
+                e.used = clock_;
+                return e.pixels.get();
+            }
+        std::shared_ptr<cairo_surface_t> pixels(make(), cairo_surface_destroy);
+        size_t bytes = static_cast<size_t>(w) * h * 4;
+        entries_.push_back({source, w, h, pixels, bytes, clock_});
+        total_ += bytes;
+        Trim();
+        return pixels.get();
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<cairo_surface_t> source;
+        int w, h;
+        std::shared_ptr<cairo_surface_t> pixels;
+        size_t bytes;
+        uint64_t used;
+    };
+    void Trim() {
+        auto dead = [](const Entry& e) { return e.source.expired(); };
+        for (const Entry& e : entries_)
+            if (dead(e)) total_ -= e.bytes;
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), dead), entries_.end());
+        // The newest stays even alone over the limit: it is being drawn.
+        while (total_ > kLimitBytes && entries_.size() > 1) {
+            auto oldest = std::min_element(entries_.begin(), entries_.end() - 1,
+                                           [](const Entry& a, const Entry& b) { return a.used < b.used; });
+            total_ -= oldest->bytes;
+            entries_.erase(oldest);
+        }
+    }
+    static constexpr size_t kLimitBytes = 24u << 20;
+    std::vector<Entry> entries_;
+    size_t total_ = 0;
+    uint64_t clock_ = 0;
+};
+
+ScaledPixels& Scaled() {
+    static ScaledPixels cache;
+    return cache;
+}
+
+cairo_surface_t* KeyCornerColour(cairo_surface_t* from) {
+    cairo_surface_flush(from);
+    int w = cairo_image_surface_get_width(from), h = cairo_image_surface_get_height(from);
+    cairo_surface_t* out = NewSurface(w, h);
+    const unsigned char* src = cairo_image_surface_get_data(from);
+    int srcStride = cairo_image_surface_get_stride(from);
+    unsigned char* dst = cairo_image_surface_get_data(out);
+    int dstStride = cairo_image_surface_get_stride(out);
+    uint32_t key = reinterpret_cast<const uint32_t*>(src + (h - 1) * srcStride)[0];
+    for (int y = 0; y < h; ++y) {
+        auto* s = reinterpret_cast<const uint32_t*>(src + y * srcStride);
+        auto* d = reinterpret_cast<uint32_t*>(dst + y * dstStride);
+        for (int x = 0; x < w; ++x) d[x] = s[x] == key ? 0 : s[x];
+    }
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
 }  // namespace
 
 cairo_surface_t* CairoFromSdl(SDL_Surface* surface) {
@@ -237,19 +359,17 @@ Picture Picture::FromDecoded(const DecodedImage& image, Kind kind) {
 Picture Picture::Decode(std::string_view bytes, const std::string& name) {
     auto fail = [&](const std::string& reason) { return PictureError(name, reason); };
     auto sdlDecode = [&](std::string_view data, Kind kind) {
-        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-        SDL_Surface* s = kind == Kind::Bitmap ? IMG_LoadBMP_RW(rw) : IMG_LoadJPG_RW(rw);
-        SDL_RWclose(rw);
-        if (!s) throw fail(IMG_GetError());
-        cairo_surface_t* c = nullptr;
-        try {
-            c = CairoFromSdl(s);
-        } catch (...) {
-            SDL_FreeSurface(s);
-            throw;
-        }
-        SDL_FreeSurface(s);
-        return FromSurface(c, kind);
+        cairo_surface_t* c = DecodeRaster(data, kind == Kind::Bitmap);
+        if (!c) throw fail(IMG_GetError());
+        bool fine = kind == Kind::Bitmap ? BitmapMarkedFine(data) : JpegMarkedFine(data);
+        int w = cairo_image_surface_get_width(c), h = cairo_image_surface_get_height(c);
+        if (!fine || w < 2 || h < 2) return FromSurface(c, kind);
+        // Only the layout size is kept decoded; the full pixels are decoded again, from the file's
+        // bytes, when a larger screen draws the picture (and then kept only scaled, in the cache).
+        Picture p = FromSurface(ScaledCopy(c, w / 2, h / 2), kind);
+        cairo_surface_destroy(c);
+        p.fineBytes_ = std::make_shared<const std::string>(data);
+        return p;
     };
     try {
         // Every picture is measured before a decoder sees it: a damaged or hostile header is
@@ -265,9 +385,15 @@ Picture Picture::Decode(std::string_view bytes, const std::string& name) {
         if (bytes.substr(0, kPngSignature.size()) == kPngSignature) return FromSurface(DecodePng(bytes), Kind::Png);
         if (LooksLikeMetafile(bytes)) return FromMetafile(bytes, name);
         if (LooksLikeIcon(bytes)) {
-            IconImage icon = ReadIcon(bytes);
-            if (icon.pixels) return FromDecoded(*icon.pixels, Kind::Icon);
-            return FromSurface(DecodePng(icon.png), Kind::Icon);
+            auto frame = [&](int size) {
+                IconImage icon = ReadIcon(bytes, size);
+                return icon.pixels ? FromDecoded(*icon.pixels, Kind::Icon) : FromSurface(DecodePng(icon.png), Kind::Icon);
+            };
+            // The frame nearest 32 pixels sets the layout; the larger ones serve larger screens.
+            Picture p = frame(32);
+            for (int size : IconSizes(bytes))
+                if (size > p.Width()) p.finer_.push_back(frame(size).surface_);
+            return p;
         }
     } catch (const ToolkitError&) {
         throw;
@@ -287,7 +413,6 @@ Picture Picture::FromMetafile(std::string_view bytes, const std::string& name) {
     Picture p;
     try {
         p.metafile_ = std::make_shared<const Metafile>(Metafile::Parse(bytes));
-        p.rendered_ = std::make_shared<Rendered>();
     } catch (const MetafileError& e) {
         throw PictureError(name, e.what());
     }
@@ -303,48 +428,93 @@ Picture Picture::FromMetafile(std::string_view bytes, const std::string& name) {
     return p;
 }
 
-Picture::Rendered::~Rendered() {
-    if (surface) cairo_surface_destroy(surface);
+Picture Picture::Drawn(int w, int h, double finerScale, const std::function<void(cairo_t*)>& draw) {
+    auto render = [&](double scale) {
+        cairo_surface_t* s = NewSurface(std::max(1, static_cast<int>(std::lround(w * scale))),
+                                        std::max(1, static_cast<int>(std::lround(h * scale))));
+        cairo_t* cr = cairo_create(s);
+        cairo_scale(cr, scale, scale);
+        draw(cr);
+        cairo_destroy(cr);
+        return s;
+    };
+    Picture p = FromSurface(render(1.0), Kind::Bitmap);
+    if (finerScale > 1.0) p.finer_.emplace_back(render(finerScale), cairo_surface_destroy);
+    return p;
 }
 
-void Picture::DrawStretched(cairo_t* cr, double w, double h) const {
+std::vector<cairo_surface_t*> Picture::Sources() const {
+    std::vector<cairo_surface_t*> all;
+    if (surface_) all.push_back(surface_.get());
+    for (const auto& f : finer_) all.push_back(f.get());
+    return all;
+}
+
+cairo_surface_t* Picture::SourceFor(int deviceWidth) const {
+    if (Width() >= deviceWidth || finer_.empty()) return surface_.get();
+    for (const auto& f : finer_)
+        if (cairo_image_surface_get_width(f.get()) >= deviceWidth) return f.get();
+    return finer_.back().get();
+}
+
+void Picture::DrawInUserSpace(cairo_t* cr, double x, double y, double w, double h) const {
     if (metafile_) {
-        // A maze fills the screen and is drawn at every repaint: playing its vectors each time
-        // costs milliseconds, copying its pixels a fraction of that. Only a plain scale with the
-        // picture's corner on a whole device pixel can reuse them.
-        cairo_matrix_t m;
-        cairo_get_matrix(cr, &m);
-        double dw = w * m.xx, dh = h * m.yy;
-        bool plain = m.xy == 0 && m.yx == 0 && dw > 0 && dh > 0 && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0) &&
-                     dw == std::floor(dw) && dh == std::floor(dh) && dw <= 8192 && dh <= 8192;
-        if (!plain) {
-            metafile_->Draw(cr, 0, 0, w, h);
-            return;
-        }
-        if (!rendered_) rendered_ = std::make_shared<Rendered>();
-        Rendered& r = *rendered_;
-        if (!r.surface || r.w != static_cast<int>(dw) || r.h != static_cast<int>(dh)) {
-            if (r.surface) cairo_surface_destroy(r.surface);
-            r.w = static_cast<int>(dw);
-            r.h = static_cast<int>(dh);
-            r.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.w, r.h);
-            cairo_t* own = cairo_create(r.surface);
-            metafile_->Draw(own, 0, 0, r.w, r.h);
-            cairo_destroy(own);
-        }
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, r.surface, m.x0, m.y0);
-        cairo_paint(cr);
-        cairo_restore(cr);
+        metafile_->Draw(cr, x, y, w, h);
         return;
     }
-    if (!surface_) return;
+    cairo_surface_t* from = SourceFor(static_cast<int>(w));
     cairo_save(cr);
-    cairo_scale(cr, w / Width(), h / Height());
-    cairo_set_source_surface(cr, surface_.get(), 0, 0);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, w / cairo_image_surface_get_width(from), h / cairo_image_surface_get_height(from));
+    cairo_set_source_surface(cr, from, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void Picture::Draw(cairo_t* cr, double x, double y, double w, double h) const {
+    if (!surface_ || w <= 0 || h <= 0) return;
+    Rect d;
+    if (!SnappedDeviceRect(cr, x, y, w, h, d) || d.w <= 0 || d.h <= 0 || d.w > kMaxPictureSide || d.h > kMaxPictureSide) {
+        DrawInUserSpace(cr, x, y, w, h);
+        return;
+    }
+    cairo_surface_t* pixels;
+    if (metafile_) {
+        pixels = Scaled().Get(surface_, d.w, d.h, [&] {
+            cairo_surface_t* s = NewSurface(d.w, d.h);
+            cairo_t* own = cairo_create(s);
+            metafile_->Draw(own, 0, 0, d.w, d.h);
+            cairo_destroy(own);
+            return s;
+        });
+    } else if (fineBytes_ && d.w > Width()) {
+        pixels = Scaled().Get(surface_, d.w, d.h, [&] {
+            cairo_surface_t* fine = DecodeRaster(*fineBytes_, kind_ == Kind::Bitmap);
+            if (!fine) return ScaledCopy(surface_.get(), d.w, d.h);
+            if (cornerKeyed_) {
+                cairo_surface_t* keyed = KeyCornerColour(fine);
+                cairo_surface_destroy(fine);
+                fine = keyed;
+            }
+            cairo_surface_t* out = ScaledCopy(fine, d.w, d.h);
+            cairo_surface_destroy(fine);
+            return out;
+        });
+    } else {
+        cairo_surface_t* from = SourceFor(d.w);
+        // A drawing made for this scale may miss the snapped size by the rounding of its corner:
+        // it is copied as it is rather than resampled by a pixel.
+        bool fits = std::abs(cairo_image_surface_get_width(from) - d.w) <= (from == surface_.get() ? 0 : 1) &&
+                    std::abs(cairo_image_surface_get_height(from) - d.h) <= (from == surface_.get() ? 0 : 1);
+        pixels = fits ? from : Scaled().Get(surface_, d.w, d.h, [&] { return ScaledCopy(from, d.w, d.h); });
+    }
+    // Whole pixels onto whole pixels: a plain copy, no resampling at all.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, pixels, d.x, d.y);
+    cairo_rectangle(cr, d.x, d.y, d.w, d.h);
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 
@@ -353,21 +523,11 @@ int Picture::Height() const { return surface_ ? cairo_image_surface_get_height(s
 
 Picture Picture::WithCornerColourTransparent() const {
     if (!surface_ || Width() == 0 || Height() == 0) return *this;
-    cairo_surface_flush(surface_.get());
-    int w = Width(), h = Height();
-    cairo_surface_t* out = NewSurface(w, h);
-    const unsigned char* src = cairo_image_surface_get_data(surface_.get());
-    int srcStride = cairo_image_surface_get_stride(surface_.get());
-    unsigned char* dst = cairo_image_surface_get_data(out);
-    int dstStride = cairo_image_surface_get_stride(out);
-    uint32_t key = reinterpret_cast<const uint32_t*>(src + (h - 1) * srcStride)[0];
-    for (int y = 0; y < h; ++y) {
-        auto* s = reinterpret_cast<const uint32_t*>(src + y * srcStride);
-        auto* d = reinterpret_cast<uint32_t*>(dst + y * dstStride);
-        for (int x = 0; x < w; ++x) d[x] = s[x] == key ? 0 : s[x];
-    }
-    cairo_surface_mark_dirty(out);
-    return FromSurface(out, kind_);
+    Picture p = FromSurface(KeyCornerColour(surface_.get()), kind_);
+    for (const auto& f : finer_) p.finer_.emplace_back(KeyCornerColour(f.get()), cairo_surface_destroy);
+    p.fineBytes_ = fineBytes_;
+    p.cornerKeyed_ = true;
+    return p;
 }
 
 }  // namespace numi

@@ -3,8 +3,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -20,7 +23,9 @@ inline constexpr int64_t kMaxPicturePixels = 4096 * 4096;
 
 // A picture as the forms use it: bitmap, icon (with its full alpha), JPEG, PNG or metafile,
 // recognised by its content whatever the file is called (the installation names them all ".numi").
-// A metafile also has a surface at its natural size, for the places that show pictures unscaled.
+// Its size is the size it is laid out at. It may carry finer drawings of itself for larger
+// screens: an icon's larger frames, a bitmap or JPEG stored at twice its size (marked 192 dots
+// per inch), a metafile's vectors; drawing takes the best of them for the screen's scale.
 class Picture {
 public:
     enum class Kind { None, Bitmap, Icon, Jpeg, Png, Metafile };
@@ -33,34 +38,44 @@ public:
     // Takes the reference to the surface.
     static Picture FromSurface(cairo_surface_t* surface, Kind kind);
     static Picture FromDecoded(const DecodedImage& image, Kind kind);
+    // A picture drawn by the program (a title card with its words): at its layout size, and once
+    // more at `finerScale` times that when the screen is drawn larger.
+    static Picture Drawn(int w, int h, double finerScale, const std::function<void(cairo_t*)>& draw);
 
     bool Empty() const { return !surface_; }
     int Width() const;
     int Height() const;
     Kind kind() const { return kind_; }
+    // The pixels at the layout size.
     cairo_surface_t* Surface() const { return surface_.get(); }
+    // Its drawings, the layout one first, then the finer ones by width.
+    std::vector<cairo_surface_t*> Sources() const;
 
     // Bitmap glyphs and transparent bitmap images: every pixel of the bottom-left pixel's colour
     // becomes see-through, as the old toolkit did.
     Picture WithCornerColourTransparent() const;
 
-    // Fills 0, 0, w, h of cr's user space with the picture: a metafile as vectors at the
-    // target's own resolution, the others as their pixels, smoothly scaled. A metafile drawn
-    // again at the same size on whole device pixels comes from the pixels of its last drawing.
-    void DrawStretched(cairo_t* cr, double w, double h) const;
+    // Fills x, y, w, h of cr's user space with the picture, moved out to whole device pixels:
+    // from the finest drawing that is not smaller than the target (a metafile's vectors at the
+    // target's own resolution), smoothly scaled. The scaled pixels are kept for the next drawing
+    // at the same size, so a repaint only copies them.
+    void Draw(cairo_t* cr, double x, double y, double w, double h) const;
+    // At its layout size.
+    void Draw(cairo_t* cr, double x, double y) const { Draw(cr, x, y, Width(), Height()); }
 
 private:
     static Picture FromMetafile(std::string_view bytes, const std::string& nameForErrors);
+    // The drawing to scale from for a target of this many device pixels across.
+    cairo_surface_t* SourceFor(int deviceWidth) const;
+    void DrawInUserSpace(cairo_t* cr, double x, double y, double w, double h) const;
     std::shared_ptr<cairo_surface_t> surface_;
+    // Widest last; empty for most pictures.
+    std::vector<std::shared_ptr<cairo_surface_t>> finer_;
+    // A bitmap or JPEG stored at twice its layout size: its file's bytes, decoded when drawn larger.
+    std::shared_ptr<const std::string> fineBytes_;
+    bool cornerKeyed_ = false;
     Kind kind_ = Kind::None;
     std::shared_ptr<const Metafile> metafile_;
-    // The metafile's last drawing, at its size in device pixels; shared by the copies.
-    struct Rendered {
-        cairo_surface_t* surface = nullptr;
-        int w = 0, h = 0;
-        ~Rendered();
-    };
-    mutable std::shared_ptr<Rendered> rendered_;
 };
 
 // Copies an SDL surface of any format into a premultiplied cairo surface.

@@ -1,7 +1,8 @@
 // Renders one screen of numi, without a window, to a PNG:
-//   numi_screenshot INSTALL_DIR FORM_NAME OUT.png [KEY ...]
+//   numi_screenshot [--size WxH] INSTALL_DIR FORM_NAME OUT.png [KEY ...]
 // FORM_NAME is a form of the registry (Form_menu_glowne, Form_liczenie_1_10, ...) or Form_splash.
 // The keys (SDL key names such as F2 or Escape) are pressed on the form first, as a person would.
+// --size draws it as a screen of that many pixels would show it (800x600 unless given).
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -19,8 +20,17 @@
 
 int main(int argc, char** argv) {
     using namespace numi;
+    Size window{kDesignWidth, kDesignHeight};
+    if (argc > 2 && std::string(argv[1]) == "--size") {
+        if (std::sscanf(argv[2], "%dx%d", &window.w, &window.h) != 2 || window.w < 1 || window.h < 1 ||
+            window.w > 8192 || window.h > 8192) {
+            std::fprintf(stderr, "%s: --size wants WIDTHxHEIGHT, such as 1920x1080\n", argv[0]);
+            return 2;
+        }
+        argv += 2, argc -= 2;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s INSTALL_DIR FORM_NAME OUT.png [KEY ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--size WxH] INSTALL_DIR FORM_NAME OUT.png [KEY ...]\n", argv[0]);
         return 2;
     }
     std::string name = argv[2];
@@ -33,7 +43,7 @@ int main(int argc, char** argv) {
     RegisterFontDirectory(ResolveNoCase(State().ProgramDir, "fonts"));
     int rc = 0;
     {
-        Application app(std::make_unique<VirtualClock>(), std::make_unique<HeadlessDisplay>());
+        Application app(std::make_unique<VirtualClock>(), std::make_unique<HeadlessDisplay>(window));
         app.SetTitle("numi");
         try {
             std::unique_ptr<TForm_splash> splash;
