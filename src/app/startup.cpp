@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <malloc.h>
+
 #include "app/splash.h"
 #include "toolkit/application.h"
 
@@ -50,6 +52,9 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
                 AdvanceSplash(splash, i + 1, total);
             }
         }
+        // Decoding every screen's pictures leaves freed buffers in the heap that nothing will
+        // reuse for long; they go back to the system rather than count against the program.
+        malloc_trim(0);
         app.SleepMs(kPauseAfterStartupMs);
         if (mainForm) app.Run(*mainForm);
     } catch (const WaitingForever&) {

@@ -51,7 +51,6 @@ Application::Application(std::unique_ptr<Clock> clock, std::unique_ptr<Display> 
 
 Application::~Application() {
     g_application = nullptr;
-    if (frame_) cairo_surface_destroy(frame_);
     cairo_region_destroy(damage_);
     display_.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -304,13 +303,12 @@ void Application::Invalidate(const Rect& design) {
 }
 
 void Application::Compose() {
-    Size win = display_->WindowSize();
-    win = {std::max(win.w, 1), std::max(win.h, 1)};
-    if (!frame_ || cairo_image_surface_get_width(frame_) != win.w || cairo_image_surface_get_height(frame_) != win.h) {
-        if (frame_) cairo_surface_destroy(frame_);
-        frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, win.w, win.h);
+    cairo_surface_t* target = display_->FrameSurface();
+    if (target != frame_) {
+        frame_ = target;
         Invalidate();
     }
+    Size win{cairo_image_surface_get_width(frame_), cairo_image_surface_get_height(frame_)};
     cairo_rectangle_int_t all{0, 0, win.w, win.h};
     cairo_region_intersect_rectangle(damage_, &all);
     cairo_t* cr = cairo_create(frame_);
@@ -353,7 +351,7 @@ void Application::Compose() {
 
 void Application::Repaint() {
     Compose();
-    display_->Present(frame_, damage_);
+    display_->Present(damage_);
     cairo_region_destroy(damage_);
     damage_ = cairo_region_create();
 }

@@ -90,6 +90,7 @@ private:
 
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Display> display_;
+    // The display's frame as last drawn into; another one means a new window size.
     cairo_surface_t* frame_ = nullptr;
     // What must be drawn again, in window pixels.
     cairo_region_t* damage_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "toolkit/errors.h"
 #include "toolkit/picture.h"
@@ -38,6 +37,23 @@ std::optional<Point> WindowToDesign(const Letterbox& box, int wx, int wy) {
     int x = static_cast<int>((wx - box.x) / box.scale);
     int y = static_cast<int>((wy - box.y) / box.scale);
     return Point{std::min(x, kDesignWidth - 1), std::min(y, kDesignHeight - 1)};
+}
+
+HeadlessDisplay::~HeadlessDisplay() {
+    if (frame_) cairo_surface_destroy(frame_);
+}
+
+cairo_surface_t* HeadlessDisplay::FrameSurface() {
+    if (!frame_) frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(window_.w, 1), std::max(window_.h, 1));
+    return frame_;
+}
+
+void HeadlessDisplay::Present(const cairo_region_t* changed) {
+    ++presents_;
+    cairo_rectangle_int_t r;
+    cairo_region_get_extents(changed, &r);
+    lastChanged_ = {r.x, r.y, r.width, r.height};
+    if (whilePresenting) whilePresenting();
 }
 
 Point DesignToWindow(const Letterbox& box, double x, double y) {
@@ -86,8 +102,11 @@ void WindowDisplay::Open() {
     // The window's surface is the screen's own memory where the window system offers it (shared
     // memory on X11); left to itself SDL may put an OpenGL texture behind it instead.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window_ = SDL_CreateWindow("numi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignWidth, kDesignHeight,
-                               SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Made at the desktop's size and place from the start: where no window manager puts a window
+    // into full screen (a bare X server, a kiosk), it still covers the screen.
+    SDL_Rect where{0, 0, kDesignWidth, kDesignHeight};
+    if (SDL_GetDisplayBounds(0, &where) != 0 || where.w <= 0 || where.h <= 0) where = {0, 0, kDesignWidth, kDesignHeight};
+    window_ = SDL_CreateWindow("numi", where.x, where.y, where.w, where.h, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
     if (!window_) throw ToolkitError(std::string("numi could not open its window: ") + SDL_GetError());
     if (!SDL_GetWindowSurface(window_))
         throw ToolkitError(std::string("numi could not draw in its window: ") + SDL_GetError());
@@ -114,6 +133,8 @@ void WindowDisplay::WaitUntilOnScreen() {
 WindowDisplay::~WindowDisplay() { Release(); }
 
 void WindowDisplay::Release() {
+    if (frame_) cairo_surface_destroy(frame_);
+    frame_ = nullptr;
     if (arrow_) SDL_FreeCursor(arrow_);
     if (hand_) SDL_FreeCursor(hand_);
     if (custom_) SDL_FreeCursor(custom_);
@@ -127,38 +148,49 @@ Size WindowDisplay::WindowSize() const {
     return {w, h};
 }
 
-void WindowDisplay::Present(cairo_surface_t* frame, const cairo_region_t* changed) {
-    // The surface goes with every change of the window's size; asking again gives the new one.
+cairo_surface_t* WindowDisplay::FrameSurface() {
+    // The surface goes with every change of the window's size; asking again gives the new one
+    // (which may be made at the old one's address).
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
-    if (!screen) return;
-    cairo_surface_flush(frame);
-    int fw = cairo_image_surface_get_width(frame), fh = cairo_image_surface_get_height(frame);
-    if (fw != screen->w || fh != screen->h) return;  // a frame for the old size: the next one follows
-    const unsigned char* src = cairo_image_surface_get_data(frame);
-    int srcStride = cairo_image_surface_get_stride(frame);
-    bool sameFormat = screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0xFF0000 &&
-                      screen->format->Gmask == 0xFF00 && screen->format->Bmask == 0xFF;
+    if (screen == screen_ && frame_ && screen && screen->pixels == screenPixels_ && screen->w == cairo_image_surface_get_width(frame_) &&
+        screen->h == cairo_image_surface_get_height(frame_))
+        return frame_;
+    if (frame_) cairo_surface_destroy(frame_);
+    screen_ = screen;
+    screenPixels_ = screen ? screen->pixels : nullptr;
+    if (!screen) {
+        frame_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+        ownPixels_ = true;
+        return frame_;
+    }
+    const SDL_PixelFormat* f = screen->format;
+    ownPixels_ = !(f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF &&
+                   screen->pitch == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, screen->w) && !SDL_MUSTLOCK(screen));
+    frame_ = ownPixels_ ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen->w, screen->h)
+                        : cairo_image_surface_create_for_data(static_cast<unsigned char*>(screen->pixels), CAIRO_FORMAT_RGB24,
+                                                              screen->w, screen->h, screen->pitch);
+    return frame_;
+}
+
+void WindowDisplay::Present(const cairo_region_t* changed) {
+    if (!screen_ || !frame_ || FrameSurface() != frame_) return;  // the window changed: the next frame follows
+    cairo_surface_flush(frame_);
     rects_.clear();
-    SDL_Rect all{0, 0, screen->w, screen->h};
+    SDL_Rect all{0, 0, screen_->w, screen_->h};
     for (int i = 0, n = cairo_region_num_rectangles(changed); i < n; ++i) {
         cairo_rectangle_int_t r;
         cairo_region_get_rectangle(changed, i, &r);
         SDL_Rect d{r.x, r.y, r.width, r.height};
         if (SDL_IntersectRect(&d, &all, &d)) rects_.push_back(d);
     }
-    if (sameFormat && SDL_LockSurface(screen) == 0) {
-        // cairo's ARGB32 is premultiplied, but the frame is opaque, so it is also plain XRGB.
-        for (const SDL_Rect& d : rects_)
-            for (int y = d.y; y < d.y + d.h; ++y)
-                std::memcpy(static_cast<unsigned char*>(screen->pixels) + y * screen->pitch + d.x * 4,
-                            src + y * srcStride + d.x * 4, static_cast<size_t>(d.w) * 4);
-        SDL_UnlockSurface(screen);
-    } else {
+    if (ownPixels_) {
+        const unsigned char* src = cairo_image_surface_get_data(frame_);
+        int stride = cairo_image_surface_get_stride(frame_);
         for (SDL_Rect d : rects_) {
-            SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(src + d.y * srcStride + d.x * 4),
-                                                                   d.w, d.h, 32, srcStride, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(src + d.y * stride + d.x * 4),
+                                                                   d.w, d.h, 32, stride, SDL_PIXELFORMAT_RGB888);
             if (!part) continue;
-            SDL_BlitSurface(part, nullptr, screen, &d);
+            SDL_BlitSurface(part, nullptr, screen_, &d);
             SDL_FreeSurface(part);
         }
     }

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,9 +45,11 @@ public:
     virtual ~Display() = default;
     // The size mouse coordinates of SDL events refer to, and of the frames it shows.
     virtual Size WindowSize() const = 0;
-    // Shows the frame (of WindowSize) where it differs from what is on the screen: only the
-    // rectangles of `changed`, in window pixels.
-    virtual void Present(cairo_surface_t* frame, const cairo_region_t* changed) = 0;
+    // The frame to draw into: the window's own pixels where it can be, so that no second copy of
+    // the screen is kept. It may be a new one after the window changed its size.
+    virtual cairo_surface_t* FrameSurface() = 0;
+    // Shows the rectangles of the frame that changed, in window pixels.
+    virtual void Present(const cairo_region_t* changed) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetCursor(CursorKind kind) = 0;
     virtual void Minimise() = 0;
@@ -63,13 +66,12 @@ public:
 class HeadlessDisplay : public Display {
 public:
     explicit HeadlessDisplay(Size window = {kDesignWidth, kDesignHeight}) : window_(window) {}
+    ~HeadlessDisplay() override;
     Size WindowSize() const override { return window_; }
-    void Present(cairo_surface_t*, const cairo_region_t* changed) override {
-        ++presents_;
-        cairo_rectangle_int_t r;
-        cairo_region_get_extents(changed, &r);
-        lastChanged_ = {r.x, r.y, r.width, r.height};
-    }
+    cairo_surface_t* FrameSurface() override;
+    void Present(const cairo_region_t* changed) override;
+    // What a frame costs on a slow machine, for tests of animations that must keep time.
+    std::function<void()> whilePresenting;
     void SetTitle(const std::string& title) override { title_ = title; }
     void SetCursor(CursorKind kind) override { cursor_ = kind; }
     void Minimise() override { minimised_ = true; }
@@ -102,6 +104,7 @@ public:
 
 private:
     Size window_;
+    cairo_surface_t* frame_ = nullptr;
     int presents_ = 0;
     Rect lastChanged_;
     std::string title_;
@@ -120,7 +123,8 @@ public:
     WindowDisplay& operator=(const WindowDisplay&) = delete;
 
     Size WindowSize() const override;
-    void Present(cairo_surface_t* frame, const cairo_region_t* changed) override;
+    cairo_surface_t* FrameSurface() override;
+    void Present(const cairo_region_t* changed) override;
     void SetTitle(const std::string& title) override;
     void SetCursor(CursorKind kind) override;
     void Minimise() override;
@@ -136,6 +140,12 @@ private:
     void Release();
     void WaitUntilOnScreen();
     SDL_Window* window_ = nullptr;
+    // The window's surface, and the cairo surface over its pixels (or of our own, copied to it,
+    // when its pixels are not in cairo's layout).
+    SDL_Surface* screen_ = nullptr;
+    void* screenPixels_ = nullptr;
+    cairo_surface_t* frame_ = nullptr;
+    bool ownPixels_ = false;
     std::vector<SDL_Rect> rects_;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* hand_ = nullptr;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -403,10 +404,43 @@ Picture Picture::Decode(std::string_view bytes, const std::string& name) {
     throw fail("not a picture this program knows");
 }
 
+namespace {
+
+// Pictures already loaded, by file: the screens are all made at start-up and many show the same
+// ones (every exit button, every number pad, the backgrounds), which then share their pixels. A
+// file changed on disk since is loaded again; a picture no screen holds any more is forgotten.
+struct LoadedPicture {
+    std::filesystem::file_time_type written;
+    uintmax_t size;
+    Picture picture;
+};
+
+std::map<std::string, LoadedPicture>& Loaded() {
+    static std::map<std::string, LoadedPicture> loaded;
+    return loaded;
+}
+
+}  // namespace
+
+bool Picture::OnlyHeldByLoader() const { return surface_.use_count() == 1; }
+
 Picture Picture::Load(const std::filesystem::path& path) {
+    auto& loaded = Loaded();
+    for (auto it = loaded.begin(); it != loaded.end();)
+        it = it->second.picture.OnlyHeldByLoader() ? loaded.erase(it) : std::next(it);
+    std::error_code e1, e2;
+    auto written = std::filesystem::last_write_time(path, e1);
+    auto size = std::filesystem::file_size(path, e2);
+    std::string key = path.lexically_normal().string();
+    if (!e1 && !e2) {
+        auto it = loaded.find(key);
+        if (it != loaded.end() && it->second.written == written && it->second.size == size) return it->second.picture;
+    }
     auto bytes = ReadFileBytes(path);
     if (!bytes) throw PictureError(path.string(), "the file is missing or cannot be read");
-    return Decode(*bytes, path.string());
+    Picture p = Decode(*bytes, path.string());
+    if (!e1 && !e2) loaded[key] = {written, size, p};
+    return p;
 }
 
 Picture Picture::FromMetafile(std::string_view bytes, const std::string& name) {

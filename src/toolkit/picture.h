@@ -65,6 +65,7 @@ public:
 
 private:
     static Picture FromMetafile(std::string_view bytes, const std::string& nameForErrors);
+    bool OnlyHeldByLoader() const;
     // The drawing to scale from for a target of this many device pixels across.
     cairo_surface_t* SourceFor(int deviceWidth) const;
     void DrawInUserSpace(cairo_t* cr, double x, double y, double w, double h) const;
