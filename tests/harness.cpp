@@ -82,7 +82,8 @@ Point CentreOf(Control* c, HeadlessApp::Part part) {
     Rect r = c->FormBounds();
     Form* f = c->OwnerForm();
     int y = part == HeadlessApp::Part::Upper ? r.y + r.h / 4 : part == HeadlessApp::Part::Lower ? r.y + 3 * r.h / 4 : r.y + r.h / 2;
-    return {f->Left() + r.x + r.w / 2, f->Top() + y};
+    // The middle of that design pixel, wherever the window puts it.
+    return DesignToWindow(Application::Get().Box(), f->Left() + r.x + r.w / 2 + 0.5, f->Top() + y + 0.5);
 }
 }  // namespace
 

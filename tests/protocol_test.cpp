@@ -86,6 +86,49 @@ TEST(ProtocolTest, ANewExerciseDrawsItsCreatureWithItsSummaryBackground) {
     Forms().Form_podsumowanie = nullptr;
 }
 
+TEST(ProtocolTest, ACreatureStepRedrawsOnlyItsPlaceAndLeavesNoTrail) {
+    // A creature with see-through edges round an opaque body, on a large screen.
+    test::HeadlessApp h({1920, 1080});
+    test::ResetState();
+    test::ProgramDirFixture program;
+    cairo_surface_t* creature = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 87, 53);
+    cairo_t* cr = cairo_create(creature);
+    cairo_set_source_rgb(cr, 1, 1, 0);
+    cairo_arc(cr, 43, 30, 20, 0, 6.3);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    for (int n = 1; n <= 30; ++n) {
+        fs::path file = program.data() / ("stworek" + std::to_string(n) + ".numi");
+        fs::remove(file);
+        cairo_surface_write_to_png(creature, file.c_str());
+    }
+    cairo_surface_destroy(creature);
+    Form form("Form_test");
+    form.SetColor(colors::Navy);
+    form.Show();
+    h.app().ProcessMessages();
+    std::vector<Rect> changed;
+    h.display().whilePresenting = [&] { changed.push_back(h.display().lastChanged()); };
+    State().CreatureX = kCreatureStart;
+    AdvanceCreature(10, form);  // from x = -87 to x = 3, 3 pixels a step
+    ASSERT_GE(changed.size(), 25u);  // the last step is shown by the next repaint
+    const double scale = h.app().Box().scale;
+    for (const Rect& r : changed) {
+        EXPECT_LE(r.w, static_cast<int>((87 + 3) * scale) + 4);
+        EXPECT_LE(r.h, static_cast<int>(53 * scale) + 4);
+    }
+    cairo_surface_t* frame = h.app().Frame();
+    auto design = [&](int x, int y) {
+        Point p = DesignToWindow(h.app().Box(), x + 0.5, y + 0.5);
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(frame) + p.y * cairo_image_surface_get_stride(frame))[p.x] &
+               0xFFFFFF;
+    };
+    const uint32_t navy = 0x000080;
+    EXPECT_EQ(design(1, 577), navy);   // where it walked: no trail
+    EXPECT_EQ(design(5, 549), navy);   // its see-through corner: the screen's own colour
+    EXPECT_EQ(design(46, 577), 0xFFFF00u);  // its body
+}
+
 TEST(ProtocolTest, RemarksAreColouredByGameAndNeverRepeat) {
     test::HeadlessApp h;
     test::ResetState();

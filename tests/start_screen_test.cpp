@@ -46,10 +46,10 @@ struct ProgramFixture {
     test::ProgramDirFixture program;
     RecordingSoundOutput* sound;
     std::vector<std::string> scenes;
-    ProgramFixture(const std::string& language) {
+    ProgramFixture(const std::string& language, const std::string& moreSettings = "") {
         fs::create_directory_symlink(test::InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
         fs::create_directory_symlink(test::InstallDir() / "vocal", cwd.dir() / "vocal");
-        test::WriteFile(program.data() / "numi.ini", "[inne]\r\nLanguage=" + language + "\r\n");
+        test::WriteFile(program.data() / "numi.ini", "[inne]\r\nLanguage=" + language + "\r\n" + moreSettings);
         sound = &test::ResetState();
         State().ProgramDir = program.dir();
     }
@@ -105,16 +105,21 @@ TEST(StartScreenTest, ScreenModeIsSwitchedAndGivenBackOrLeftAlone) {
         EXPECT_TRUE(f.h.display().switches.empty());
         EXPECT_EQ(f.h.display().restores, 0);
     }
-    {
-        ProgramFixture f("polski");
+    for (bool keep : {false, true}) {
+        // A parent may keep the desktop's resolution: then nothing is switched or given back,
+        // and the key survives the settings being saved at the end.
+        ProgramFixture f("polski", keep ? "RozdzielczoscPulpitu=1\r\n" : "");
         f.h.display().current = {1024, 768, 32, 60};
         f.h.display().modes = {{1024, 768, 32, 60}, {800, 600, 16, 60}, {800, 600, 32, 60}};
         f.h.KeyAt(700, SDLK_SPACE);
         f.LeaveAt(800);
         EXPECT_EQ(f.Run(), 0);
-        ASSERT_EQ(f.h.display().switches.size(), 1u);
-        EXPECT_EQ(f.h.display().switches[0].bpp, 32);
-        EXPECT_EQ(f.h.display().restores, 1);
+        ASSERT_EQ(f.h.display().switches.size(), keep ? 0u : 1u);
+        if (!keep) {
+            EXPECT_EQ(f.h.display().switches[0].bpp, 32);
+        }
+        EXPECT_EQ(f.h.display().restores, keep ? 0 : 1);
+        EXPECT_EQ(IniFile::Load(f.program.data() / "numi.ini").ReadBool("inne", "RozdzielczoscPulpitu", !keep), keep);
     }
 }
 
@@ -141,6 +146,40 @@ TEST(StartScreenTest, AFailedSwitchIsReportedAndTheProgramGoesOn) {
 
 namespace numi {
 namespace {
+
+TEST(StartScreenTest, TheTitleKeepsTimeWhenDrawingIsSlow) {
+    // Every frame costs 30 ms, more than a step of the first card (16 ms): steps are dropped,
+    // the card still takes its 1051 x 16 ms and ends where it should.
+    ProgramFixture f("polski");
+    f.h.display().whilePresenting = [&] { f.h.clock().SleepMs(30); };
+    struct Look {
+        int64_t at;
+        size_t scenes;
+        std::string y;
+    };
+    std::vector<Look> looks;
+    for (int64_t t = 0; t < 24000; t += 20)
+        f.h.At(t, [&, t] {
+            if (TForm_poczatkowe* start = Forms().Form_poczatkowe) {
+                looks.push_back({t, start->ScenesShown.size(), start->Label1->Caption()});
+            }
+        });
+    f.h.KeyAt(24000, SDLK_SPACE);
+    f.LeaveAt(24100);
+    EXPECT_EQ(f.Run(), 0);
+    int64_t firstBegan = -1, secondBegan = -1;
+    std::string lastOfFirst;
+    for (const Look& l : looks) {
+        if (l.scenes == 1 && firstBegan < 0) firstBegan = l.at;
+        if (l.scenes == 1) lastOfFirst = l.y;
+        if (l.scenes == 2 && secondBegan < 0) secondBegan = l.at;
+    }
+    ASSERT_GE(firstBegan, 0);
+    ASSERT_GE(secondBegan, 0) << "the second card never began";
+    // The first card, then the still moment before the next.
+    EXPECT_NEAR(secondBegan - firstBegan, 1051 * 16 + 1010, 150);
+    EXPECT_EQ(lastOfFirst, std::to_string(604 - 1050));
+}
 
 TEST(StartScreenTest, ClosingTheWindowDuringTheTitleEndsTheProgram) {
     ProgramFixture f("polski");

@@ -56,7 +56,7 @@ void TForm_poczatkowe::FormShow() {
     Display& display = Application::Get().GetDisplay();
     modes_ = display.Modes();
     choice_ = ChooseDisplayModes(modes_, display.CurrentMode());
-    if (choice_.switchNeeded) {
+    if (choice_.switchNeeded && !State().KeepDesktopResolution) {
         DisplaySwitched = true;
         if (!display.SwitchMode(modes_[choice_.chosen]))
             ShowMessageBox(State().Text("oth", "error1"), "numi", MessageIcon::Warning);

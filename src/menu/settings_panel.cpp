@@ -118,6 +118,13 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     Check_logowac->SetCaption("Generuj logi");
     Check_logowac->OnClick = [this] { State().LoggingOn = Check_logowac->Checked(); };
 
+    // Read at the next start: the screen is switched (or not) before the menu is ever shown.
+    Box_ekran = Box(this, "Box_ekran", {276, 540, 133, 46});
+    Check_rozdzielczosc = Box_ekran->Add<CheckBox>("Check_rozdzielczosc", Rect{8, 22, 122, 17});
+    Check_rozdzielczosc->SetColor(colors::Black);
+    Check_rozdzielczosc->SetFont(Font{"Tahoma", 11, false, colors::White});
+    Check_rozdzielczosc->OnClick = [this] { State().KeepDesktopResolution = Check_rozdzielczosc->Checked(); };
+
     LanguageDirs->OnClick = [this] {
         ShowTranslator(ApplyLanguage(LanguageDirs->Selected()));
         if (OnLanguageChanged) OnLanguageChanged();
@@ -164,6 +171,7 @@ void SettingsPanel::LoadFromState(std::optional<std::string> language, std::opti
     if (!s.SoundAvailable)
         for (GroupBox* b : {Box_fx, Box_muzyka, Box_calkowita}) b->SetEnabled(false);
     Check_logowac->SetChecked(s.LoggingOn);
+    Check_rozdzielczosc->SetChecked(s.KeepDesktopResolution);
     ShowVolumes();
     ShowQuestionCount();
 }
@@ -208,6 +216,8 @@ void SettingsPanel::ApplyCaptions() {
     lblLngDesVer->SetCaption(s.Text("oth", "vclVer"));
     lblLngDesInfo->SetCaption(s.Text("oth", "vclInfo"));
     lblLngDesTranslator->SetCaption(s.Text("oth", "lngTranslator"));
+    Box_ekran->SetCaption(s.Text("oth", "scr1"));
+    Check_rozdzielczosc->SetCaption(s.Text("oth", "scr2"));
     Label_nosound->SetCaption(s.SoundAvailable ? "" : s.Text("oth", "error2"));
 }
 

@@ -25,7 +25,7 @@ public:
     SpeedButton* btnRefresh;
     Label *lblVclDesLector, *lblVclName, *lblVclEmail, *lblVclDesVer, *lblVclVer, *lblVclDesLang, *lblVclLanguage,
         *lblVclDesInfo, *lblVclInfo;
-    GroupBox *Box_fx, *Box_muzyka, *Box_calkowita, *Box_lpytan, *Box_logi;
+    GroupBox *Box_fx, *Box_muzyka, *Box_calkowita, *Box_lpytan, *Box_logi, *Box_ekran;
     Gauge *CGauge_fx, *CGauge_muzyka, *CGauge_calkowita;
     TrackBar *TrackBar_fx, *TrackBar_muzyka, *TrackBar_calkowita;
     SpeedButton* Btn_test_fx;
@@ -33,6 +33,7 @@ public:
     Label* Label_lpytan;
     UpDown* Suwak_lpytan;
     CheckBox* Check_logowac;
+    CheckBox* Check_rozdzielczosc;
 
     // Runs after a language has been chosen, so the menu can take the new texts.
     std::function<void()> OnLanguageChanged;

@@ -43,6 +43,8 @@ std::vector<SettingKey> SettingsTable(SharedState& s) {
         {"inne", "Language", &s.LanguageName, 0, "polski", 34},
         // Whether the activity log is written; a parent or teacher turns it on in the settings.
         {"inne", "Logi", &s.LoggingOn, 0, "", 35},
+        // A large screen is drawn sharp at its own resolution; some parents prefer it to the switch.
+        {"inne", "RozdzielczoscPulpitu", &s.KeepDesktopResolution, 0, "", 36},
     };
 }
 

@@ -92,6 +92,8 @@ struct SharedState {
     uint8_t LastTune = 0;
     bool SoundAvailable = true;
     bool LoggingOn = false;
+    // The screen is left at the desktop's own resolution instead of switched to 800 x 600.
+    bool KeepDesktopResolution = false;
     bool MenuMusicOn = true;
     int32_t CreditsStepDelay = 40;
 

@@ -298,7 +298,7 @@ void Application::Invalidate(const Rect& design) {
     Letterbox box = Box();
     // A pixel more on each side: smoothed edges reach into the neighbouring window pixel.
     Point a = DesignToWindow(box, design.x, design.y), b = DesignToWindow(box, design.Right(), design.Bottom());
-    cairo_rectangle_int_t r{a.x - 1, a.y - 1, b.x - a.x + 2, b.y - a.y + 2};
+    cairo_rectangle_int_t r{a.x - 1, a.y - 1, b.x - a.x + 3, b.y - a.y + 3};
     cairo_region_union_rectangle(damage_, &r);
 }
 

@@ -34,8 +34,10 @@ ModeChoice ChooseDisplayModes(const std::vector<DisplayMode>& modes, const Displ
 
 std::optional<Point> WindowToDesign(const Letterbox& box, int wx, int wy) {
     if (wx < box.x || wy < box.y || wx >= box.x + box.w || wy >= box.y + box.h) return std::nullopt;
-    int x = static_cast<int>((wx - box.x) / box.scale);
-    int y = static_cast<int>((wy - box.y) / box.scale);
+    // The middle of the window pixel decides: at any scale above one it lies in the design pixel
+    // that covers most of it.
+    int x = static_cast<int>((wx - box.x + 0.5) / box.scale);
+    int y = static_cast<int>((wy - box.y + 0.5) / box.scale);
     return Point{std::min(x, kDesignWidth - 1), std::min(y, kDesignHeight - 1)};
 }
 
@@ -57,7 +59,7 @@ void HeadlessDisplay::Present(const cairo_region_t* changed) {
 }
 
 Point DesignToWindow(const Letterbox& box, double x, double y) {
-    return {box.x + static_cast<int>(std::floor(x * box.scale + 0.5)), box.y + static_cast<int>(std::floor(y * box.scale + 0.5))};
+    return {box.x + static_cast<int>(std::floor(x * box.scale)), box.y + static_cast<int>(std::floor(y * box.scale))};
 }
 
 namespace {

@@ -19,7 +19,7 @@ struct Letterbox {
 Letterbox FitDesign(int windowW, int windowH);
 // A window point in design coordinates; nothing when it falls in a bar.
 std::optional<Point> WindowToDesign(const Letterbox& box, int wx, int wy);
-// The window pixel where a design point lands (its top-left corner when a design pixel covers several).
+// The window pixel a design point falls in (x + 0.5 is the middle of design pixel x).
 Point DesignToWindow(const Letterbox& box, double x, double y);
 
 enum class CursorKind { Default, Hand, Custom };

@@ -1,0 +1,266 @@
+// The screen drawn at the window's own size: letterboxed, sharp, with the mouse and the pictures
+// following the scale.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "harness.h"
+#include "toolkit/controls.h"
+#include "toolkit/drawing.h"
+#include "toolkit/picture.h"
+
+namespace numi {
+namespace {
+
+// A line one design pixel wide, as bevels and frames are drawn.
+class Line : public Control {
+public:
+    using Control::Control;
+    void Paint(cairo_t* cr) override { FillRect(cr, 0, 0, 1, Height(), colors::Black); }
+};
+
+struct Frame {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+};
+
+Frame CopyOf(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    Frame f{cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), {}};
+    for (int y = 0; y < f.h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+        f.px.insert(f.px.end(), row, row + f.w);
+    }
+    return f;
+}
+
+constexpr Rect kWords{100, 100, 300, 40};
+constexpr int kLineX = 300;
+
+// Black words and a black line on white, drawn by the application for a window of that size.
+Frame DrawnAt(Size window) {
+    test::HeadlessApp h(window);
+    Form form("Form_test");
+    form.SetColor(colors::White);
+    Label* words = form.Add<Label>("Label_words", kWords);
+    words->SetColor(colors::White);
+    words->SetFont(Font{"Tahoma", 17, false, colors::Black});
+    words->SetCaption("Świetnie! 1234");
+    form.Add<Line>("Line", Rect{kLineX, 200, 1, 200});
+    form.Show();
+    return CopyOf(h.app().Frame());
+}
+
+// The 800 x 600 drawing stretched to the window as the screen once showed it (bilinear).
+Frame Stretched(const Frame& design, Size window) {
+    Letterbox box = FitDesign(window.w, window.h);
+    cairo_surface_t* src = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(design.px.data())), CAIRO_FORMAT_ARGB32, design.w, design.h,
+        design.w * 4);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, window.w, window.h);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_translate(cr, box.x, box.y);
+    cairo_scale(cr, static_cast<double>(box.w) / design.w, static_cast<double>(box.h) / design.h);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    Frame f = CopyOf(out);
+    cairo_surface_destroy(out);
+    cairo_surface_destroy(src);
+    return f;
+}
+
+bool Grey(uint32_t p) {
+    int g = p & 0xFF;
+    return g > 8 && g < 247;
+}
+
+// Of the inked pixels in a window rectangle, the share that is neither black nor white: the
+// soft rim of every edge.
+double GreyShare(const Frame& f, int x0, int y0, int x1, int y1) {
+    int inked = 0, grey = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            uint32_t p = f.At(x, y);
+            if ((p & 0xFF) >= 247) continue;
+            ++inked;
+            if (Grey(p)) ++grey;
+        }
+    return inked ? static_cast<double>(grey) / inked : 1.0;
+}
+
+TEST(ScaleTest, AFormFillsTheWindowLetterboxedAndDrawnSharpAtItsResolution) {
+    const Size hd{1920, 1080};
+    Frame sharp = DrawnAt(hd);
+    ASSERT_EQ(sharp.w, 1920);
+    ASSERT_EQ(sharp.h, 1080);
+    // 1.8 times the design, centred: black bars of 240 pixels either side.
+    for (int x : {0, 239, 1680, 1919}) EXPECT_EQ(sharp.At(x, 540) & 0xFFFFFF, 0u) << x;
+    for (int x : {240, 1679}) EXPECT_EQ(sharp.At(x, 540) & 0xFFFFFF, 0xFFFFFFu) << x;
+
+    Frame stretched = Stretched(DrawnAt({800, 600}), hd);
+    Letterbox box = FitDesign(hd.w, hd.h);
+    auto wx = [&](double x) { return DesignToWindow(box, x, 0).x; };
+    auto wy = [&](double y) { return DesignToWindow(box, 0, y).y; };
+    // The line: whole black pixels across, where the stretched one smears into grey.
+    int row = wy(300);
+    auto greyAcross = [&](const Frame& f) {
+        int n = 0;
+        for (int x = wx(kLineX) - 6; x < wx(kLineX + 1) + 6; ++x) n += Grey(f.At(x, row));
+        return n;
+    };
+    EXPECT_EQ(greyAcross(sharp), 0);
+    EXPECT_GT(greyAcross(stretched), 0);
+    // The words: laid out at their real size, only the rims of the glyphs are grey.
+    double sharpWords = GreyShare(sharp, wx(kWords.x), wy(kWords.y), wx(kWords.Right()), wy(kWords.Bottom()));
+    double blurredWords = GreyShare(stretched, wx(kWords.x), wy(kWords.y), wx(kWords.Right()), wy(kWords.Bottom()));
+    EXPECT_LT(sharpWords, blurredWords * 0.8) << sharpWords << " against " << blurredWords;
+}
+
+TEST(ScaleTest, TheBarsFollowTheAspectOfTheWindow) {
+    // 1280 x 1024 is taller than the design: the bars are above and below.
+    Frame f = DrawnAt({1280, 1024});
+    Letterbox box = FitDesign(1280, 1024);
+    ASSERT_EQ(box.y, 32);
+    EXPECT_EQ(f.At(640, 31) & 0xFFFFFF, 0u);
+    EXPECT_EQ(f.At(640, 32) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(f.At(640, 991) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(f.At(640, 992) & 0xFFFFFF, 0u);
+}
+
+TEST(ScaleTest, TheMouseReachesTheSameDesignPointAtEveryScale) {
+    for (Size window : {Size{800, 600}, Size{1024, 768}, Size{1366, 768}, Size{1920, 1080}, Size{1280, 1024}}) {
+        Letterbox box = FitDesign(window.w, window.h);
+        for (int y = 0; y < kDesignHeight; y += 7)
+            for (int x = 0; x < kDesignWidth; x += 7) {
+                std::optional<Point> back = WindowToDesign(box, DesignToWindow(box, x + 0.5, y + 0.5).x,
+                                                           DesignToWindow(box, x + 0.5, y + 0.5).y);
+                ASSERT_TRUE(back) << window.w << "x" << window.h << " " << x << "," << y;
+                ASSERT_EQ(back->x, x);
+                ASSERT_EQ(back->y, y);
+            }
+        // Through the input queue: the small button in the corner and one far from it.
+        test::HeadlessApp h(window);
+        Form form("Form_test");
+        int corner = 0, far = 0;
+        SpeedButton* a = form.Add<SpeedButton>("a", Rect{0, 0, 3, 3});
+        SpeedButton* b = form.Add<SpeedButton>("b", Rect{760, 570, 40, 30});
+        a->OnClick = [&] { ++corner; };
+        b->OnClick = [&] { ++far; };
+        form.Show();
+        h.ClickOn(a);
+        h.ClickOn(b);
+        // A click in the bar, where there is a bar, reaches nothing.
+        if (box.x > 0) h.Click(box.x - 1, box.y + 1);
+        if (box.y > 0) h.Click(box.x + 1, box.y - 1);
+        h.app().ProcessMessages();
+        EXPECT_EQ(corner, 1) << window.w << "x" << window.h;
+        EXPECT_EQ(far, 1) << window.w << "x" << window.h;
+    }
+}
+
+cairo_surface_t* Solid(int size, double r, double g, double b) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return s;
+}
+
+std::string PngOf(cairo_surface_t* s) {
+    std::string out;
+    cairo_surface_write_to_png_stream(
+        s,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &out);
+    return out;
+}
+
+// An icon of square PNG images: {size, bytes} each.
+std::string IconOf(const std::vector<std::pair<int, std::string>>& images) {
+    std::string head("\0\0\1\0", 4), body;
+    auto u16 = [](std::string& s, uint32_t v) { s.push_back(static_cast<char>(v)), s.push_back(static_cast<char>(v >> 8)); };
+    auto u32 = [&](std::string& s, uint32_t v) { u16(s, v & 0xFFFF), u16(s, v >> 16); };
+    u16(head, static_cast<uint32_t>(images.size()));
+    size_t at = 6 + 16 * images.size();
+    for (const auto& [size, png] : images) {
+        head.push_back(static_cast<char>(size == 256 ? 0 : size)), head.push_back(static_cast<char>(size == 256 ? 0 : size));
+        head.append(std::string("\0\0", 2));
+        u16(head, 1), u16(head, 32), u32(head, static_cast<uint32_t>(png.size())), u32(head, static_cast<uint32_t>(at + body.size()));
+        body += png;
+    }
+    return head + body;
+}
+
+TEST(ScaleTest, AnIconIsDrawnFromTheFrameThatSuitsTheScale) {
+    // Each frame its own colour, so the drawing tells which one it came from.
+    cairo_surface_t* red = Solid(32, 1, 0, 0);
+    cairo_surface_t* green = Solid(64, 0, 1, 0);
+    cairo_surface_t* blue = Solid(128, 0, 0, 1);
+    Picture p = Picture::Decode(IconOf({{64, PngOf(green)}, {32, PngOf(red)}, {128, PngOf(blue)}}), "three.ico");
+    EXPECT_EQ(p.Width(), 32);
+    EXPECT_EQ(p.Height(), 32);
+    const struct {
+        double scale;
+        uint32_t colour;
+    } cases[] = {{1.0, 0xFFFF0000}, {0.6, 0xFFFF0000}, {1.8, 0xFF00FF00}, {2.0, 0xFF00FF00}, {2.4, 0xFF0000FF}, {5.0, 0xFF0000FF}};
+    for (const auto& c : cases) {
+        cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+        cairo_t* cr = cairo_create(target);
+        cairo_scale(cr, c.scale, c.scale);
+        p.Draw(cr, 3, 3);
+        cairo_destroy(cr);
+        Frame f = CopyOf(target);
+        int middle = static_cast<int>((3 + 16) * c.scale);
+        EXPECT_EQ(f.At(middle, middle), c.colour) << "at scale " << c.scale;
+        cairo_surface_destroy(target);
+    }
+    for (cairo_surface_t* s : {red, green, blue}) cairo_surface_destroy(s);
+}
+
+// A bitmap of ours stored at twice its size says so by its 192 dots per inch.
+std::string CheckerBitmap(int side, uint32_t pixelsPerMetre) {
+    std::string b = "BM";
+    auto u16 = [&](uint32_t v) { b.push_back(static_cast<char>(v)), b.push_back(static_cast<char>(v >> 8)); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+    uint32_t stride = (side * 3 + 3) & ~3u;
+    u32(54 + stride * side), u32(0), u32(54);
+    u32(40), u32(side), u32(side), u16(1), u16(24), u32(0), u32(stride * side), u32(pixelsPerMetre), u32(pixelsPerMetre), u32(0), u32(0);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) b.append((x + y) % 2 ? std::string("\0\0\0", 3) : std::string("\xFF\xFF\xFF", 3));
+        b.append(stride - side * 3, '\0');
+    }
+    return b;
+}
+
+TEST(ScaleTest, ABitmapMadeAtTwiceItsSizeIsLaidOutAtHalfAndDrawnFromAllItsPixels) {
+    Picture fine = Picture::Decode(CheckerBitmap(64, 7559), "fine.bmp");
+    Picture plain = Picture::Decode(CheckerBitmap(64, 2835), "plain.bmp");
+    EXPECT_EQ(fine.Width(), 32);
+    EXPECT_EQ(plain.Width(), 64);
+    // At scale 2 every pixel of the file reaches the screen: the one-pixel checks stay black and white.
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+    cairo_t* cr = cairo_create(target);
+    cairo_scale(cr, 2, 2);
+    fine.Draw(cr, 0, 0);
+    cairo_destroy(cr);
+    Frame f = CopyOf(target);
+    int grey = 0;
+    for (uint32_t p : f.px) grey += Grey(p);
+    EXPECT_EQ(grey, 0);
+    EXPECT_NE(f.At(10, 10) & 0xFFFFFF, f.At(11, 10) & 0xFFFFFF);
+    cairo_surface_destroy(target);
+}
+
+}  // namespace
+}  // namespace numi
