@@ -44,7 +44,7 @@ void SpeedButton::Paint(cairo_t* cr) {
         Draw3dFrame(cr, Width(), Height(), !down);
     } else if (!text_.Empty()) {
         // Flat text buttons still read as buttons: a soft plate, brighter under the pointer.
-        double alpha = !Enabled() ? 0.08 : down ? 0.38 : Hovered() ? 0.30 : 0.16;
+        double alpha = !EnabledWithParents() ? 0.08 : down ? 0.38 : Hovered() ? 0.30 : 0.16;
         cairo_new_sub_path(cr);
         double r = std::min(10, Height() / 3), w = Width() - 2, h = Height() - 2;
         cairo_arc(cr, 1 + w - r, 1 + r, r, -M_PI / 2, 0);
@@ -54,7 +54,7 @@ void SpeedButton::Paint(cairo_t* cr) {
         cairo_close_path(cr);
         cairo_set_source_rgba(cr, 1, 1, 1, alpha);
         cairo_fill(cr);
-    } else if (Enabled() && (Hovered() || down)) {
+    } else if (EnabledWithParents() && (Hovered() || down)) {
         Draw3dFrame(cr, Width(), Height(), !down);
     }
     Size text = text_.Empty() ? Size{} : text_.Layout().Extents();
@@ -69,7 +69,7 @@ void SpeedButton::Paint(cairo_t* cr) {
     }
     if (!text_.Empty()) text_.Layout().Draw(cr, static_cast<int>(x + glyph_.Width() + gap), (Height() - text.h) / 2 + shift, 0);
     cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, Enabled() ? 1.0 : 0.4);
+    cairo_paint_with_alpha(cr, EnabledWithParents() ? 1.0 : 0.4);
 }
 
 CheckBox::CheckBox(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}

@@ -6,6 +6,19 @@
 #include "toolkit/drawing.h"
 
 namespace numi {
+namespace {
+
+constexpr Color kGroove{90, 90, 90}, kGrooveDisabled{60, 60, 60};
+constexpr Color kKnob{240, 200, 40}, kKnobDisabled{110, 110, 110};
+
+// A bar out of use: grey, halfway back to the colour behind it.
+Color Greyed(Color fore, Color back) {
+    int grey = (fore.r * 30 + fore.g * 59 + fore.b * 11) / 100;
+    auto mid = [grey](uint8_t b) { return static_cast<uint8_t>((grey + b) / 2); };
+    return Color{mid(back.r), mid(back.g), mid(back.b)};
+}
+
+}  // namespace
 
 Gauge::Gauge(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
 
@@ -44,7 +57,7 @@ void Gauge::Paint(cairo_t* cr) {
     double inner = Width() - 2 * inset;
     FillRect(cr, inset, inset, inner, Height() - 2 * inset, back_);
     double fraction = max_ > min_ ? static_cast<double>(progress_ - min_) / (max_ - min_) : 0;
-    FillRect(cr, inset, inset, inner * fraction, Height() - 2 * inset, fore_);
+    FillRect(cr, inset, inset, inner * fraction, Height() - 2 * inset, EnabledWithParents() ? fore_ : Greyed(fore_, back_));
     if (border_) Draw3dFrame(cr, Width(), Height(), false);
     if (showText_) {
         text_.SetAlign(Align::Center);
@@ -93,9 +106,10 @@ void TrackBar::SetRange(int min, int max) {
 
 void TrackBar::Paint(cairo_t* cr) {
     double mid = Height() / 2.0;
-    FillRect(cr, 8, mid - 2, Width() - 16, 4, Color{90, 90, 90});
+    bool enabled = EnabledWithParents();
+    FillRect(cr, 8, mid - 2, Width() - 16, 4, enabled ? kGroove : kGrooveDisabled);
     double x = 8 + (Width() - 16) * (max_ > min_ ? static_cast<double>(position_ - min_) / (max_ - min_) : 0);
-    Color knob = Enabled() ? Color{240, 200, 40} : Color{120, 120, 120};
+    Color knob = enabled ? kKnob : kKnobDisabled;
     cairo_set_source_rgb(cr, knob.r / 255.0, knob.g / 255.0, knob.b / 255.0);
     cairo_arc(cr, x, mid, std::min(8.0, mid - 1), 0, 2 * M_PI);
     cairo_fill(cr);
