@@ -115,22 +115,52 @@ void TrackBar::Paint(cairo_t* cr) {
     cairo_fill(cr);
 }
 
-UpDown::UpDown(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {
+UpDown::UpDown(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds), repeat_(kFirstRepeatMs) {
     SetCursor(CursorKind::Hand);
+    repeat_.OnTimer = [this] { Repeat(); };
 }
 
 void UpDown::MouseDown(int x, int y) {
-    pressedHalf_ = y < Height() / 2 ? 1 : 2;
+    pressedHalf_ = HalfAt(y);
+    pointerOnPressed_ = true;
+    Invalidate();
+    repeat_.SetInterval(kFirstRepeatMs);
+    repeat_.SetEnabled(true);
+    Step();
     Control::MouseDown(x, y);
 }
 
-void UpDown::Click() {
-    int half = pressedHalf_;
+void UpDown::MouseMove(int x, int y) {
+    if (pressedHalf_) {
+        bool on = x >= 0 && x < Width() && y >= 0 && y < Height() && HalfAt(y) == pressedHalf_;
+        if (on != pointerOnPressed_) Invalidate();
+        pointerOnPressed_ = on;
+    }
+    Control::MouseMove(x, y);
+}
+
+void UpDown::Press(bool down) {
+    if (down) return;
+    repeat_.SetEnabled(false);
     pressedHalf_ = 0;
     Invalidate();
-    if (half == 1 && OnUp) OnUp();
-    if (half == 2 && OnDown) OnDown();
-    Control::Click();
+}
+
+void UpDown::Step() {
+    if (pressedHalf_ == 1 && OnUp) OnUp();
+    if (pressedHalf_ == 2 && OnDown) OnDown();
+}
+
+void UpDown::Repeat() {
+    // A spinner that went out of sight or out of use while held stops (its release may never come).
+    if (!Showing() || !EnabledWithParents() || !pressedHalf_) {
+        repeat_.SetEnabled(false);
+        pressedHalf_ = 0;
+        Invalidate();
+        return;
+    }
+    repeat_.SetInterval(kRepeatMs);
+    if (pointerOnPressed_) Step();
 }
 
 void UpDown::Paint(cairo_t* cr) {
@@ -139,7 +169,7 @@ void UpDown::Paint(cairo_t* cr) {
         cairo_save(cr);
         cairo_translate(cr, 0, i * half);
         FillRect(cr, 0, 0, Width(), half, colors::ButtonFace);
-        Draw3dFrame(cr, Width(), half, pressedHalf_ != i + 1);
+        Draw3dFrame(cr, Width(), half, !(pressedHalf_ == i + 1 && pointerOnPressed_));
         cairo_set_source_rgb(cr, 0, 0, 0);
         double cx = Width() / 2.0, cy = half / 2.0;
         double d = i == 0 ? -1 : 1;
