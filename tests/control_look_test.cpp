@@ -8,6 +8,7 @@
 #include "menu/main_menu.h"
 #include "services/shared_state.h"
 #include "toolkit/controls.h"
+#include "toolkit/text.h"
 
 namespace numi {
 namespace {
@@ -37,6 +38,79 @@ struct Painted {
 };
 
 uint32_t Argb(Color c) { return 0xFF000000u | c.r << 16 | c.g << 8 | c.b; }
+
+// A caption too wide for one line wraps between words; only when two lines do not fit either does
+// it get smaller, and a word is never cut in two.
+TEST(TextFitTest, OneLineThenTwoThenSmaller) {
+    const Font launcher{"Tahoma", 17, true, colors::White};
+    const Size box{261, 49};
+    const struct {
+        const char* text;
+        Size box;
+        int lines;
+        bool smaller;
+    } cases[] = {
+        {"Adding dots", box, 1, false},
+        {"Dodawanie i odejmowanie kropek", box, 2, false},
+        {"Dodawanie i odejmowanie kropek oraz liczb do stu, w pamięci i na palcach obu rąk", box, 2, true},
+        {"Konstantynopolitańczykowianeczka", {180, 49}, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextLayout t;
+        t.SetFitted(c.text, launcher, c.box, Align::Center);
+        EXPECT_EQ(t.LineCount(), c.lines);
+        EXPECT_EQ(t.PixelSize() < launcher.px, c.smaller);
+        EXPECT_LE(t.Extents().w, c.box.w);
+        EXPECT_LE(t.Extents().h, c.box.h);
+    }
+}
+
+// Every launcher caption of every installed language stays inside its button, the longest one
+// too, and is not shrunk out of sight.
+TEST(LauncherCaptionTest, EveryCaptionOfEveryLanguageFitsItsButton) {
+    test::AllForms f;
+    ListBox* languages = f.menu->Panel_ustawienia->LanguageDirs;
+    std::vector<std::string> installed;
+    for (const auto& entry : fs::directory_iterator(test::InstallDir() / "LANGUAGE"))
+        installed.push_back(entry.path().filename().string());
+    ASSERT_GE(installed.size(), 2u);
+    ASSERT_EQ(languages->Items().size(), installed.size());
+    std::vector<SpeedButton*> launchers;
+    for (Panel* p : {f.menu->Panel_liczenie, f.menu->Panel_dodawanie, f.menu->Panel_odejmowanie, f.menu->Panel_mnozenie,
+                     f.menu->Panel_dzielenie})
+        for (const auto& child : p->Children())
+            if (auto* b = dynamic_cast<SpeedButton*>(child.get()); b && b->Visible()) launchers.push_back(b);
+    ASSERT_GE(launchers.size(), 50u);
+
+    for (int i = 0; i < static_cast<int>(languages->Items().size()); ++i) {
+        languages->SetItemIndex(i);
+        languages->Click();
+        SCOPED_TRACE(State().LanguageName);
+        SpeedButton* longest = launchers.front();
+        for (SpeedButton* b : launchers)
+            if (b->Caption().size() > longest->Caption().size()) longest = b;
+        for (SpeedButton* b : launchers) {
+            std::string caption = b->Caption();
+            b->SetCaption(" ");
+            Painted plate(*b);
+            b->SetCaption(caption);
+            Painted written(*b);
+            int left = b->Width(), right = -1, outside = 0;
+            for (int y = -Painted::kRoom; y < b->Height() + Painted::kRoom; ++y)
+                for (int x = -Painted::kRoom; x < b->Width() + Painted::kRoom; ++x) {
+                    if (written.At(x, y) == plate.At(x, y)) continue;
+                    if (x < 0 || y < 0 || x >= b->Width() || y >= b->Height()) ++outside;
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+            EXPECT_EQ(outside, 0) << b->Name() << " \"" << caption << "\" is cut at the button's edge";
+            ASSERT_GE(right, left) << b->Name() << " shows no caption";
+            if (b == longest) {
+                EXPECT_GE(right - left, b->Width() / 2) << "the longest, \"" << caption << "\", shrank";
+            }
+        }
+    }
+}
 
 // Without a sound device the volume controls are out of use and look it: the slider's knob and
 // the gauge's bar are grey, as they are not once their box is in use again.
