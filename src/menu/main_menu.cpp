@@ -200,8 +200,9 @@ void TForm_menu_glowne::OpenPanel(Panel* panel) {
     for (Panel* p : {Panel_liczenie, Panel_dodawanie, Panel_odejmowanie, Panel_mnozenie, Panel_dzielenie,
                      static_cast<Panel*>(Panel_ustawienia), static_cast<Panel*>(Panel_wyjscie)})
         p->SetVisible(p == panel);
-    // The volumes may have changed in an exercise (F12) since the page was last shown.
-    if (panel == Panel_ustawienia) Panel_ustawienia->ShowVolumes();
+    // The volumes may have changed in an exercise (F12) since the page was last shown, and its
+    // lists may have been scrolled away from what they have chosen.
+    if (panel == Panel_ustawienia) Panel_ustawienia->Opened();
     if (panel) RestartMenuMusic();
 }
 
@@ -244,8 +245,14 @@ void TForm_menu_glowne::FormKeyDown(SDL_Keycode key) {
         case SDLK_F8: click(8); break;
         case SDLK_F9: click(10); break;
         case SDLK_CANCEL: case SDLK_PAUSE: Label_cheat->SetVisible(!Label_cheat->Visible()); break;
-        default: break;
+        default:
+            if (Panel_ustawienia->Visible()) Panel_ustawienia->KeyDown(key);
+            break;
     }
+}
+
+void TForm_menu_glowne::FormMouseWheel(int notches) {
+    if (Panel_ustawienia->Visible()) Panel_ustawienia->MouseWheel(notches);
 }
 
 void TForm_menu_glowne::FormClose() {

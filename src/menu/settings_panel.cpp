@@ -118,6 +118,9 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     Check_logowac->SetCaption("Generuj logi");
     Check_logowac->OnClick = [this] { State().LoggingOn = Check_logowac->Checked(); };
 
+    keyList_ = LanguageDirs;
+    for (ListBox* list : {LanguageDirs, VocalDirs})
+        list->OnMouseDown = [this, list](int, int) { keyList_ = list; };
     LanguageDirs->OnClick = [this] {
         ShowTranslator(ApplyLanguage(LanguageDirs->Selected()));
         if (OnLanguageChanged) OnLanguageChanged();
@@ -176,6 +179,19 @@ void SettingsPanel::ShowVolumes() {
     CGauge_muzyka->SetProgress(s.MusicVolume);
     TrackBar_fx->SetPosition(s.VoiceVolume);
     CGauge_fx->SetProgress(s.VoiceVolume);
+}
+
+void SettingsPanel::Opened() {
+    ShowVolumes();
+    LanguageDirs->ShowSelected();
+    VocalDirs->ShowSelected();
+}
+
+bool SettingsPanel::KeyDown(SDL_Keycode key) { return keyList_->KeyDown(key); }
+
+void SettingsPanel::MouseWheel(int notches) {
+    ListBox* list = VocalDirs->Hovered() ? VocalDirs : LanguageDirs->Hovered() ? LanguageDirs : keyList_;
+    list->MouseWheel(notches);
 }
 
 void SettingsPanel::ShowQuestionCount() { Label_lpytan->SetCaption(std::to_string(State().QuestionCount)); }
