@@ -136,8 +136,15 @@ void TForm_menu_glowne::BuildPictureButtons() {
         Screens().RunCredits(*this, Panel_ustawienia->VocalDirs->Items(), Panel_ustawienia->LanguageDirs->Items());
     };
     pb[7].click = [this] { OpenPanel(Panel_ustawienia); };
-    pb[8].click = [this] { ShowModalFrom("Form_pomoc"); };
-    pb[9].click = [this] { ShowModalFrom("frmDrukuj"); };
+    // Help and print cover the menu: no panel stays open beneath them.
+    pb[8].click = [this] {
+        OpenPanel(nullptr);
+        ShowModalFrom("Form_pomoc");
+    };
+    pb[9].click = [this] {
+        OpenPanel(nullptr);
+        ShowModalFrom("frmDrukuj");
+    };
     for (PictureButton& b : pb) {
         b.lit->OnClick = [&b] { b.click(); };
         // A click that reaches a normal image (no pointer movement came before it) opens the
