@@ -111,11 +111,9 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     // The log switch is shown (it is hidden in older versions) so that a parent or teacher can
     // keep a record of the child's work.
     Box_logi = Box(this, "Box_logi", {280, 464, 105, 73});
-    Box_logi->SetCaption("[ Logi ]");
     Check_logowac = Box_logi->Add<CheckBox>("Check_logowac", Rect{8, 28, 92, 17});
     Check_logowac->SetColor(colors::Black);
     Check_logowac->SetFont(Font{"Tahoma", 11, false, colors::White});
-    Check_logowac->SetCaption("Generuj logi");
     Check_logowac->OnClick = [this] { State().LoggingOn = Check_logowac->Checked(); };
 
     keyList_ = LanguageDirs;
@@ -224,6 +222,8 @@ void SettingsPanel::ApplyCaptions() {
     lblLngDesVer->SetCaption(s.Text("oth", "vclVer"));
     lblLngDesInfo->SetCaption(s.Text("oth", "vclInfo"));
     lblLngDesTranslator->SetCaption(s.Text("oth", "lngTranslator"));
+    Box_logi->SetCaption(s.Text("oth", "logBox"));
+    Check_logowac->SetCaption(s.Text("oth", "logSwitch"));
     Label_nosound->SetCaption(s.SoundAvailable ? "" : s.Text("oth", "error2"));
 }
 
