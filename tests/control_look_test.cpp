@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/form_registry.h"
+#include "exercises/exercise_form.h"
 #include "extras/sound_dialog.h"
 #include "harness.h"
 #include "menu/main_menu.h"
@@ -159,6 +160,51 @@ TEST(ControlLookTest, SoundDialogGroupBoxesShowNoBlack) {
         EXPECT_EQ(black, 0) << box->Caption();
     }
     dialog->Hide();
+}
+
+// The multiplication drill's boxes are raised boxes set into the screen: a lowered outer bevel
+// (shadow above and left) with a raised one inside it (light above and left).
+TEST(ControlLookTest, DrillBoxesHaveALoweredOuterAndARaisedInnerBevel) {
+    test::AllForms f;
+    auto* box = dynamic_cast<Panel*>(Forms().Form_mnozenie1->FindByName("Panel3"));
+    ASSERT_NE(box, nullptr);
+    Painted p(*box);
+    const int midX = box->Width() / 2, midY = box->Height() / 2, right = box->Width() - 1, bottom = box->Height() - 1;
+    const uint32_t shadow = Argb(colors::ButtonShadow), light = Argb(colors::ButtonHighlight);
+    const struct {
+        const char* edge;
+        Point outer, inner;
+        uint32_t outerColour, innerColour;
+    } edges[] = {
+        {"left", {0, midY}, {1, midY}, shadow, light},
+        {"top", {midX, 0}, {midX, 1}, shadow, light},
+        {"right", {right, midY}, {right - 1, midY}, light, shadow},
+        {"bottom", {midX, bottom}, {midX, bottom - 1}, light, shadow},
+    };
+    for (const auto& e : edges) {
+        EXPECT_EQ(p.At(e.outer.x, e.outer.y), e.outerColour) << e.edge;
+        EXPECT_EQ(p.At(e.inner.x, e.inner.y), e.innerColour) << e.edge;
+    }
+}
+
+// The counting screens write their numbers in regular 33-pixel Arial.
+TEST(ControlLookTest, CountingNumbersAreRegularArial33) {
+    test::AllForms f;
+    const struct {
+        Form* form;
+        const char* label;
+    } labels[] = {
+        {Forms().Form_liczenie_1_10, "Label_wyswietlacz"}, {Forms().Form_liczenie_1_10, "Label_podpowiedz"},
+        {Forms().Form_waz, "Label_cyfra"},                  {Forms().Form_labirynt, "Label_liczba"},
+        {Forms().Form_zaznacz_rysunek1, "Label_lewy1"},     {Forms().Form_ktory_obrazek, "Label_prawy5"},
+    };
+    for (const auto& l : labels) {
+        auto* label = dynamic_cast<Label*>(l.form->FindByName(l.label));
+        ASSERT_NE(label, nullptr) << l.form->Name() << " " << l.label;
+        EXPECT_EQ(label->GetFont().name, "Arial") << l.form->Name() << " " << l.label;
+        EXPECT_EQ(label->GetFont().px, 33) << l.form->Name() << " " << l.label;
+        EXPECT_FALSE(label->GetFont().bold) << l.form->Name() << " " << l.label;
+    }
 }
 
 }  // namespace

@@ -22,9 +22,22 @@ void Panel::SetBevel(BevelKind b) {
     Invalidate();
 }
 
+void Panel::SetInnerBevel(BevelKind b) {
+    inner_ = b;
+    Invalidate();
+}
+
 void Panel::Paint(cairo_t* cr) {
     FillRect(cr, 0, 0, Width(), Height(), color_);
-    if (bevel_ != BevelKind::None) Draw3dFrame(cr, Width(), Height(), bevel_ == BevelKind::Raised);
+    int inset = 0;
+    for (BevelKind b : {bevel_, inner_}) {
+        if (b == BevelKind::None) continue;
+        cairo_save(cr);
+        cairo_translate(cr, inset, inset);
+        Draw3dFrame(cr, Width() - 2 * inset, Height() - 2 * inset, b == BevelKind::Raised);
+        cairo_restore(cr);
+        ++inset;
+    }
     Control::Paint(cr);
 }
 
