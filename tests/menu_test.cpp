@@ -161,6 +161,7 @@ TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {
     EXPECT_EQ(f.Caption("Label_lpytan"), "10");
 
     EXPECT_EQ(f.menu->Label_pytanie->Caption(), "Czy na pewno chcesz wyjść?");
+    EXPECT_EQ(f.menu->Panel_ustawienia->Box_logi->Caption(), "[ Logi ]");
     ListBox* languages = f.menu->Panel_ustawienia->LanguageDirs;
     ASSERT_EQ(languages->Items().front(), "english");
     f.h.Click(languages->FormBounds().x + 40, languages->FormBounds().y + 8);  // the first row
@@ -169,6 +170,8 @@ TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {
     EXPECT_EQ(f.menu->Label_pytanie->Caption(), "Do you really want to leave?");
     EXPECT_EQ(static_cast<SpeedButton*>(f.C("Btn_d2"))->Caption(), "Adding numbers");
     EXPECT_EQ(f.menu->Panel_ustawienia->Box_lpytan->Caption(), "Questions");
+    EXPECT_EQ(f.menu->Panel_ustawienia->Box_logi->Caption(), "[ Log ]");
+    EXPECT_EQ(f.menu->Panel_ustawienia->Check_logowac->Caption(), "Keep a log");
 }
 
 }  // namespace

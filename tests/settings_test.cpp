@@ -115,6 +115,39 @@ TEST(SettingsTest, PolishNamesSurviveInBothEncodings) {
     EXPECT_EQ(Loaded("\xEF\xBB\xBF[inne]\nVocal=Łódź\n").VoiceName, "Łódź");
 }
 
+// Folder names in scripts the old code page lacks come back whole: the file is written as UTF-8
+// with its mark once a value needs it, and stays Windows-1250 while none does.
+TEST(SettingsTest, NamesInAnyScriptSurviveASave) {
+    const struct {
+        std::string oldFile, language, voice;
+        bool utf8;
+    } cases[] = {
+        {"", "русский", "Lumo", true},
+        {"[inne]\r\nVocal=\xA3\xF3\x64\x9F\r\n", "polski", "Ελληνικά", true},
+        {"[inne]\r\nVocal=\xA3\xF3\x64\x9F\r\n", "polski", "Łódź", false},
+        {"", "english", "Robin", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language + " " + c.voice);
+        test::TempDir dir;
+        auto path = dir.path() / "numi.ini";
+        if (!c.oldFile.empty()) test::WriteFile(path, c.oldFile);
+        SharedState s;
+        s.LanguageName = c.language;
+        s.VoiceName = c.voice;
+        ASSERT_FALSE(SaveSettings(path, s));
+        std::string bytes = test::ReadFile(path);
+        EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) == 0, c.utf8);
+        if (!c.utf8) {
+            EXPECT_NE(bytes.find("Vocal=" + Utf8ToWindows1250(c.voice) + "\r\n"), std::string::npos);
+        }
+        SharedState r;
+        LoadSettings(IniFile::Load(path), r);
+        EXPECT_EQ(r.LanguageName, c.language);
+        EXPECT_EQ(r.VoiceName, c.voice);
+    }
+}
+
 TEST(SettingsTest, AnUnwritableFolderKeepsTheOldFileAndSaysWhy) {
     test::TempDir dir;
     auto path = dir.path() / "numi.ini";

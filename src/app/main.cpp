@@ -25,13 +25,7 @@ int main(int, char**) {
     try {
         Application app(std::make_unique<RealClock>(), std::make_unique<WindowDisplay>());
         app.WordError = ErrorMessageFor;
-        // Closing the window leaves the way the menu's exit does, so the settings are kept.
-        app.OnQuitRequest = [] {
-            FormRegistry& f = Forms();
-            if (f.Form_menu_glowne && f.Form_menu_glowne->IsShown()) f.Form_menu_glowne->Close();
-            else if (f.Form_poczatkowe) f.Form_poczatkowe->Close();
-            else Application::Get().Terminate();
-        };
+        app.OnQuitRequest = AnswerQuitRequest;
         int rc = RunProgram(app, RegistryFactories());
         DestroyForms();
         return rc;

@@ -75,8 +75,12 @@ void TForm_poczatkowe::FormKeyDown(SDL_Keycode) { GoToMenu(); }
 
 void TForm_poczatkowe::GoToMenu() {
     IntroStop = true;
-    // A child who presses a key before the title has begun still hears the menu tune.
-    if (Timer1.Enabled()) PlayMusic("m0a.numi");
+    // A child who presses a key before the title has begun still hears the menu tune, and the
+    // tunes and questions to come are drawn from a fresh seed as they are after the title.
+    if (Timer1.Enabled()) {
+        SeedRandom();
+        PlayMusic("m0a.numi");
+    }
     Timer1.SetEnabled(false);
     Application::Get().ProcessMessages();
     Forms().Form_menu_glowne->Show();

@@ -3,6 +3,9 @@
 #include <malloc.h>
 
 #include "app/splash.h"
+#include "app/start_screen.h"
+#include "exercises/exercise_form.h"
+#include "menu/main_menu.h"
 #include "toolkit/application.h"
 
 namespace numi {
@@ -64,6 +67,19 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
     }
     app.GetDisplay().Minimise();
     return 0;
+}
+
+void AnswerQuitRequest() {
+    Application& app = Application::Get();
+    // A child's stray Alt+F4 in an exercise must not end the whole program.
+    if (auto* exercise = dynamic_cast<ExerciseForm*>(app.TopForm())) {
+        exercise->FormKeyDown(SDLK_ESCAPE);
+        return;
+    }
+    FormRegistry& f = Forms();
+    if (f.Form_menu_glowne && f.Form_menu_glowne->IsShown()) f.Form_menu_glowne->Close();
+    else if (f.Form_poczatkowe) f.Form_poczatkowe->Close();
+    else app.Terminate();
 }
 
 }  // namespace numi

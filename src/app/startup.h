@@ -20,4 +20,9 @@ void AdvanceSplash(TForm_splash& splash, int formNumber, int formTotal);
 // message box and ends the program; the result is 0 on every path.
 int RunProgram(Application& app, const std::vector<FormFactory>& factories);
 
+// The window system asks numi to quit (the window is closed, Alt+F4). An exercise on top is left
+// as Escape leaves it, back to the menu; anywhere else the program ends the way the menu's exit
+// does, so the settings are kept.
+void AnswerQuitRequest();
+
 }  // namespace numi

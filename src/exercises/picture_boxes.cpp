@@ -8,6 +8,8 @@ PictureBoxes::PictureBoxes(Control* parent, const PictureBoxesLayout& layout) {
     for (int box = 0; box < 10; ++box) {
         Panel* p = parent->Add<Panel>("Panel" + std::to_string(box + 1), layout.box(box));
         p->SetColor(layout.colour);
+        p->SetBevel(layout.outerBevel);
+        p->SetInnerBevel(layout.innerBevel);
         p->SetVisible(false);
         Panels[box] = p;
         auto slot = layout.slot;

@@ -13,6 +13,8 @@ struct PictureBoxesLayout {
     std::function<Rect(int box)> box;                 // box 0..9
     std::function<Point(int slot, int box)> slot;     // slot 1..10 of a box, in the box
     Color colour;
+    Panel::BevelKind outerBevel = Panel::BevelKind::Raised;
+    Panel::BevelKind innerBevel = Panel::BevelKind::None;
 };
 
 // Multiplication shown as boxes with equal numbers of pictures (Panel1 .. Panel10 holding

@@ -136,8 +136,15 @@ void TForm_menu_glowne::BuildPictureButtons() {
         Screens().RunCredits(*this, Panel_ustawienia->VocalDirs->Items(), Panel_ustawienia->LanguageDirs->Items());
     };
     pb[7].click = [this] { OpenPanel(Panel_ustawienia); };
-    pb[8].click = [this] { ShowModalFrom("Form_pomoc"); };
-    pb[9].click = [this] { ShowModalFrom("frmDrukuj"); };
+    // Help and print cover the menu: no panel stays open beneath them.
+    pb[8].click = [this] {
+        OpenPanel(nullptr);
+        ShowModalFrom("Form_pomoc");
+    };
+    pb[9].click = [this] {
+        OpenPanel(nullptr);
+        ShowModalFrom("frmDrukuj");
+    };
     for (PictureButton& b : pb) {
         b.lit->OnClick = [&b] { b.click(); };
         // A click that reaches a normal image (no pointer movement came before it) opens the
@@ -200,8 +207,9 @@ void TForm_menu_glowne::OpenPanel(Panel* panel) {
     for (Panel* p : {Panel_liczenie, Panel_dodawanie, Panel_odejmowanie, Panel_mnozenie, Panel_dzielenie,
                      static_cast<Panel*>(Panel_ustawienia), static_cast<Panel*>(Panel_wyjscie)})
         p->SetVisible(p == panel);
-    // The volumes may have changed in an exercise (F12) since the page was last shown.
-    if (panel == Panel_ustawienia) Panel_ustawienia->ShowVolumes();
+    // The volumes may have changed in an exercise (F12) since the page was last shown, and its
+    // lists may have been scrolled away from what they have chosen.
+    if (panel == Panel_ustawienia) Panel_ustawienia->Opened();
     if (panel) RestartMenuMusic();
 }
 
@@ -244,8 +252,14 @@ void TForm_menu_glowne::FormKeyDown(SDL_Keycode key) {
         case SDLK_F8: click(8); break;
         case SDLK_F9: click(10); break;
         case SDLK_CANCEL: case SDLK_PAUSE: Label_cheat->SetVisible(!Label_cheat->Visible()); break;
-        default: break;
+        default:
+            if (Panel_ustawienia->Visible()) Panel_ustawienia->KeyDown(key);
+            break;
     }
+}
+
+void TForm_menu_glowne::FormMouseWheel(int notches) {
+    if (Panel_ustawienia->Visible()) Panel_ustawienia->MouseWheel(notches);
 }
 
 void TForm_menu_glowne::FormClose() {

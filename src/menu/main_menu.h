@@ -47,6 +47,7 @@ public:
 
     void FormShow() override;
     void FormKeyDown(SDL_Keycode key) override;
+    void FormMouseWheel(int notches) override;
     void FormClose() override;
 
     // The picture-button clicks, also reached by keys.

@@ -111,11 +111,9 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     // The log switch is shown (it is hidden in older versions) so that a parent or teacher can
     // keep a record of the child's work.
     Box_logi = Box(this, "Box_logi", {280, 464, 105, 73});
-    Box_logi->SetCaption("[ Logi ]");
     Check_logowac = Box_logi->Add<CheckBox>("Check_logowac", Rect{8, 28, 92, 17});
     Check_logowac->SetColor(colors::Black);
     Check_logowac->SetFont(Font{"Tahoma", 11, false, colors::White});
-    Check_logowac->SetCaption("Generuj logi");
     Check_logowac->OnClick = [this] { State().LoggingOn = Check_logowac->Checked(); };
 
     // Read at the next start: the screen is switched (or not) before the menu is ever shown.
@@ -125,6 +123,9 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     Check_rozdzielczosc->SetFont(Font{"Tahoma", 11, false, colors::White});
     Check_rozdzielczosc->OnClick = [this] { State().KeepDesktopResolution = Check_rozdzielczosc->Checked(); };
 
+    keyList_ = LanguageDirs;
+    for (ListBox* list : {LanguageDirs, VocalDirs})
+        list->OnMouseDown = [this, list](int, int) { keyList_ = list; };
     LanguageDirs->OnClick = [this] {
         ShowTranslator(ApplyLanguage(LanguageDirs->Selected()));
         if (OnLanguageChanged) OnLanguageChanged();
@@ -186,6 +187,19 @@ void SettingsPanel::ShowVolumes() {
     CGauge_fx->SetProgress(s.VoiceVolume);
 }
 
+void SettingsPanel::Opened() {
+    ShowVolumes();
+    LanguageDirs->ShowSelected();
+    VocalDirs->ShowSelected();
+}
+
+bool SettingsPanel::KeyDown(SDL_Keycode key) { return keyList_->KeyDown(key); }
+
+void SettingsPanel::MouseWheel(int notches) {
+    ListBox* list = VocalDirs->Hovered() ? VocalDirs : LanguageDirs->Hovered() ? LanguageDirs : keyList_;
+    list->MouseWheel(notches);
+}
+
 void SettingsPanel::ShowQuestionCount() { Label_lpytan->SetCaption(std::to_string(State().QuestionCount)); }
 
 void SettingsPanel::ShowVoiceInfo(const std::optional<VoicePackInfo>& info) {
@@ -218,6 +232,8 @@ void SettingsPanel::ApplyCaptions() {
     lblLngDesTranslator->SetCaption(s.Text("oth", "lngTranslator"));
     Box_ekran->SetCaption(s.Text("oth", "scr1"));
     Check_rozdzielczosc->SetCaption(s.Text("oth", "scr2"));
+    Box_logi->SetCaption(s.Text("oth", "logBox"));
+    Check_logowac->SetCaption(s.Text("oth", "logSwitch"));
     Label_nosound->SetCaption(s.SoundAvailable ? "" : s.Text("oth", "error2"));
 }
 

@@ -47,6 +47,15 @@ public:
     void ShowTranslator(const std::optional<TranslatorInfo>& info);
     // The volumes as the sound service holds them.
     void ShowVolumes();
+    // The page comes into view: the volumes as they stand, the chosen language and voice in view.
+    void Opened();
+    // The form's keys and wheel while the page shows. Keys go to the list last clicked (the
+    // language list until then), the wheel to the list under the pointer or else that one.
+    bool KeyDown(SDL_Keycode key);
+    void MouseWheel(int notches);
+
+private:
+    ListBox* keyList_ = nullptr;
 };
 
 }  // namespace numi

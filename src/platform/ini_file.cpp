@@ -172,11 +172,14 @@ std::string IniFile::Serialize() const {
         out += "[" + s.name + "]\r\n";
         for (const auto& l : s.lines) put(l);
     }
-    std::string bytes = EncodeTextFile(out, encoding_);
+    // A name in another script (a Cyrillic or Greek folder) has no place in the old code page: the
+    // file goes over to UTF-8 with its mark, which every reader of ours takes, rather than lose it.
+    FileEncoding encoding = encoding_ == FileEncoding::Windows1250 && !FitsWindows1250(out) ? FileEncoding::Utf8Bom : encoding_;
+    std::string bytes = EncodeTextFile(out, encoding);
     // A file without a byte-order mark whose first characters encode as one (Windows-1250 "ď»ż",
     // or U+FEFF in UTF-8 after its leading blanks were trimmed) would be read back as another
     // encoding, its lines taken apart differently: a blank first line keeps it what it was.
-    if (encoding_ != FileEncoding::Utf8Bom && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.insert(0, "\r\n");
+    if (encoding != FileEncoding::Utf8Bom && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.insert(0, "\r\n");
     return bytes;
 }
 

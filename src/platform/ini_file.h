@@ -33,6 +33,8 @@ public:
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
+    // In the encoding the file was read in; Windows-1250 (also a new file's) turns to UTF-8 with
+    // a byte-order mark once a value holds a character the code page has no place for.
     std::string Serialize() const;
     // Atomic replace; no error on success, else the reason.
     std::error_code Save(const std::filesystem::path& path) const;

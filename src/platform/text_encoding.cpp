@@ -142,6 +142,11 @@ std::string EncodeTextFile(std::string_view utf8, FileEncoding encoding) {
     return Utf8ToWindows1250(utf8);
 }
 
+bool FitsWindows1250(std::string_view utf8) {
+    std::string valid = ValidUtf8(utf8);
+    return Windows1250ToUtf8(Utf8ToWindows1250(valid)) == valid;
+}
+
 std::string AsciiLower(std::string_view s) {
     std::string r(s);
     for (char& c : r)

@@ -25,6 +25,8 @@ std::string CodePageToUtf8(std::string_view bytes, const char* codePage);
 // byte that is not part of a UTF-8 character becomes one '?' of its own.
 std::string Utf8ToWindows1250(std::string_view utf8);
 std::string EncodeTextFile(std::string_view utf8, FileEncoding encoding);
+// Whether the code page holds every character of the text, so that it comes back as it went.
+bool FitsWindows1250(std::string_view utf8);
 
 // The length of the well-formed UTF-8 character at `at` (no overlong forms, surrogates or code
 // points beyond U+10FFFF), 0 when the byte there does not start one.

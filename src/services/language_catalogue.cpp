@@ -78,6 +78,10 @@ const std::vector<TextKey>& CatalogueKeys() {
         numbered("oth", "m", 5);
         numbered("oth", "dz", 3);
         for (const char* c : {"vclLector", "vclLang", "vclVer", "vclInfo", "lngTranslator"}) k.push_back({"oth", c, ""});
+        // The log switch of the settings page; catalogues made before it had a caption of its own
+        // show the original one.
+        k.push_back({"oth", "logBox", "[ Logi ]"});
+        k.push_back({"oth", "logSwitch", "Generuj logi"});
         // The program's messages (see kMessages).
         for (const MessageText& m : kMessages) k.push_back({"oth", m.key, m.english});
         return k;

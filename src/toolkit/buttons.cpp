@@ -7,8 +7,17 @@
 
 namespace numi {
 
+namespace {
+// The room a caption keeps from a button's sides, less on a narrow button (a 57-pixel "10  · ?"
+// keeps one line). Upwards and downwards the text's own line box, room for accents included, is
+// margin enough.
+int CaptionMargin(int width) { return std::min(6, width / 20); }
+}  // namespace
+
 SpeedButton::SpeedButton(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {
     SetCursor(CursorKind::Hand);
+    // A caption too long for one line is wrapped in the middle of the button.
+    text_.SetAlign(Align::Center);
 }
 
 void SpeedButton::SetGlyph(const Picture& p) {
@@ -44,7 +53,7 @@ void SpeedButton::Paint(cairo_t* cr) {
         Draw3dFrame(cr, Width(), Height(), !down);
     } else if (!text_.Empty()) {
         // Flat text buttons still read as buttons: a soft plate, brighter under the pointer.
-        double alpha = !Enabled() ? 0.08 : down ? 0.38 : Hovered() ? 0.30 : 0.16;
+        double alpha = !EnabledWithParents() ? 0.08 : down ? 0.38 : Hovered() ? 0.30 : 0.16;
         cairo_new_sub_path(cr);
         double r = std::min(10, Height() / 3), w = Width() - 2, h = Height() - 2;
         cairo_arc(cr, 1 + w - r, 1 + r, r, -M_PI / 2, 0);
@@ -54,19 +63,23 @@ void SpeedButton::Paint(cairo_t* cr) {
         cairo_close_path(cr);
         cairo_set_source_rgba(cr, 1, 1, 1, alpha);
         cairo_fill(cr);
-    } else if (Enabled() && (Hovered() || down)) {
+    } else if (EnabledWithParents() && (Hovered() || down)) {
         Draw3dFrame(cr, Width(), Height(), !down);
     }
+    int gap = !glyph_.Empty() && !text_.Empty() ? 4 : 0;
+    // The caption fits beside the glyph inside the button: wrapped, or smaller when it must be.
+    text_.SetFitBox({Width() - 2 * CaptionMargin(Width()) - glyph_.Width() - gap, Height()});
     Size text = text_.Empty() ? Size{} : text_.Layout().Extents();
-    int gap = !glyph_.Empty() && text.w > 0 ? 4 : 0;
-    double total = glyph_.Width() + gap + text.w;
+    int textWidth = text_.Empty() ? 0 : text_.Layout().BoxWidth();
+    double total = glyph_.Width() + gap + textWidth;
     double x = (Width() - total) / 2 + (down ? 1 : 0);
     double shift = down ? 1 : 0;
     cairo_push_group(cr);
     if (!glyph_.Empty()) glyph_.Draw(cr, static_cast<int>(x), (Height() - glyph_.Height()) / 2 + shift);
-    if (!text_.Empty()) text_.Layout().Draw(cr, static_cast<int>(x + glyph_.Width() + gap), (Height() - text.h) / 2 + shift, 0);
+    if (!text_.Empty())
+        text_.Layout().Draw(cr, static_cast<int>(x + glyph_.Width() + gap), (Height() - text.h) / 2 + shift, textWidth);
     cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, Enabled() ? 1.0 : 0.4);
+    cairo_paint_with_alpha(cr, EnabledWithParents() ? 1.0 : 0.4);
 }
 
 CheckBox::CheckBox(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}

@@ -41,6 +41,7 @@ public:
     void SetChecked(bool c);
     std::function<void()> OnChange;
     void SetCaption(const std::string& text);
+    const std::string& Caption() const { return text_.Text(); }
     void SetFont(const Font& f);
     void SetColor(Color c);
     bool IsWindowed() const override { return true; }

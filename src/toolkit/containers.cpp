@@ -5,6 +5,10 @@
 #include "toolkit/drawing.h"
 
 namespace numi {
+namespace {
+// Where a group box's caption starts along its top edge.
+constexpr int kCaptionX = 8;
+}  // namespace
 
 Panel::Panel(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
 
@@ -18,9 +22,22 @@ void Panel::SetBevel(BevelKind b) {
     Invalidate();
 }
 
+void Panel::SetInnerBevel(BevelKind b) {
+    inner_ = b;
+    Invalidate();
+}
+
 void Panel::Paint(cairo_t* cr) {
     FillRect(cr, 0, 0, Width(), Height(), color_);
-    if (bevel_ != BevelKind::None) Draw3dFrame(cr, Width(), Height(), bevel_ == BevelKind::Raised);
+    int inset = 0;
+    for (BevelKind b : {bevel_, inner_}) {
+        if (b == BevelKind::None) continue;
+        cairo_save(cr);
+        cairo_translate(cr, inset, inset);
+        Draw3dFrame(cr, Width() - 2 * inset, Height() - 2 * inset, b == BevelKind::Raised);
+        cairo_restore(cr);
+        ++inset;
+    }
     Control::Paint(cr);
 }
 
@@ -74,16 +91,26 @@ void GroupBox::SetFont(const Font& f) {
 void GroupBox::Paint(cairo_t* cr) {
     Size text = text_.Layout().Extents();
     double top = text.h / 2.0;
+    double left = 0.5, right = Width() - 0.5, y = top + 0.5, bottom = Height() - 0.5;
     cairo_save(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, Enabled() ? 0.45 : 0.2);
     cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, 0.5, top + 0.5, Width() - 1, Height() - top - 1);
+    // The frame leaves a gap for the caption, so that whatever lies behind the box shows there.
+    if (text_.Empty()) {
+        cairo_rectangle(cr, left, y, right - left, bottom - y);
+    } else {
+        cairo_move_to(cr, kCaptionX - 2 + text.w + 4, y);
+        cairo_line_to(cr, right, y);
+        cairo_line_to(cr, right, bottom);
+        cairo_line_to(cr, left, bottom);
+        cairo_line_to(cr, left, y);
+        cairo_line_to(cr, kCaptionX - 2, y);
+    }
     cairo_stroke(cr);
     cairo_restore(cr);
     if (!text_.Empty()) {
-        FillRect(cr, 6, 0, text.w + 4, text.h, colors::Black);
         cairo_push_group(cr);
-        text_.Layout().Draw(cr, 8, 0, 0);
+        text_.Layout().Draw(cr, kCaptionX, 0, 0);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, Enabled() ? 1.0 : 0.5);
     }

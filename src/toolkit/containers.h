@@ -18,13 +18,16 @@ public:
     enum class BevelKind { None, Raised, Lowered };
     Panel(Control* parent, std::string name, Rect bounds);
     void SetColor(Color c);
+    // The outer bevel along the edge, and an inner one just inside it.
     void SetBevel(BevelKind b);
+    void SetInnerBevel(BevelKind b);
     bool IsWindowed() const override { return true; }
     void Paint(cairo_t* cr) override;
 
 private:
     Color color_ = colors::ButtonFace;
     BevelKind bevel_ = BevelKind::Raised;
+    BevelKind inner_ = BevelKind::None;
 };
 
 class Bevel : public Control {

@@ -57,6 +57,12 @@ void Control::SetVisible(bool v) {
     Invalidate();
 }
 
+bool Control::EnabledWithParents() const {
+    for (const Control* c = this; c; c = c->parent_)
+        if (!c->enabled_) return false;
+    return true;
+}
+
 bool Control::Showing() const {
     for (const Control* c = this; c; c = c->parent_)
         if (!c->visible_) return false;

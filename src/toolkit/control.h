@@ -55,6 +55,9 @@ public:
     bool Showing() const;
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool e);
+    // Enabled itself and every parent up to the form: what a disabled group box holds is out of
+    // use too, and looks it.
+    bool EnabledWithParents() const;
     CursorKind Cursor() const { return cursor_; }
     void SetCursor(CursorKind c) { cursor_ = c; }
     bool Hovered() const { return hovered_; }

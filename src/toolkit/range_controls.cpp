@@ -6,6 +6,19 @@
 #include "toolkit/drawing.h"
 
 namespace numi {
+namespace {
+
+constexpr Color kGroove{90, 90, 90}, kGrooveDisabled{60, 60, 60};
+constexpr Color kKnob{240, 200, 40}, kKnobDisabled{110, 110, 110};
+
+// A bar out of use: grey, halfway back to the colour behind it.
+Color Greyed(Color fore, Color back) {
+    int grey = (fore.r * 30 + fore.g * 59 + fore.b * 11) / 100;
+    auto mid = [grey](uint8_t b) { return static_cast<uint8_t>((grey + b) / 2); };
+    return Color{mid(back.r), mid(back.g), mid(back.b)};
+}
+
+}  // namespace
 
 Gauge::Gauge(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
 
@@ -44,7 +57,7 @@ void Gauge::Paint(cairo_t* cr) {
     double inner = Width() - 2 * inset;
     FillRect(cr, inset, inset, inner, Height() - 2 * inset, back_);
     double fraction = max_ > min_ ? static_cast<double>(progress_ - min_) / (max_ - min_) : 0;
-    FillRect(cr, inset, inset, inner * fraction, Height() - 2 * inset, fore_);
+    FillRect(cr, inset, inset, inner * fraction, Height() - 2 * inset, EnabledWithParents() ? fore_ : Greyed(fore_, back_));
     if (border_) Draw3dFrame(cr, Width(), Height(), false);
     if (showText_) {
         text_.SetAlign(Align::Center);
@@ -93,30 +106,61 @@ void TrackBar::SetRange(int min, int max) {
 
 void TrackBar::Paint(cairo_t* cr) {
     double mid = Height() / 2.0;
-    FillRect(cr, 8, mid - 2, Width() - 16, 4, Color{90, 90, 90});
+    bool enabled = EnabledWithParents();
+    FillRect(cr, 8, mid - 2, Width() - 16, 4, enabled ? kGroove : kGrooveDisabled);
     double x = 8 + (Width() - 16) * (max_ > min_ ? static_cast<double>(position_ - min_) / (max_ - min_) : 0);
-    Color knob = Enabled() ? Color{240, 200, 40} : Color{120, 120, 120};
+    Color knob = enabled ? kKnob : kKnobDisabled;
     cairo_set_source_rgb(cr, knob.r / 255.0, knob.g / 255.0, knob.b / 255.0);
     cairo_arc(cr, x, mid, std::min(8.0, mid - 1), 0, 2 * M_PI);
     cairo_fill(cr);
 }
 
-UpDown::UpDown(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {
+UpDown::UpDown(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds), repeat_(kFirstRepeatMs) {
     SetCursor(CursorKind::Hand);
+    repeat_.OnTimer = [this] { Repeat(); };
 }
 
 void UpDown::MouseDown(int x, int y) {
-    pressedHalf_ = y < Height() / 2 ? 1 : 2;
+    pressedHalf_ = HalfAt(y);
+    pointerOnPressed_ = true;
+    Invalidate();
+    repeat_.SetInterval(kFirstRepeatMs);
+    repeat_.SetEnabled(true);
+    Step();
     Control::MouseDown(x, y);
 }
 
-void UpDown::Click() {
-    int half = pressedHalf_;
+void UpDown::MouseMove(int x, int y) {
+    if (pressedHalf_) {
+        bool on = x >= 0 && x < Width() && y >= 0 && y < Height() && HalfAt(y) == pressedHalf_;
+        if (on != pointerOnPressed_) Invalidate();
+        pointerOnPressed_ = on;
+    }
+    Control::MouseMove(x, y);
+}
+
+void UpDown::Press(bool down) {
+    if (down) return;
+    repeat_.SetEnabled(false);
     pressedHalf_ = 0;
     Invalidate();
-    if (half == 1 && OnUp) OnUp();
-    if (half == 2 && OnDown) OnDown();
-    Control::Click();
+}
+
+void UpDown::Step() {
+    if (pressedHalf_ == 1 && OnUp) OnUp();
+    if (pressedHalf_ == 2 && OnDown) OnDown();
+}
+
+void UpDown::Repeat() {
+    // A spinner that went out of sight or out of use while held stops (its release may never come).
+    if (!Showing() || !EnabledWithParents() || !pressedHalf_) {
+        repeat_.SetEnabled(false);
+        pressedHalf_ = 0;
+        Invalidate();
+        return;
+    }
+    repeat_.SetInterval(kRepeatMs);
+    if (pointerOnPressed_) Step();
 }
 
 void UpDown::Paint(cairo_t* cr) {
@@ -125,7 +169,7 @@ void UpDown::Paint(cairo_t* cr) {
         cairo_save(cr);
         cairo_translate(cr, 0, i * half);
         FillRect(cr, 0, 0, Width(), half, colors::ButtonFace);
-        Draw3dFrame(cr, Width(), half, pressedHalf_ != i + 1);
+        Draw3dFrame(cr, Width(), half, !(pressedHalf_ == i + 1 && pointerOnPressed_));
         cairo_set_source_rgb(cr, 0, 0, 0);
         double cx = Width() / 2.0, cy = half / 2.0;
         double d = i == 0 ? -1 : 1;

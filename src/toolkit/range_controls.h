@@ -8,6 +8,7 @@
 #include "toolkit/control.h"
 #include "toolkit/picture.h"
 #include "toolkit/text.h"
+#include "toolkit/timer.h"
 
 namespace numi {
 
@@ -53,19 +54,29 @@ private:
     bool dragging = false;
 };
 
-// A pair of arrow buttons on top of each other.
+// A pair of arrow buttons on top of each other. A press steps at once; held, the button steps
+// again after kFirstRepeatMs and then every kRepeatMs while the pointer stays on it.
 class UpDown : public Control {
 public:
+    static constexpr int kFirstRepeatMs = 400;
+    static constexpr int kRepeatMs = 60;
+
     UpDown(Control* parent, std::string name, Rect bounds);
     std::function<void()> OnUp;
     std::function<void()> OnDown;
     bool IsWindowed() const override { return true; }
     void Paint(cairo_t* cr) override;
     void MouseDown(int x, int y) override;
-    void Click() override;
+    void MouseMove(int x, int y) override;
+    void Press(bool down) override;
 
 private:
+    void Step();
+    void Repeat();
+    int HalfAt(int y) const { return y < Height() / 2 ? 1 : 2; }
     int pressedHalf_ = 0;  // 1 upper, 2 lower
+    bool pointerOnPressed_ = false;
+    Timer repeat_;
 };
 
 }  // namespace numi

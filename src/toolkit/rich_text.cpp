@@ -168,13 +168,9 @@ void RichText::ScrollTo(int y) {
     Invalidate();
 }
 
-Rect RichText::Thumb() {
-    int track = Height();
-    int thumb = std::max(24, contentHeight_ > 0 ? track * Height() / contentHeight_ : track);
-    thumb = std::min(thumb, track);
-    int max = MaxScroll();
-    int top = max > 0 ? (track - thumb) * scroll_ / max : 0;
-    return Rect{Width() - kScrollBarWidth, top, kScrollBarWidth, thumb};
+ScrollBar& RichText::Bar() {
+    bar_.Set(Rect{Width() - kScrollBarWidth, 0, kScrollBarWidth, Height()}, contentHeight_, Height(), scroll_);
+    return bar_;
 }
 
 void RichText::Paint(cairo_t* cr) {
@@ -191,36 +187,24 @@ void RichText::Paint(cairo_t* cr) {
         pango_cairo_show_layout(cr, b->layout);
     }
     cairo_restore(cr);
-    if (scrollBar_) {
-        FillRect(cr, Width() - kScrollBarWidth, 0, kScrollBarWidth, Height(), Lighter(color_, 24));
-        Rect t = Thumb();
-        FillRect(cr, t.x + 3, t.y + 2, t.w - 6, t.h - 4, Lighter(color_, 96));
-    }
+    if (scrollBar_) Bar().Paint(cr, Lighter(color_, 24), Lighter(color_, 96));
 }
 
 void RichText::MouseDown(int x, int y) {
     Control::MouseDown(x, y);
     if (!HasScrollBar() || x < Width() - kScrollBarWidth) return;
-    Rect t = Thumb();
-    if (y >= t.y && y < t.Bottom()) {
-        dragFrom_ = y - t.y;
-        return;
-    }
     // A press on the track beside the thumb turns a page of the box.
-    ScrollTo(scroll_ + (y < t.y ? -Height() : Height()) * 9 / 10);
+    if (int page = Bar().Press({x, y})) ScrollTo(scroll_ + page * Height() * 9 / 10);
 }
 
 void RichText::MouseMove(int x, int y) {
     Control::MouseMove(x, y);
-    if (dragFrom_ < 0) return;
-    Rect t = Thumb();
-    int range = Height() - t.h;
-    if (range > 0) ScrollTo((y - dragFrom_) * MaxScroll() / range);
+    if (bar_.Dragging()) ScrollTo(Bar().DragTo(y));
 }
 
 void RichText::MouseUp(int x, int y) {
     Control::MouseUp(x, y);
-    dragFrom_ = -1;
+    bar_.Release();
 }
 
 }  // namespace numi

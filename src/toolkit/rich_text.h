@@ -5,6 +5,7 @@
 
 #include "formats/rtf_reader.h"
 #include "toolkit/control.h"
+#include "toolkit/scroll_bar.h"
 #include "toolkit/text.h"
 
 namespace numi {
@@ -37,14 +38,14 @@ public:
     void MouseMove(int x, int y) override;
     void MouseUp(int x, int y) override;
 
-    static constexpr int kScrollBarWidth = 16;
+    static constexpr int kScrollBarWidth = ScrollBar::kWidth;
 
 private:
     struct Block;
     void Layout();
     void LayoutAt(int width);
     int MaxScroll();
-    Rect Thumb();
+    ScrollBar& Bar();
 
     RtfDocument doc_;
     Font font_;
@@ -54,7 +55,7 @@ private:
     bool scrollBar_ = false;
     int contentHeight_ = 0;
     int scroll_ = 0;
-    int dragFrom_ = -1;  // pointer offset inside the thumb while it is dragged
+    ScrollBar bar_;
 };
 
 }  // namespace numi

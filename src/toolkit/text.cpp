@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -21,6 +22,9 @@ PangoContext* SharedContext() {
 }
 
 namespace {
+
+// Below this a caption is no longer read, only guessed at.
+constexpr int kSmallestFittedPx = 7;
 
 // The bitmap-only "MS Sans Serif" is refused by fontconfig; Tahoma is its scalable sister.
 const char* FamilyFor(const std::string& name) {
@@ -60,6 +64,11 @@ TextLayout::TextLayout() : layout_(pango_layout_new(SharedContext())) {}
 TextLayout::~TextLayout() { g_object_unref(layout_); }
 
 void TextLayout::Set(const std::string& utf8, const Font& font, int wrapWidth, Align align) {
+    Apply(utf8, font, wrapWidth, align, true);
+}
+
+void TextLayout::Apply(const std::string& utf8, const Font& font, int wrapWidth, Align align, bool breakWords) {
+    px_ = font.px;
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, FamilyFor(font.name));
     pango_font_description_set_absolute_size(desc, font.px * PANGO_SCALE);
@@ -68,13 +77,44 @@ void TextLayout::Set(const std::string& utf8, const Font& font, int wrapWidth, A
     lift_ = AccentLift(desc);
     pango_font_description_free(desc);
     pango_layout_set_width(layout_, wrapWidth > 0 ? wrapWidth * PANGO_SCALE : -1);
-    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(layout_, breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
     pango_layout_set_alignment(layout_, align == Align::Right    ? PANGO_ALIGN_RIGHT
                                         : align == Align::Center ? PANGO_ALIGN_CENTER
                                                                  : PANGO_ALIGN_LEFT);
     pango_layout_set_text(layout_, utf8.c_str(), -1);
     align_ = align;
     color_ = font.color;
+}
+
+void TextLayout::SetFitted(const std::string& utf8, const Font& font, Size box, Align align) {
+    Font f = font;
+    for (;;) {
+        Apply(utf8, f, 0, align, false);
+        Size one = Extents();
+        if (one.w <= box.w && one.h <= box.h) return;
+        Apply(utf8, f, std::max(1, box.w), align, false);
+        if (FitsInTwoLines(box) || f.px <= kSmallestFittedPx) return;
+        --f.px;
+    }
+}
+
+bool TextLayout::FitsInTwoLines(Size box) const {
+    Size size = Extents();
+    if (LineCount() > 2 || size.w > box.w || size.h > box.h) return false;
+    // A word too long for the line is not cut in two: only breaks after a blank or a hyphen count.
+    const char* text = pango_layout_get_text(layout_);
+    for (GSList* l = pango_layout_get_lines_readonly(layout_); l; l = l->next) {
+        int start = static_cast<PangoLayoutLine*>(l->data)->start_index;
+        if (start > 0 && text[start - 1] != ' ' && text[start - 1] != '-') return false;
+    }
+    return true;
+}
+
+int TextLayout::LineCount() const { return pango_layout_get_line_count(layout_); }
+
+int TextLayout::BoxWidth() const {
+    int wrap = pango_layout_get_width(layout_);
+    return wrap >= 0 ? wrap / PANGO_SCALE : Extents().w;
 }
 
 Size TextLayout::Extents() const {
@@ -124,10 +164,18 @@ bool CachedText::SetAlign(Align align) {
     return true;
 }
 
+bool CachedText::SetFitBox(Size box) {
+    if (box.w == fit_.w && box.h == fit_.h) return false;
+    fit_ = box;
+    layout_.reset();
+    return true;
+}
+
 const TextLayout& CachedText::Layout() {
     if (!layout_) {
         layout_ = std::make_unique<TextLayout>();
-        layout_->Set(text_, font_, wrap_, align_);
+        if (fit_.w > 0 && fit_.h > 0) layout_->SetFitted(text_, font_, fit_, align_);
+        else layout_->Set(text_, font_, wrap_, align_);
     }
     return *layout_;
 }

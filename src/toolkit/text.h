@@ -37,6 +37,13 @@ public:
 
     // wrapWidth > 0 wraps at word boundaries within that width.
     void Set(const std::string& utf8, const Font& font, int wrapWidth, Align align);
+    // Fits the text into a box: on one line at the font's size if it fits, else on two lines
+    // broken between words, else at the largest smaller size where one of the two does.
+    void SetFitted(const std::string& utf8, const Font& font, Size box, Align align);
+    // The width the text is aligned in: its wrap width when it wraps, else its own.
+    int BoxWidth() const;
+    int PixelSize() const { return px_; }
+    int LineCount() const;
     // The text's width and the height of its cell, accents included.
     Size Extents() const;
     // Draws the text in a box of boxWidth starting at (x, y), aligned inside the box. The text
@@ -46,8 +53,11 @@ public:
     int Lift() const { return lift_; }
 
 private:
+    void Apply(const std::string& utf8, const Font& font, int wrapWidth, Align align, bool breakWords);
+    bool FitsInTwoLines(Size box) const;
     PangoLayout* layout_;
     int lift_ = 0;
+    int px_ = 0;
     Align align_ = Align::Left;
     Color color_;
 };
@@ -60,6 +70,8 @@ public:
     bool SetFont(const Font& font);
     bool SetWrapWidth(int width);
     bool SetAlign(Align align);
+    // A box to fit the text into (see TextLayout::SetFitted); an empty one lays it out as set.
+    bool SetFitBox(Size box);
     const std::string& Text() const { return text_; }
     const Font& GetFont() const { return font_; }
     bool Empty() const { return text_.empty(); }
@@ -70,6 +82,7 @@ private:
     Font font_;
     int wrap_ = 0;
     Align align_ = Align::Left;
+    Size fit_;
     std::unique_ptr<TextLayout> layout_;
 };
 

@@ -30,7 +30,7 @@ TForm_liczenie_1_10::TForm_liczenie_1_10()
     Label_komentarz->SetAlignment(Align::Center);
     auto number = [this](const char* name, int y, Color c) {
         Label* l = Add<Label>(name, Rect{336, y, 81, 38});
-        l->SetFont(Font{"Arial", 33, true, c});
+        l->SetFont(Font{"Arial", 33, false, c});
         l->SetAlignment(Align::Center);
         l->SetTransparent(true);
         return l;

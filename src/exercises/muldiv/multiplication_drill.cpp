@@ -20,6 +20,9 @@ const PictureBoxesLayout kDrillBoxes{
     },
     [](int slot, int box) { return DrillSlotPlace(slot, box == 0); },
     Color{30, 50, 150},
+    // Raised boxes set into the screen.
+    Panel::BevelKind::Lowered,
+    Panel::BevelKind::Raised,
 };
 
 TForm_mnozenie1::TForm_mnozenie1()
