@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <set>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 
 #include "formats/icon_reader.h"
@@ -51,10 +54,14 @@ TEST(ContentTest, EveryPictureIsThereInItsFormatAndSize) {
     pictures.push_back({"kwadrat_pytajnik.numi", Kind::Bitmap, 131, 68});
     pictures.push_back({"kwadrat_obramowanie.numi", Kind::Bitmap, 149, 85});
     for (const char* b : {"menu_glowne.numi", "tlo1.numi", "tlo1a.numi", "tlo2.numi", "tlo2a.numi", "tlo3.numi"})
-        pictures.push_back({b, Kind::Bitmap, 800, 600});
-    for (int n = 1; n <= 30; ++n) pictures.push_back({N("stworek", n), Kind::Bitmap, 87, 53});
+        pictures.push_back({b, Kind::Jpeg, 800, 600});
+    for (int n = 1; n <= 30; ++n) pictures.push_back({N("stworek", n), Kind::Icon, 87, 53});
     for (int n = 0; n <= 30; ++n) pictures.push_back({N("tlo_pods", n), Kind::Jpeg, 800, 600});
-    for (const char* c : {"np2.numi", "np4.numi", "np5.numi", "np6.numi", "lnkrkl.numi"}) pictures.push_back({c, Kind::Bitmap, 0, 0});
+    pictures.insert(pictures.end(), {{"np2.numi", Kind::Bitmap, 330, 200},
+                                     {"np4.numi", Kind::Bitmap, 330, 80},
+                                     {"np5.numi", Kind::Bitmap, 300, 170},
+                                     {"np6.numi", Kind::Bitmap, 360, 80},
+                                     {"lnkrkl.numi", Kind::Bitmap, 130, 90}});
     for (const Expected& e : pictures) Check(data, e);
 
     // Every small picture is a different thing with soft edges.
@@ -69,18 +76,18 @@ TEST(ContentTest, EveryPictureIsThereInItsFormatAndSize) {
     }
     EXPECT_EQ(distinct.size(), 100u);
 
-    std::vector<Expected> forms = {{"splash.numi", Kind::Bitmap, 400, 163},      {"wyjscie.numi", Kind::Icon, 0, 0},
+    std::vector<Expected> forms = {{"splash.numi", Kind::Bitmap, 400, 163},      {"wyjscie.numi", Kind::Icon, 40, 40},
                                    {"wyjscie_tak.numi", Kind::Icon, 115, 121},   {"wyjscie_nie.numi", Kind::Icon, 115, 121},
-                                   {"gumka.numi", Kind::Icon, 0, 0},             {"pasek.numi", Kind::Bitmap, 800, 53},
+                                   {"gumka.numi", Kind::Icon, 38, 38},           {"pasek.numi", Kind::Bitmap, 800, 53},
                                    {"biedrona.numi", Kind::Icon, 32, 32},        {"logo1.numi", Kind::Bitmap, 97, 48},
-                                   {"strzalka_lewo.numi", Kind::Icon, 0, 0},     {"strzalka_prawo.numi", Kind::Icon, 0, 0},
+                                   {"strzalka_lewo.numi", Kind::Icon, 40, 32},   {"strzalka_prawo.numi", Kind::Icon, 40, 32},
                                    {"strzalka_mala_lewo.numi", Kind::Icon, 46, 12}, {"zwierz.numi", Kind::Icon, 32, 32}, {"jedzonko.numi", Kind::Icon, 32, 32}, {"strzalka_mala_prawo.numi", Kind::Icon, 46, 12},
-                                   {"przycisk_pomoc.numi", Kind::Icon, 0, 0},    {"przycisk_drukuj.numi", Kind::Icon, 0, 0}};
+                                   {"przycisk_pomoc.numi", Kind::Icon, 49, 49},  {"przycisk_drukuj.numi", Kind::Icon, 49, 49}};
     for (const char* b : {"liczenie", "dodawanie", "odejmowanie", "mnozenie", "dzielenie", "wyjscie", "oautorze",
                           "ustawienia", "pomoc", "drukuj"})
         for (int i : {1, 2}) forms.push_back({std::string("guzik_") + b + std::to_string(i) + ".numi", Kind::Icon, 46, 46});
-    for (int d = 0; d <= 9; ++d) forms.push_back({N("cyfra", d), Kind::Icon, 0, 0});
-    for (int d = 0; d <= 10; ++d) forms.push_back({N("liczba", d), Kind::Icon, 0, 0});
+    for (int d = 0; d <= 9; ++d) forms.push_back({N("cyfra", d), Kind::Icon, 53, 45});
+    for (int d = 0; d <= 10; ++d) forms.push_back({N("liczba", d), Kind::Icon, 53, 45});
     for (int d = 0; d <= 10; ++d) forms.push_back({N("nr", d), Kind::Icon, 27, 24});
     for (const char* sign : {"plus", "minus", "razy", "dzielenie"})
         forms.push_back({std::string("znak_") + sign + "_duzy.numi", Kind::Icon, 79, 58});
@@ -93,6 +100,158 @@ TEST(ContentTest, EveryPictureIsThereInItsFormatAndSize) {
         Check(res, {std::string(g) + ".numi", Kind::Icon, 49, 49});
     EXPECT_TRUE(fs::exists(data / "lnkrkl.ini"));
     EXPECT_TRUE(fs::exists(test::InstallDir() / "fonts" / "tahoma.ttf"));
+}
+
+uint32_t PixelOf(cairo_surface_t* s, int x, int y) {
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+}
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+// The pixels the file itself holds, read by SDL_image alone, not by our picture loader.
+Surface FilePixels(const fs::path& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        ADD_FAILURE() << path << ": " << IMG_GetError();
+        return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1), cairo_surface_destroy);
+    }
+    Surface out(CairoFromSdl(s), cairo_surface_destroy);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+std::vector<fs::path> IconFiles() {
+    std::vector<fs::path> icons;
+    for (const char* dir : {"data", "res"})
+        for (const auto& entry : fs::directory_iterator(test::InstallDir() / dir))
+            if (LooksLikeIcon(*ReadFileBytes(entry.path()))) icons.push_back(entry.path());
+    return icons;
+}
+
+// An icon holds its picture at the layout size and at two and four times that (as far as an icon
+// may be 256 pixels across), and each larger frame is the same picture, only finer: averaged down
+// to the layout size it differs from the layout frame by a few levels (small letters are hinted
+// differently at each size), not by a drawing misplaced, cut short or missing.
+TEST(ContentTest, IconsCarryFinerFramesOfTheSamePicture) {
+    std::vector<fs::path> icons = IconFiles();
+    EXPECT_GT(icons.size(), 200u);
+    for (const fs::path& file : icons) {
+        SCOPED_TRACE(file.filename().string());
+        Picture p = Picture::Load(file);
+        ASSERT_EQ(p.kind(), Kind::Icon);
+        std::vector<cairo_surface_t*> frames = p.Sources();
+        int w = p.Width(), h = p.Height();
+        std::vector<int> scales;
+        for (int k : {1, 2, 4})
+            if (w * k <= 256 && h * k <= 256) scales.push_back(k);
+        ASSERT_EQ(frames.size(), scales.size());
+        cairo_surface_t* layout = frames[0];
+        for (size_t i = 1; i < frames.size(); ++i) {
+            int k = scales[i];
+            cairo_surface_t* fine = frames[i];
+            ASSERT_EQ(cairo_image_surface_get_width(fine), w * k);
+            ASSERT_EQ(cairo_image_surface_get_height(fine), h * k);
+            double difference = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int shift : {0, 8, 16, 24}) {
+                        int sum = 0;
+                        for (int dy = 0; dy < k; ++dy)
+                            for (int dx = 0; dx < k; ++dx) sum += PixelOf(fine, x * k + dx, y * k + dy) >> shift & 0xFF;
+                        difference += std::abs(sum / (k * k) - static_cast<int>(PixelOf(layout, x, y) >> shift & 0xFF));
+                    }
+            EXPECT_LT(difference / (w * h * 4), 5.0) << "frame " << k << "x";
+        }
+    }
+}
+
+// Pictures stored at twice their layout size (see the sizes above): the file holds the finer
+// pixels for larger screens.
+TEST(ContentTest, FinePicturesHoldTwiceTheirLayoutPixels) {
+    std::vector<fs::path> fine;
+    fs::path data = test::InstallDir() / "data", res = test::InstallDir() / "res";
+    for (const char* f : {"zolta_ramka.numi", "kwadrat_pytajnik.numi", "kwadrat_obramowanie.numi", "np2.numi", "np4.numi",
+                          "np5.numi", "np6.numi", "lnkrkl.numi", "menu_glowne.numi", "tlo1.numi", "tlo1a.numi",
+                          "tlo2.numi", "tlo2a.numi", "tlo3.numi"})
+        fine.push_back(data / f);
+    for (int n = 0; n <= 10; ++n) fine.push_back(data / N("kwadrat", n));
+    for (int n = 0; n <= 30; ++n) fine.push_back(data / N("tlo_pods", n));
+    for (const char* f : {"splash.numi", "logo1.numi", "pasek.numi"}) fine.push_back(res / f);
+    for (const fs::path& file : fine) {
+        SCOPED_TRACE(file.filename().string());
+        Picture p = Picture::Load(file);
+        Surface pixels = FilePixels(file);
+        EXPECT_EQ(cairo_image_surface_get_width(pixels.get()), 2 * p.Width());
+        EXPECT_EQ(cairo_image_surface_get_height(pixels.get()), 2 * p.Height());
+    }
+}
+
+// The yellow frame is shown with its corner colour see-through, laid out at its fine pixels
+// averaged two by two: each such block is that colour whole or not at all, or an averaged edge
+// would keep a tinge of it that no longer matches and shows.
+TEST(ContentTest, TheFramesSeeThroughColourLeavesNoTrace) {
+    fs::path file = test::InstallDir() / "data" / "zolta_ramka.numi";
+    Surface fine = FilePixels(file);
+    cairo_surface_t* f = fine.get();
+    int w = cairo_image_surface_get_width(f), h = cairo_image_surface_get_height(f);
+    uint32_t key = PixelOf(f, 0, h - 1);
+    int wholeBlocks = 0;
+    for (int y = 0; y + 1 < h; y += 2)
+        for (int x = 0; x + 1 < w; x += 2) {
+            int keyed = (PixelOf(f, x, y) == key) + (PixelOf(f, x + 1, y) == key) + (PixelOf(f, x, y + 1) == key) +
+                        (PixelOf(f, x + 1, y + 1) == key);
+            EXPECT_TRUE(keyed == 0 || keyed == 4) << x << "," << y;
+            wholeBlocks += keyed == 4;
+        }
+    Picture shown = Picture::Load(file).WithCornerColourTransparent();
+    int seeThrough = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x) seeThrough += (PixelOf(shown.Surface(), x, y) >> 24) == 0;
+    EXPECT_GT(wholeBlocks, 0);
+    EXPECT_EQ(seeThrough, wholeBlocks);
+}
+
+// The creatures walk over dark skies, black, navy and grass: each is the animal alone, every
+// frame see-through around it.
+TEST(ContentTest, CreaturesAreSeeThroughAroundTheAnimal) {
+    for (int n = 1; n <= 30; ++n) {
+        SCOPED_TRACE(n);
+        for (cairo_surface_t* frame : Picture::Load(test::InstallDir() / "data" / N("stworek", n)).Sources()) {
+            int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
+            int clear = 0, solid = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    uint32_t a = PixelOf(frame, x, y) >> 24;
+                    clear += a == 0;
+                    solid += a == 255;
+                }
+            for (auto [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}})
+                EXPECT_EQ(PixelOf(frame, x, y), 0u) << w << " wide, corner " << x << "," << y;
+            EXPECT_GT(clear, w * h / 4) << w << " wide";
+            EXPECT_GT(solid, w * h / 40) << w << " wide";
+        }
+    }
+}
+
+// The title cards slide a design pixel at a time without erasing behind them: their outer two
+// design pixels are black all round, at the layout size and in the finer pixels alike.
+TEST(ContentTest, TitleCardsKeepTheirBlackMargin) {
+    for (const char* card : {"np2.numi", "np4.numi", "np5.numi", "np6.numi"}) {
+        SCOPED_TRACE(card);
+        fs::path file = test::InstallDir() / "data" / card;
+        Picture layout = Picture::Load(file);
+        Surface fine = FilePixels(file);
+        for (cairo_surface_t* s : {layout.Surface(), fine.get()}) {
+            int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+            int margin = 2 * w / layout.Width(), notBlack = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (x < margin || y < margin || x >= w - margin || y >= h - margin)
+                        notBlack += (PixelOf(s, x, y) & 0xFFFFFF) != 0;
+            EXPECT_EQ(notBlack, 0) << w << " wide";
+            EXPECT_NE(PixelOf(s, w / 2, margin) & 0xFFFFFF, 0u) << "the card begins inside the margin";
+        }
+    }
 }
 
 // The print screen's sheet: a landscape metafile of about 4.7 x 3.6 inches, drawing only (no

@@ -2,22 +2,73 @@
 
 #include <pango/pangocairo.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <memory>
 
 namespace assetgen {
+namespace {
 
-Canvas::Canvas(int w, int h)
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr_(cairo_create(surface_)) {}
-
-Canvas::~Canvas() {
-    cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
+// A layout whose letters are placed in design units, not snapped to device pixels: a picture
+// drawn at two or four times its size is then the same picture, only finer.
+PangoLayout* NewLayout(cairo_t* cr, PangoFontDescription* desc) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
+    cairo_font_options_destroy(options);
+    pango_layout_context_changed(layout);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    return layout;
 }
+
+struct Ink {
+    double x, y, w, h;
+};
+
+Ink InkOf(PangoLayout* layout) {
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, nullptr);
+    return {double(ink.x) / PANGO_SCALE, double(ink.y) / PANGO_SCALE, double(ink.width) / PANGO_SCALE,
+            double(ink.height) / PANGO_SCALE};
+}
+
+// The colour emoji font's pictures are bitmaps of this many pixels to the em, and a font bitmap
+// is put down at whole device pixels only. So an emoji is rendered once at that size into a
+// picture of its own, which is then placed and scaled like any shape: it lands where it is asked
+// to, to the fraction of a pixel, at every scale a picture is drawn at.
+constexpr double kEmojiStrikePx = 109;
+
+struct EmojiImage {
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> pixels{nullptr, cairo_surface_destroy};
+    int w = 1, h = 1;  // its ink, which the picture holds exactly
+};
+
+EmojiImage RenderEmoji(const std::string& emoji) {
+    cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* pc = cairo_create(probe);
+    PangoFontDescription* desc = pango_font_description_from_string("Noto Color Emoji");
+    pango_font_description_set_absolute_size(desc, kEmojiStrikePx * PANGO_SCALE);
+    PangoLayout* layout = NewLayout(pc, desc);
+    pango_layout_set_text(layout, emoji.c_str(), -1);
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    EmojiImage image;
+    image.w = std::max(1, ink.width);
+    image.h = std::max(1, ink.height);
+    image.pixels.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.w, image.h));
+    cairo_t* cr = cairo_create(image.pixels.get());
+    cairo_move_to(cr, -ink.x, -ink.y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_destroy(cr);
+    g_object_unref(layout);
+    cairo_destroy(pc);
+    cairo_surface_destroy(probe);
+    return image;
+}
+
+}  // namespace
 
 void SetColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
@@ -32,18 +83,15 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 
 void CentredText(cairo_t* cr, const std::string& text, const std::string& family, double px, bool bold, double cx,
                  double cy, Rgb fill, Rgb outline, double outlineWidth) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, family.c_str());
     pango_font_description_set_absolute_size(desc, px * PANGO_SCALE);
     pango_font_description_set_weight(desc, bold ? PANGO_WEIGHT_HEAVY : PANGO_WEIGHT_NORMAL);
-    pango_layout_set_font_description(layout, desc);
-    pango_font_description_free(desc);
+    PangoLayout* layout = NewLayout(cr, desc);
     pango_layout_set_text(layout, text.c_str(), -1);
-    PangoRectangle ink;
-    pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    Ink ink = InkOf(layout);
     cairo_save(cr);
-    cairo_move_to(cr, cx - ink.x - ink.width / 2.0, cy - ink.y - ink.height / 2.0);
+    cairo_move_to(cr, cx - ink.x - ink.w / 2, cy - ink.y - ink.h / 2);
     pango_cairo_layout_path(cr, layout);
     if (outlineWidth > 0) {
         SetColour(cr, outline);
@@ -58,22 +106,22 @@ void CentredText(cairo_t* cr, const std::string& text, const std::string& family
 }
 
 void DrawEmoji(cairo_t* cr, const std::string& emoji, double cx, double cy, double size, bool mirror) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* desc = pango_font_description_from_string("Noto Color Emoji");
-    pango_font_description_set_absolute_size(desc, 100 * PANGO_SCALE);
-    pango_layout_set_font_description(layout, desc);
-    pango_font_description_free(desc);
-    pango_layout_set_text(layout, emoji.c_str(), -1);
-    PangoRectangle ink;
-    pango_layout_get_pixel_extents(layout, &ink, nullptr);
-    double scale = size / std::max(ink.width, ink.height);
+    EmojiImage image = RenderEmoji(emoji);
+    double scale = size / std::max(image.w, image.h);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, mirror ? -scale : scale, scale);
-    cairo_translate(cr, -ink.x - ink.width / 2.0, -ink.y - ink.height / 2.0);
-    pango_cairo_show_layout(cr, layout);
+    cairo_translate(cr, -image.w / 2.0, -image.h / 2.0);
+    cairo_set_source_surface(cr, image.pixels.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
     cairo_restore(cr);
-    g_object_unref(layout);
+}
+
+InkSize EmojiInkSize(const std::string& emoji, double size) {
+    EmojiImage image = RenderEmoji(emoji);
+    double scale = size / std::max(image.w, image.h);
+    return {image.w * scale, image.h * scale};
 }
 
 void Cloud(cairo_t* cr, double x, double y, double scale) {
@@ -140,17 +188,6 @@ double DrawNumiWord(cairo_t* cr, double left, double centreY, double px, double 
         x += w + 0.04 * px;
     }
     return x - left;
-}
-
-void WriteJpeg(cairo_surface_t* surface, const std::filesystem::path& path) {
-    cairo_surface_flush(surface);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
-        cairo_image_surface_get_height(surface), 32, cairo_image_surface_get_stride(surface), SDL_PIXELFORMAT_ARGB8888);
-    if (!s) throw std::runtime_error("cannot convert a picture for " + path.string());
-    int rc = IMG_SaveJPG(s, path.c_str(), 85);
-    SDL_FreeSurface(s);
-    if (rc != 0) throw std::runtime_error("cannot write " + path.string() + ": " + IMG_GetError());
 }
 
 }  // namespace assetgen

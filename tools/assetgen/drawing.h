@@ -1,7 +1,6 @@
 #pragma once
 #include <cairo.h>
 
-#include <filesystem>
 #include <string>
 
 namespace assetgen {
@@ -10,30 +9,20 @@ struct Rgb {
     double r, g, b;
 };
 
-// A surface that frees itself.
-class Canvas {
-public:
-    Canvas(int w, int h);
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    cairo_t* cr() const { return cr_; }
-    cairo_surface_t* surface() const { return surface_; }
-
-private:
-    cairo_surface_t* surface_;
-    cairo_t* cr_;
-};
-
 void SetColour(cairo_t* cr, Rgb c, double alpha = 1.0);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Text centred on (cx, cy) in the given family and pixel size, filled with colour and outlined.
 void CentredText(cairo_t* cr, const std::string& text, const std::string& family, double px, bool bold, double cx,
                  double cy, Rgb fill, Rgb outline, double outlineWidth);
 
-// One emoji of the colour emoji font, its ink centred on (cx, cy) and size pixels tall; mirrored
-// left to right when asked (the animals then walk to the right).
+// One emoji of the colour emoji font, its ink centred on (cx, cy) and size pixels across its
+// longer side; mirrored left to right when asked (the animals then walk to the right).
 void DrawEmoji(cairo_t* cr, const std::string& emoji, double cx, double cy, double size, bool mirror = false);
+// The width and height of that ink.
+struct InkSize {
+    double w, h;
+};
+InkSize EmojiInkSize(const std::string& emoji, double size);
 
 // Sky, sun and rolling hills: the friendly outdoor scene most screens stand on.
 struct Scene {
@@ -48,7 +37,5 @@ void Cloud(cairo_t* cr, double x, double y, double scale);
 // The name in its four colours, letters bobbing up and down, from left at the height centreY;
 // px is the letter size. Returns the width used.
 double DrawNumiWord(cairo_t* cr, double left, double centreY, double px, double outline, bool bounce = true);
-
-void WriteJpeg(cairo_surface_t* surface, const std::filesystem::path& path);
 
 }  // namespace assetgen

@@ -14,9 +14,7 @@ const Rgb kNight{0.10, 0.16, 0.42};
 const Rgb kDusk{0.36, 0.18, 0.55};
 const Rgb kLetters[] = {{1.00, 0.36, 0.30}, {1.00, 0.78, 0.15}, {0.30, 0.82, 0.40}, {0.30, 0.70, 1.00}};
 
-void DrawSplash(const std::filesystem::path& out) {
-    Canvas c(400, 163);
-    cairo_t* cr = c.cr();
+void DrawSplash(cairo_t* cr) {
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 400, 163);
     cairo_pattern_add_color_stop_rgb(sky, 0, kNight.r, kNight.g, kNight.b);
     cairo_pattern_add_color_stop_rgb(sky, 1, kDusk.r, kDusk.g, kDusk.b);
@@ -43,13 +41,10 @@ void DrawSplash(const std::filesystem::path& out) {
     }
 
     DrawNumiWord(cr, 118, 80, 88, 6);
-    WriteBmp24(c.surface(), out);
 }
 
 // The exit button: a red disc with a white cross, soft-edged.
-void DrawExitGlyph(const std::filesystem::path& out) {
-    Canvas c(40, 40);
-    cairo_t* cr = c.cr();
+void DrawExitGlyph(cairo_t* cr) {
     SetColour(cr, {0.55, 0.05, 0.05});
     cairo_arc(cr, 20, 21, 18.5, 0, 2 * M_PI);
     cairo_fill(cr);
@@ -65,7 +60,6 @@ void DrawExitGlyph(const std::filesystem::path& out) {
     cairo_move_to(cr, 13, 13), cairo_line_to(cr, 27, 27);
     cairo_move_to(cr, 27, 13), cairo_line_to(cr, 13, 27);
     cairo_stroke(cr);
-    WriteIcon32(c.surface(), out);
 }
 
 // The menu's picture buttons: a coloured disc with its sign; the highlighted one is brighter,
@@ -90,9 +84,7 @@ const MenuButton kMenuButtons[] = {
     {"drukuj", {0.30, 0.45, 0.70}, nullptr, "🖨️"},
 };
 
-void DrawMenuButton(const MenuButton& b, bool lit, const std::filesystem::path& out) {
-    Canvas c(46, 46);
-    cairo_t* cr = c.cr();
+void DrawMenuButton(cairo_t* cr, const MenuButton& b, bool lit) {
     double r = lit ? 22 : 20;
     if (lit) {
         SetColour(cr, {1.0, 0.85, 0.2});
@@ -118,57 +110,52 @@ void DrawMenuButton(const MenuButton& b, bool lit, const std::filesystem::path& 
     } else {
         DrawEmoji(cr, b.emoji, 23, 23, 26);
     }
-    WriteIcon32(c.surface(), out);
 }
 
 // The exit question's two faces: staying (calm) and leaving (waving good-bye).
 void DrawExitFace(const char* emoji, const char* hand, const std::filesystem::path& out) {
-    Canvas c(115, 121);
-    DrawEmoji(c.cr(), emoji, 57, 62, 96);
-    if (hand) DrawEmoji(c.cr(), hand, 92, 30, 40);
-    WriteIcon32(c.surface(), out);
+    WriteIcon(115, 121, out, [=](cairo_t* cr) {
+        DrawEmoji(cr, emoji, 57, 62, 96);
+        if (hand) DrawEmoji(cr, hand, 92, 30, 40);
+    });
 }
 
 // The program's own pointer: a ladybird crawling up and to the left, its head at the hot spot.
-void DrawLadybird(const std::filesystem::path& out) {
-    Canvas c(32, 32);
-    cairo_t* cr = c.cr();
+void DrawLadybird(cairo_t* cr) {
     cairo_translate(cr, 16, 16);
     cairo_rotate(cr, -M_PI / 4);
     DrawEmoji(cr, "🐞", 0, 0, 24);
-    WriteIcon32(c.surface(), out);
 }
 
 // Button tiles (digits, signs, numbers): a bright rounded tile with a soft shadow and its text
 // large and white.
 void DrawTile(const std::string& text, Rgb col, int w, int h, double px, const std::filesystem::path& out,
               const char* emoji = nullptr) {
-    Canvas c(w, h);
-    cairo_t* cr = c.cr();
-    SetColour(cr, {0, 0, 0}, 0.3);
-    RoundedRect(cr, 1, 3, w - 2, h - 4, 9);
-    cairo_fill(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h - 3);
-    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, col.r + 0.2), std::min(1.0, col.g + 0.2), std::min(1.0, col.b + 0.2));
-    cairo_pattern_add_color_stop_rgb(g, 1, col.r, col.g, col.b);
-    cairo_set_source(cr, g);
-    RoundedRect(cr, 1, 1, w - 2, h - 4, 9);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    if (emoji) {
-        DrawEmoji(cr, emoji, w / 2.0, (h - 3) / 2.0, px);
-    } else if (text == "\u00B7" || text == ":") {
-        // The font's dots are small squares: times and divided get round dots that weigh as much
-        // as the strokes of the other signs.
-        SetColour(cr, {1, 1, 1});
-        double r = px / 7, gap = text == ":" ? px / 4.5 : 0;
-        for (double dy : {-gap, gap}) {
-            cairo_arc(cr, w / 2.0, (h - 3) / 2.0 + dy, r, 0, 2 * M_PI);
-            cairo_fill(cr);
-        }
-    } else
-        CentredText(cr, text, "DejaVu Sans", px, true, w / 2.0, (h - 3) / 2.0, {1, 1, 1}, {0, 0, 0}, 0);
-    WriteIcon32(c.surface(), out);
+    WriteIcon(w, h, out, [&](cairo_t* cr) {
+        SetColour(cr, {0, 0, 0}, 0.3);
+        RoundedRect(cr, 1, 3, w - 2, h - 4, 9);
+        cairo_fill(cr);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h - 3);
+        cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, col.r + 0.2), std::min(1.0, col.g + 0.2), std::min(1.0, col.b + 0.2));
+        cairo_pattern_add_color_stop_rgb(g, 1, col.r, col.g, col.b);
+        cairo_set_source(cr, g);
+        RoundedRect(cr, 1, 1, w - 2, h - 4, 9);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        if (emoji) {
+            DrawEmoji(cr, emoji, w / 2.0, (h - 3) / 2.0, px);
+        } else if (text == "\u00B7" || text == ":") {
+            // The font's dots are small squares: times and divided get round dots that weigh as much
+            // as the strokes of the other signs.
+            SetColour(cr, {1, 1, 1});
+            double r = px / 7, gap = text == ":" ? px / 4.5 : 0;
+            for (double dy : {-gap, gap}) {
+                cairo_arc(cr, w / 2.0, (h - 3) / 2.0 + dy, r, 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
+        } else
+            CentredText(cr, text, "DejaVu Sans", px, true, w / 2.0, (h - 3) / 2.0, {1, 1, 1}, {0, 0, 0}, 0);
+    });
 }
 
 const Rgb kDigitColours[11] = {{0.55, 0.55, 0.60}, {0.90, 0.30, 0.25}, {0.95, 0.55, 0.10}, {0.90, 0.75, 0.05},
@@ -176,41 +163,35 @@ const Rgb kDigitColours[11] = {{0.55, 0.55, 0.60}, {0.90, 0.30, 0.25}, {0.95, 0.
                                {0.60, 0.30, 0.80}, {0.85, 0.30, 0.60}, {0.25, 0.45, 0.65}};
 
 void DrawArrow(bool right, const std::filesystem::path& out, int w = 40, int h = 32) {
-    Canvas c(w, h);
-    cairo_t* cr = c.cr();
-    // Drawn on a 40 x 32 grid and stretched to the size asked for.
-    if (!right) {
-        cairo_translate(cr, w, 0);
-        cairo_scale(cr, -1, 1);
-    }
-    cairo_scale(cr, w / 40.0, h / 32.0);
-    SetColour(cr, {1.0, 0.84, 0.0});
-    cairo_move_to(cr, 2, 11), cairo_line_to(cr, 22, 11), cairo_line_to(cr, 22, 2), cairo_line_to(cr, 38, 16);
-    cairo_line_to(cr, 22, 30), cairo_line_to(cr, 22, 21), cairo_line_to(cr, 2, 21);
-    cairo_close_path(cr);
-    cairo_fill_preserve(cr);
-    SetColour(cr, {0.55, 0.35, 0.0});
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-    WriteIcon32(c.surface(), out);
+    WriteIcon(w, h, out, [&](cairo_t* cr) {
+        // Drawn on a 40 x 32 grid and stretched to the size asked for.
+        if (!right) {
+            cairo_translate(cr, w, 0);
+            cairo_scale(cr, -1, 1);
+        }
+        cairo_scale(cr, w / 40.0, h / 32.0);
+        SetColour(cr, {1.0, 0.84, 0.0});
+        cairo_move_to(cr, 2, 11), cairo_line_to(cr, 22, 11), cairo_line_to(cr, 22, 2), cairo_line_to(cr, 38, 16);
+        cairo_line_to(cr, 22, 30), cairo_line_to(cr, 22, 21), cairo_line_to(cr, 2, 21);
+        cairo_close_path(cr);
+        cairo_fill_preserve(cr);
+        SetColour(cr, {0.55, 0.35, 0.0});
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    });
 }
 
 // The product's small logo for the credits: the name in its colours on a dark plate.
-void DrawLogo(const std::filesystem::path& out) {
-    Canvas c(97, 48);
-    cairo_t* cr = c.cr();
+void DrawLogo(cairo_t* cr) {
     SetColour(cr, kNight);
     RoundedRect(cr, 0, 0, 97, 48, 10);
     cairo_fill(cr);
     DrawNumiWord(cr, 8, 26, 34, 2, false);
-    WriteBmp24(c.surface(), out);
 }
 
 // The small numbers that count the reward pictures of the dot sums: a white plate with a dark
 // number, quiet beside the pictures it counts.
-void DrawCountNumber(int n, const std::filesystem::path& out) {
-    Canvas c(27, 24);
-    cairo_t* cr = c.cr();
+void DrawCountNumber(cairo_t* cr, int n) {
     SetColour(cr, {0, 0, 0}, 0.3);
     RoundedRect(cr, 1, 2, 26, 22, 6);
     cairo_fill(cr);
@@ -218,13 +199,10 @@ void DrawCountNumber(int n, const std::filesystem::path& out) {
     RoundedRect(cr, 0, 0, 26, 22, 6);
     cairo_fill(cr);
     CentredText(cr, std::to_string(n), "DejaVu Sans", n == 10 ? 13 : 16, true, 13, 11, {0.16, 0.35, 0.62}, {0, 0, 0}, 0);
-    WriteIcon32(c.surface(), out);
 }
 
 // The eraser: a pink rubber with a blue sleeve.
-void DrawEraser(const std::filesystem::path& out) {
-    Canvas c(38, 38);
-    cairo_t* cr = c.cr();
+void DrawEraser(cairo_t* cr) {
     cairo_translate(cr, 19, 19);
     cairo_rotate(cr, -M_PI / 5);
     SetColour(cr, {0.95, 0.55, 0.65});
@@ -236,7 +214,6 @@ void DrawEraser(const std::filesystem::path& out) {
     SetColour(cr, {1, 1, 1}, 0.5);
     cairo_rectangle(cr, -14, -6, 16, 3);
     cairo_fill(cr);
-    WriteIcon32(c.surface(), out);
 }
 
 }  // namespace
@@ -262,16 +239,14 @@ void GenerateFormPictures(const Tree& tree) {
         DrawTile(signs[i].sign, signs[i].colour, operation ? 79 : 67, operation ? 58 : 67, operation ? 46 : 50,
                  tree.res / (std::string(signs[i].name) + "_duzy.numi"));
     }
-    for (int n = 0; n <= 10; ++n) DrawCountNumber(n, tree.res / ("nr" + std::to_string(n) + ".numi"));
+    for (int n = 0; n <= 10; ++n)
+        WriteIcon(27, 24, tree.res / ("nr" + std::to_string(n) + ".numi"), [n](cairo_t* cr) { DrawCountNumber(cr, n); });
     DrawArrow(false, tree.res / "strzalka_lewo.numi");
     DrawArrow(true, tree.res / "strzalka_prawo.numi");
     // The small arrows over the number columns of the rows of pictures: which way to count.
     // The labyrinth's animal and the food waiting at the exit.
-    for (auto [emoji, name] : {std::pair{"🐭", "zwierz.numi"}, std::pair{"🧀", "jedzonko.numi"}}) {
-        Canvas c(32, 32);
-        DrawEmoji(c.cr(), emoji, 16, 16, 29);
-        WriteIcon32(c.surface(), tree.res / name);
-    }
+    for (auto [emoji, name] : {std::pair{"🐭", "zwierz.numi"}, std::pair{"🧀", "jedzonko.numi"}})
+        WriteIcon(32, 32, tree.res / name, [emoji = emoji](cairo_t* cr) { DrawEmoji(cr, emoji, 16, 16, 29); });
     DrawArrow(false, tree.res / "strzalka_mala_lewo.numi", 46, 12);
     DrawArrow(true, tree.res / "strzalka_mala_prawo.numi", 46, 12);
     DrawTile("?", {0.95, 0.65, 0.10}, 49, 49, 32, tree.res / "przycisk_pomoc.numi");
@@ -280,17 +255,17 @@ void GenerateFormPictures(const Tree& tree) {
     for (auto [sign, name] : {std::pair{"\u21E4", "pomoc_poczatek"}, std::pair{"\u25C0", "pomoc_poprzednia"},
                               std::pair{"\u25B6", "pomoc_nastepna"}, std::pair{"\u21E5", "pomoc_koniec"}})
         DrawTile(sign, {0.95, 0.65, 0.10}, 49, 49, 26, tree.res / (std::string(name) + ".numi"));
-    DrawLogo(tree.res / "logo1.numi");
-    DrawEraser(tree.res / "gumka.numi");
-    DrawSplash(tree.res / "splash.numi");
-    DrawExitGlyph(tree.res / "wyjscie.numi");
-    for (const MenuButton& b : kMenuButtons) {
-        DrawMenuButton(b, false, tree.res / (std::string("guzik_") + b.name + "1.numi"));
-        DrawMenuButton(b, true, tree.res / (std::string("guzik_") + b.name + "2.numi"));
-    }
+    WriteBmp24(97, 48, tree.res / "logo1.numi", DrawLogo, Resolution::Twice);
+    WriteIcon(38, 38, tree.res / "gumka.numi", DrawEraser);
+    WriteBmp24(400, 163, tree.res / "splash.numi", DrawSplash, Resolution::Twice);
+    WriteIcon(40, 40, tree.res / "wyjscie.numi", DrawExitGlyph);
+    for (const MenuButton& b : kMenuButtons)
+        for (bool lit : {false, true})
+            WriteIcon(46, 46, tree.res / (std::string("guzik_") + b.name + (lit ? "2" : "1") + ".numi"),
+                      [&b, lit](cairo_t* cr) { DrawMenuButton(cr, b, lit); });
     DrawExitFace("😊", nullptr, tree.res / "wyjscie_nie.numi");
     DrawExitFace("🥲", "👋", tree.res / "wyjscie_tak.numi");
-    DrawLadybird(tree.res / "biedrona.numi");
+    WriteIcon(32, 32, tree.res / "biedrona.numi", DrawLadybird);
 }
 
 }  // namespace assetgen

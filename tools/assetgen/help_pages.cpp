@@ -42,10 +42,8 @@ Rgb Shade(const PageLook& l, double by) {
     return {up(l.r), up(l.g), up(l.b)};
 }
 
-void DrawPagePicture(int page, const fs::path& out) {
+void DrawPagePicture(cairo_t* cr, int page) {
     const PageLook& look = kLooks[page - 1];
-    Canvas c(kPictureW, kPictureH);
-    cairo_t* cr = c.cr();
     SetColour(cr, {look.r / 255.0, look.g / 255.0, look.b / 255.0});
     cairo_paint(cr);
     // A lighter card with the page's picture, leaving a plain border of the page colour all
@@ -72,7 +70,6 @@ void DrawPagePicture(int page, const fs::path& out) {
     cairo_fill(cr);
     CentredText(cr, std::to_string(page), "DejaVu Sans", 30, true, kPictureW / 2.0, 265,
                 {look.r / 255.0, look.g / 255.0, look.b / 255.0}, {0, 0, 0}, 0);
-    WriteBmp24(c.surface(), out);
 }
 
 // Code page 1250 where it holds the letter (as word processors write Polish), a Unicode escape
@@ -164,8 +161,10 @@ std::string PageToRtf(const std::string& source) {
 }  // namespace
 
 void GenerateHelpPages(const Tree& tree) {
+    // At their design size: the viewer takes a page's colour from the picture's bottom-right pixel.
     for (int page = 1; page <= kPages; ++page)
-        DrawPagePicture(page, tree.data / ("hlpi" + std::to_string(page) + ".numi"));
+        WriteBmp24(kPictureW, kPictureH, tree.data / ("hlpi" + std::to_string(page) + ".numi"),
+                   [page](cairo_t* cr) { DrawPagePicture(cr, page); }, Resolution::Design);
     fs::path sources = tree.content / "help";
     for (const auto& language : fs::directory_iterator(sources)) {
         if (!language.is_directory()) continue;
