@@ -162,6 +162,7 @@ TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {
 
     EXPECT_EQ(f.menu->Label_pytanie->Caption(), "Czy na pewno chcesz wyjść?");
     EXPECT_EQ(f.menu->Panel_ustawienia->Box_logi->Caption(), "[ Logi ]");
+    EXPECT_EQ(f.menu->Panel_ustawienia->Check_rozdzielczosc->Caption(), "Bez przełączania");
     ListBox* languages = f.menu->Panel_ustawienia->LanguageDirs;
     ASSERT_EQ(languages->Items().front(), "english");
     f.h.Click(languages->FormBounds().x + 40, languages->FormBounds().y + 8);  // the first row
@@ -172,6 +173,8 @@ TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {
     EXPECT_EQ(f.menu->Panel_ustawienia->Box_lpytan->Caption(), "Questions");
     EXPECT_EQ(f.menu->Panel_ustawienia->Box_logi->Caption(), "[ Log ]");
     EXPECT_EQ(f.menu->Panel_ustawienia->Check_logowac->Caption(), "Keep a log");
+    EXPECT_EQ(f.menu->Panel_ustawienia->Box_ekran->Caption(), "Screen");
+    EXPECT_EQ(f.menu->Panel_ustawienia->Check_rozdzielczosc->Caption(), "Keep desktop size");
 }
 
 }  // namespace

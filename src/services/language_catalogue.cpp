@@ -82,6 +82,9 @@ const std::vector<TextKey>& CatalogueKeys() {
         // show the original one.
         k.push_back({"oth", "logBox", "[ Logi ]"});
         k.push_back({"oth", "logSwitch", "Generuj logi"});
+        // The switch that keeps the desktop's resolution, newer still.
+        k.push_back({"oth", "scr1", "Screen"});
+        k.push_back({"oth", "scr2", "Keep desktop size"});
         // The program's messages (see kMessages).
         for (const MessageText& m : kMessages) k.push_back({"oth", m.key, m.english});
         return k;
