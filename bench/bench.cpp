@@ -1,11 +1,14 @@
 // numi's performance figures: start-up work, peak memory, CPU while idle and while waiting.
 // With DISPLAY set it uses a real window (run it under Xvfb); otherwise SDL's dummy screen.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <memory>
 
 #include "app/form_registry.h"
@@ -14,6 +17,7 @@
 #include "app/start_screen.h"
 #include "exercises/exercise_form.h"
 #include "app/startup.h"
+#include "services/run_protocol.h"
 #include "services/shared_state.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
@@ -31,7 +35,8 @@ double CpuSeconds() {
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// The real clock, keeping count of the plain pauses so they can be taken out of the start-up.
+// The real clock, keeping count of the plain pauses (taken out of the start-up) and of how often
+// the program woke from waiting.
 class CountingClock : public numi::RealClock {
 public:
     void SleepMs(int ms) override {
@@ -39,7 +44,58 @@ public:
         RealClock::SleepMs(ms);
         slept += Steady::now() - t;
     }
+    void IdleUntil(int64_t deadlineMs) override {
+        RealClock::IdleUntil(deadlineMs);
+        ++wakeUps;
+    }
     Steady::duration slept{};
+    long wakeUps = 0;
+};
+
+// The window, noting when its first frame reached the screen.
+class TimedWindow : public numi::WindowDisplay {
+public:
+    void Present(const cairo_region_t* changed) override {
+        WindowDisplay::Present(changed);
+        if (firstShown == Steady::time_point{}) firstShown = Steady::now();
+    }
+    Steady::time_point firstShown{};
+};
+
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024.0) / 1024.0;
+}
+
+// Timers that run one after the other, each once, as the benchmark's script.
+class Script {
+public:
+    void Then(int afterMs, std::function<void()> step) { steps_.push_back({afterMs, std::move(step)}); }
+    void Start() { Next(); }
+
+private:
+    void Next() {
+        if (at_ >= steps_.size()) return;
+        timer_ = std::make_unique<numi::Timer>(steps_[at_].afterMs);
+        timer_->OnTimer = [this] {
+            timer_->SetEnabled(false);
+            auto step = std::move(steps_[at_++].step);
+            step();
+            Next();
+        };
+        timer_->SetEnabled(true);
+    }
+    struct Step {
+        int afterMs;
+        std::function<void()> step;
+    };
+    std::vector<Step> steps_;
+    size_t at_ = 0;
+    std::unique_ptr<numi::Timer> timer_;
 };
 
 }  // namespace
@@ -64,10 +120,17 @@ int main() {
     auto clock = std::make_unique<CountingClock>();
     CountingClock* counting = clock.get();
     std::unique_ptr<Display> display;
+    TimedWindow* timed = nullptr;
     auto windowStart = Steady::now();
-    if (window) display = std::make_unique<WindowDisplay>();
-    else display = std::make_unique<HeadlessDisplay>();
+    if (window) {
+        auto w = std::make_unique<TimedWindow>();
+        timed = w.get();
+        display = std::move(w);
+    } else {
+        display = std::make_unique<HeadlessDisplay>();
+    }
     double windowMs = Ms(Steady::now() - windowStart);
+    Size screen = display->WindowSize();
     Application app(std::move(clock), std::move(display));
 
     // The first message the loop handles marks the end of start-up.
@@ -81,48 +144,65 @@ int main() {
     SDL_PushEvent(&quit);
     RunProgram(app, RegistryFactories());
     double startupMs = Ms(loopReached - processStart) - Ms(counting->slept);
+    double onScreenMs = timed ? Ms(timed->firstShown - processStart) : 0;
 
-    // Idle: the main menu shown (a key took it past the title), nothing happening, for three
-    // seconds; then a pause that keeps handling input, as the exercises make between answers,
-    // from inside the running loop.
+    // The title as a child sees it: its first card slides in from two seconds after the start
+    // screen appears. Then a key takes it to the main menu, which is left idle, then in a pause
+    // that keeps handling input, as the exercises make between answers.
     Form& main = *Forms().Form_poczatkowe;
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_SPACE;
-    SDL_PushEvent(&key);
-    double idleCpu = 0, waitCpu = 0;
-    double cpu0 = CpuSeconds();
-    auto wall0 = Steady::now();
+    double titleCpu = 0, idleCpu = 0, waitCpu = 0, idleWakeUps = 0, menuMb = 0;
+    double cpu0 = 0;
+    Steady::time_point wall0;
+    long wake0 = 0;
+    auto begin = [&] {
+        cpu0 = CpuSeconds();
+        wall0 = Steady::now();
+        wake0 = counting->wakeUps;
+    };
+    auto share = [&] { return (CpuSeconds() - cpu0) / (Ms(Steady::now() - wall0) / 1000) * 100; };
+    Script script;
+    script.Then(2500, begin);
+    script.Then(4000, [&] {
+        titleCpu = share();
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_SPACE;
+        SDL_PushEvent(&key);
+    });
     // The first half second draws the menu; the idle time is measured after it.
-    Timer settle(500);
-    settle.OnTimer = [&] {
-        settle.SetEnabled(false);
-        cpu0 = CpuSeconds();
-        wall0 = Steady::now();
-    };
-    settle.SetEnabled(true);
-    Timer after(3500);
-    after.OnTimer = [&] {
-        after.SetEnabled(false);
-        idleCpu = (CpuSeconds() - cpu0) / (Ms(Steady::now() - wall0) / 1000) * 100;
-        cpu0 = CpuSeconds();
-        wall0 = Steady::now();
+    script.Then(500, begin);
+    script.Then(3000, [&] {
+        idleCpu = share();
+        // The script's own timer woke the program once.
+        idleWakeUps = std::max(0.0, (counting->wakeUps - wake0 - 1) / (Ms(Steady::now() - wall0) / 1000));
+        menuMb = ResidentMb();
+        begin();
         app.WaitMs(3000);
-        waitCpu = (CpuSeconds() - cpu0) / (Ms(Steady::now() - wall0) / 1000) * 100;
+        waitCpu = share();
         app.Terminate();
-    };
-    after.SetEnabled(true);
+    });
+    script.Start();
     app.Run(main);
 
-    // Drawing a full exercise screen: the counting exercise with all forty pictures and frames.
+    // A full exercise screen (the counting exercise with all forty pictures and frames) drawn
+    // whole and shown on the window.
     ExerciseForm* exercise = Forms().Form_liczenie_1_10;
     exercise->Show();
     for (int k = 1; k <= 40; ++k) exercise->FindByName("Image" + std::to_string(k))->SetVisible(true);
     for (int k = 1; k <= 40; ++k) exercise->FindByName("Image_ramka" + std::to_string(k))->SetVisible(true);
+    app.Repaint();
     const int frames = 50;
     auto drawStart = Steady::now();
-    for (int i = 0; i < frames; ++i) app.Frame();
+    for (int i = 0; i < frames; ++i) {
+        app.Invalidate();
+        app.Repaint();
+    }
     double drawMs = Ms(Steady::now() - drawStart) / frames;
+    // The creature's walk after a right answer: CPU per step (the steps wait 10 ms each between).
+    State().CreatureX = kCreatureStart;
+    double walkCpu0 = CpuSeconds();
+    AdvanceCreature(1, *exercise);
+    double stepMs = (CpuSeconds() - walkCpu0) * 1000 / (887 / 3 + 1);
     exercise->Hide();
 
     // A maze picture played as vectors over a full-HD screen, as the labyrinth stretches it.
@@ -156,14 +236,18 @@ int main() {
 
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    std::printf("screen:                   %s\n", window ? "X11 window" : "dummy (no window)");
+    std::printf("screen:                   %s, %d x %d\n", window ? "X11 window" : "dummy (no window)", screen.w, screen.h);
+    if (window) std::printf("window on screen:         %.1f ms after the start (first frame shown)\n", onScreenMs);
     std::printf("start-up work:            %.1f ms (to the message loop, without the %d ms pause)\n", startupMs,
                 kPauseAfterStartupMs);
     std::printf("  of which opening the window: %.1f ms (the window system's own round trips)\n", windowMs);
-    std::printf("peak memory:              %.1f MB\n", u.ru_maxrss / 1024.0);
-    std::printf("CPU while idle:           %.2f %% of a core\n", idleCpu);
+    std::printf("resident memory on the menu: %.1f MB (peak of the whole run %.1f MB)\n", menuMb, u.ru_maxrss / 1024.0);
+    std::printf("CPU while the title slides: %.2f %% of a core\n", titleCpu);
+    std::printf("CPU while idle on the menu: %.2f %% of a core, %.2f wake-ups a second beyond its timers\n", idleCpu,
+                idleWakeUps);
     std::printf("CPU while in WaitMs:      %.2f %% of a core\n", waitCpu);
-    std::printf("drawing a full exercise screen: %.2f ms (40 pictures and frames, composed off screen)\n", drawMs);
+    std::printf("a full exercise frame drawn and shown: %.2f ms (40 pictures and frames, at the window's size)\n", drawMs);
+    std::printf("a creature step:          %.3f ms of CPU\n", stepMs);
     std::printf("drawing a maze metafile at 1920 x 1080: %.2f ms (vectors, smoothed)\n", mazeMs);
     std::printf("  the maze on screen: %.2f ms when shown, %.2f ms at each repaint after\n", mazeFirstMs, mazeAgainMs);
     DestroyForms();

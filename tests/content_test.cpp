@@ -139,7 +139,9 @@ TEST(ContentTest, IconsCarryFinerFramesOfTheSamePicture) {
         SCOPED_TRACE(file.filename().string());
         Picture p = Picture::Load(file);
         ASSERT_EQ(p.kind(), Kind::Icon);
-        std::vector<cairo_surface_t*> frames = p.Sources();
+        std::vector<cairo_surface_t*> frames;
+        std::vector<std::shared_ptr<cairo_surface_t>> held = p.Sources();
+        for (const auto& f : held) frames.push_back(f.get());
         int w = p.Width(), h = p.Height();
         std::vector<int> scales;
         for (int k : {1, 2, 4})
@@ -216,7 +218,8 @@ TEST(ContentTest, TheFramesSeeThroughColourLeavesNoTrace) {
 TEST(ContentTest, CreaturesAreSeeThroughAroundTheAnimal) {
     for (int n = 1; n <= 30; ++n) {
         SCOPED_TRACE(n);
-        for (cairo_surface_t* frame : Picture::Load(test::InstallDir() / "data" / N("stworek", n)).Sources()) {
+        for (const auto& held : Picture::Load(test::InstallDir() / "data" / N("stworek", n)).Sources()) {
+            cairo_surface_t* frame = held.get();
             int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
             int clear = 0, solid = 0;
             for (int y = 0; y < h; ++y)

@@ -82,6 +82,8 @@ void TForm_poczatkowe::GoToMenu() {
         PlayMusic("m0a.numi");
     }
     Timer1.SetEnabled(false);
+    // The title's layer is a screen's worth of pixels that the menu covers for good.
+    ClearCanvas();
     Application::Get().ProcessMessages();
     Forms().Form_menu_glowne->Show();
 }

@@ -39,6 +39,10 @@ void AdvanceSplash(TForm_splash& splash, int formNumber, int formTotal) {
 }
 
 int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
+    // Pictures are decoded into buffers of megabytes that live a moment. Left to itself the heap
+    // raises its threshold for mapping such buffers after the first is freed, and then keeps
+    // their memory once they are gone; a fixed threshold gives each one back when it goes.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     try {
         app.SetTitle("numi");
         Form* mainForm = nullptr;

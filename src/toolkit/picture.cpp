@@ -390,10 +390,11 @@ Picture Picture::Decode(std::string_view bytes, const std::string& name) {
                 IconImage icon = ReadIcon(bytes, size);
                 return icon.pixels ? FromDecoded(*icon.pixels, Kind::Icon) : FromSurface(DecodePng(icon.png), Kind::Icon);
             };
-            // The frame nearest 32 pixels sets the layout; the larger ones serve larger screens.
+            // The frame nearest 32 pixels sets the layout; the larger ones serve larger screens,
+            // decoded from the file's bytes when one is drawn (most screens never need them).
             Picture p = frame(32);
-            for (int size : IconSizes(bytes))
-                if (size > p.Width()) p.finer_.push_back(frame(size).surface_);
+            std::vector<int> sizes = IconSizes(bytes);
+            if (!sizes.empty() && sizes.back() > p.Width()) p.fineBytes_ = std::make_shared<const std::string>(bytes);
             return p;
         }
     } catch (const ToolkitError&) {
@@ -439,6 +440,11 @@ Picture Picture::Load(const std::filesystem::path& path) {
     auto bytes = ReadFileBytes(path);
     if (!bytes) throw PictureError(path.string(), "the file is missing or cannot be read");
     Picture p = Decode(*bytes, path.string());
+    // A file's finer drawings are read again from it when needed rather than held in memory.
+    if (p.fineBytes_) {
+        p.fineFile_ = std::make_shared<const std::filesystem::path>(path);
+        p.fineBytes_.reset();
+    }
     if (!e1 && !e2) loaded[key] = {written, size, p};
     return p;
 }
@@ -477,10 +483,55 @@ Picture Picture::Drawn(int w, int h, double finerScale, const std::function<void
     return p;
 }
 
-std::vector<cairo_surface_t*> Picture::Sources() const {
-    std::vector<cairo_surface_t*> all;
-    if (surface_) all.push_back(surface_.get());
-    for (const auto& f : finer_) all.push_back(f.get());
+std::shared_ptr<const std::string> Picture::FineBytes() const {
+    if (fineBytes_ || !fineFile_) return fineBytes_;
+    auto bytes = ReadFileBytes(*fineFile_);
+    return bytes ? std::make_shared<const std::string>(std::move(*bytes)) : nullptr;
+}
+
+std::shared_ptr<cairo_surface_t> Picture::DecodeFiner(int deviceWidth) const {
+    std::shared_ptr<const std::string> bytes = FineBytes();
+    if (!bytes) return nullptr;
+    cairo_surface_t* fine = nullptr;
+    try {
+        if (kind_ == Kind::Icon) {
+            // The smallest frame at least as wide as the target, else the widest.
+            std::vector<int> sizes = IconSizes(*bytes);
+            int size = sizes.back();
+            for (int s : sizes)
+                if (s >= deviceWidth) {
+                    size = s;
+                    break;
+                }
+            IconImage icon = ReadIcon(*bytes, size);
+            fine = icon.pixels ? cairo_surface_reference(FromDecoded(*icon.pixels, Kind::Icon).Surface()) : DecodePng(icon.png);
+        } else {
+            fine = DecodeRaster(*bytes, kind_ == Kind::Bitmap);
+        }
+    } catch (const std::exception&) {
+        return nullptr;  // the layout drawing, which did decode, stands in
+    }
+    if (!fine) return nullptr;
+    if (cornerKeyed_) {
+        cairo_surface_t* keyed = KeyCornerColour(fine);
+        cairo_surface_destroy(fine);
+        fine = keyed;
+    }
+    return std::shared_ptr<cairo_surface_t>(fine, cairo_surface_destroy);
+}
+
+std::vector<std::shared_ptr<cairo_surface_t>> Picture::Sources() const {
+    std::vector<std::shared_ptr<cairo_surface_t>> all;
+    if (surface_) all.push_back(surface_);
+    for (const auto& f : finer_) all.push_back(f);
+    std::shared_ptr<const std::string> bytes = FineBytes();
+    if (bytes && kind_ == Kind::Icon) {
+        for (int size : IconSizes(*bytes))
+            if (size > Width())
+                if (auto f = DecodeFiner(size)) all.push_back(f);
+    } else if (bytes) {
+        if (auto f = DecodeFiner(Width() * 2)) all.push_back(f);
+    }
     return all;
 }
 
@@ -522,18 +573,16 @@ void Picture::Draw(cairo_t* cr, double x, double y, double w, double h) const {
             cairo_destroy(own);
             return s;
         });
-    } else if (fineBytes_ && d.w > Width()) {
+    } else if ((fineBytes_ || fineFile_) && d.w > Width()) {
         pixels = Scaled().Get(surface_, d.w, d.h, [&] {
-            cairo_surface_t* fine = DecodeRaster(*fineBytes_, kind_ == Kind::Bitmap);
+            std::shared_ptr<cairo_surface_t> fine = DecodeFiner(d.w);
             if (!fine) return ScaledCopy(surface_.get(), d.w, d.h);
-            if (cornerKeyed_) {
-                cairo_surface_t* keyed = KeyCornerColour(fine);
-                cairo_surface_destroy(fine);
-                fine = keyed;
+            if (cairo_image_surface_get_width(fine.get()) == d.w && cairo_image_surface_get_height(fine.get()) == d.h) {
+                cairo_surface_t* exact = fine.get();
+                cairo_surface_reference(exact);
+                return exact;
             }
-            cairo_surface_t* out = ScaledCopy(fine, d.w, d.h);
-            cairo_surface_destroy(fine);
-            return out;
+            return ScaledCopy(fine.get(), d.w, d.h);
         });
     } else {
         cairo_surface_t* from = SourceFor(d.w);
@@ -560,6 +609,7 @@ Picture Picture::WithCornerColourTransparent() const {
     Picture p = FromSurface(KeyCornerColour(surface_.get()), kind_);
     for (const auto& f : finer_) p.finer_.emplace_back(KeyCornerColour(f.get()), cairo_surface_destroy);
     p.fineBytes_ = fineBytes_;
+    p.fineFile_ = fineFile_;
     p.cornerKeyed_ = true;
     return p;
 }

@@ -48,8 +48,8 @@ public:
     Kind kind() const { return kind_; }
     // The pixels at the layout size.
     cairo_surface_t* Surface() const { return surface_.get(); }
-    // Its drawings, the layout one first, then the finer ones by width.
-    std::vector<cairo_surface_t*> Sources() const;
+    // Its drawings, the layout one first, then the finer ones by width (decoded for the asking).
+    std::vector<std::shared_ptr<cairo_surface_t>> Sources() const;
 
     // Bitmap glyphs and transparent bitmap images: every pixel of the bottom-left pixel's colour
     // becomes see-through, as the old toolkit did.
@@ -72,8 +72,13 @@ private:
     std::shared_ptr<cairo_surface_t> surface_;
     // Widest last; empty for most pictures.
     std::vector<std::shared_ptr<cairo_surface_t>> finer_;
-    // A bitmap or JPEG stored at twice its layout size: its file's bytes, decoded when drawn larger.
+    // Finer drawings kept in the file's bytes (an icon's larger frames, a bitmap or JPEG stored at
+    // twice its layout size), decoded when the picture is drawn larger.
     std::shared_ptr<const std::string> fineBytes_;
+    // Or, for a picture loaded from a file, that file (read again when needed).
+    std::shared_ptr<const std::filesystem::path> fineFile_;
+    std::shared_ptr<const std::string> FineBytes() const;
+    std::shared_ptr<cairo_surface_t> DecodeFiner(int deviceWidth) const;
     bool cornerKeyed_ = false;
     Kind kind_ = Kind::None;
     std::shared_ptr<const Metafile> metafile_;
