@@ -318,24 +318,36 @@ void Application::Compose() {
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     }
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    // The forms keep their design coordinates; the scale lays text out at its real size and
-    // lines at whole window pixels, so nothing is blurred by stretching.
-    Letterbox box = FitDesign(win.w, win.h);
-    cairo_rectangle(cr, box.x, box.y, box.w, box.h);
-    cairo_clip(cr);
-    cairo_translate(cr, box.x, box.y);
-    cairo_scale(cr, box.scale, box.scale);
     // Nothing below the topmost opaque full-screen form can be seen.
     size_t first = 0;
+    bool covered = false;
     for (size_t i = shown_.size(); i-- > 0;) {
         Rect b = shown_[i]->Bounds();
         if (shown_[i]->Opaque() && b.x <= 0 && b.y <= 0 && b.Right() >= kDesignWidth && b.Bottom() >= kDesignHeight) {
             first = i;
+            covered = true;
             break;
         }
     }
+    // Black where no form draws: the bars, and the whole design when no form covers it.
+    Letterbox box = FitDesign(win.w, win.h);
+    cairo_region_t* black = cairo_region_copy(damage_);
+    cairo_rectangle_int_t design{box.x, box.y, box.w, box.h};
+    if (covered) cairo_region_subtract_rectangle(black, &design);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (int i = 0, n = cairo_region_num_rectangles(black); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(black, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_fill(cr);
+    cairo_region_destroy(black);
+    // The forms keep their design coordinates; the scale lays text out at its real size and
+    // lines at whole window pixels, so nothing is blurred by stretching.
+    cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+    cairo_clip(cr);
+    cairo_translate(cr, box.x, box.y);
+    cairo_scale(cr, box.scale, box.scale);
     for (size_t i = first; i < shown_.size(); ++i) {
         Form* f = shown_[i];
         cairo_save(cr);
