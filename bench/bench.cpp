@@ -114,9 +114,6 @@ int main() {
     if (!mkdtemp(folder)) return 1;
     for (const char* shared : {"LANGUAGE", "vocal"}) fs::create_directory_symlink(State().ProgramDir / shared, fs::path(folder) / shared);
     fs::current_path(folder);
-    State().Sound = std::make_unique<MixerSoundOutput>();
-    RegisterFontDirectory(State().ProgramDir / "fonts");
-
     auto clock = std::make_unique<CountingClock>();
     CountingClock* counting = clock.get();
     std::unique_ptr<Display> display;
@@ -130,8 +127,12 @@ int main() {
         display = std::make_unique<HeadlessDisplay>();
     }
     double windowMs = Ms(Steady::now() - windowStart);
+    double windowOnScreenMs = Ms(Steady::now() - processStart);
     Size screen = display->WindowSize();
     Application app(std::move(clock), std::move(display));
+    // As the program starts: the window, then the fonts and the sound.
+    RegisterFontDirectory(State().ProgramDir / "fonts");
+    State().Sound = std::make_unique<MixerSoundOutput>();
 
     // The first message the loop handles marks the end of start-up.
     Steady::time_point loopReached{};
@@ -237,7 +238,9 @@ int main() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     std::printf("screen:                   %s, %d x %d\n", window ? "X11 window" : "dummy (no window)", screen.w, screen.h);
-    if (window) std::printf("window on screen:         %.1f ms after the start (first frame shown)\n", onScreenMs);
+    if (window)
+        std::printf("window on screen:         %.1f ms after the start (its first frame, the splash, at %.1f ms)\n",
+                    windowOnScreenMs, onScreenMs);
     std::printf("start-up work:            %.1f ms (to the message loop, without the %d ms pause)\n", startupMs,
                 kPauseAfterStartupMs);
     std::printf("  of which opening the window: %.1f ms (the window system's own round trips)\n", windowMs);

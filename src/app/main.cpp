@@ -20,10 +20,12 @@ int main(int, char**) {
     State().ProgramDir = ExecutableDir();
     // Saves cut short by a crash or a power cut leave their temporary files beside the settings.
     RemoveStaleTemporaries(SettingsPath(State()));
-    State().Sound = std::make_unique<MixerSoundOutput>();
-    RegisterFontDirectory(ResolveNoCase(State().ProgramDir, "fonts"));
     try {
+        // The window first: a child who starts numi sees it at once, and the sound device (which
+        // can take a while to answer) and the fonts are made ready while it is on the screen.
         Application app(std::make_unique<RealClock>(), std::make_unique<WindowDisplay>());
+        RegisterFontDirectory(ResolveNoCase(State().ProgramDir, "fonts"));
+        State().Sound = std::make_unique<MixerSoundOutput>();
         app.WordError = ErrorMessageFor;
         app.OnQuitRequest = AnswerQuitRequest;
         int rc = RunProgram(app, RegistryFactories());

@@ -1,6 +1,8 @@
 #include "toolkit/clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <ctime>
 #include <stdexcept>
 
@@ -18,10 +20,15 @@ void RealClock::SleepMs(int ms) {
 }
 
 void RealClock::IdleUntil(int64_t deadlineMs) {
-    int64_t left = deadlineMs == kForever ? 1000 : deadlineMs - NowMs();
+    // A screen at rest wakes the machine for nothing: events from other threads (the sound's)
+    // wake SDL's wait themselves.
+    if (deadlineMs == kForever) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    int64_t left = deadlineMs - NowMs();
     if (left <= 0) return;
-    if (left > 1000) left = 1000;  // come back now and then; the caller loops
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(left));
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(left, std::numeric_limits<int>::max())));
 }
 
 void VirtualClock::AdvanceTo(int64_t t) {

@@ -110,11 +110,14 @@ void WindowDisplay::Open() {
     if (SDL_GetDisplayBounds(0, &where) != 0 || where.w <= 0 || where.h <= 0) where = {0, 0, kDesignWidth, kDesignHeight};
     window_ = SDL_CreateWindow("numi", where.x, where.y, where.w, where.h, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
     if (!window_) throw ToolkitError(std::string("numi could not open its window: ") + SDL_GetError());
-    if (!SDL_GetWindowSurface(window_))
-        throw ToolkitError(std::string("numi could not draw in its window: ") + SDL_GetError());
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) throw ToolkitError(std::string("numi could not draw in its window: ") + SDL_GetError());
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     WaitUntilOnScreen();
+    // Black, as the screen's bars are, until the first frame is drawn.
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window_);
 }
 
 // What is drawn before the window system has put the window on the screen is lost, and the
