@@ -246,9 +246,12 @@ void Application::ForgetControl(Control* c) {
 void Application::ShowForm(Form& form) {
     // Keys and clicks still waiting were meant for the screen this one now covers: a key pressed in
     // the pause after an exercise's last answer must not close the summary the moment it appears.
-    // (The first screen of all takes what was pressed while the program started.)
-    if (!shown_.empty() && std::find(shown_.begin(), shown_.end(), &form) == shown_.end())
+    // (The first screen of all takes what was pressed while the program started.) What the window
+    // system has delivered but SDL has not yet read counts too: it is read in first.
+    if (!shown_.empty() && std::find(shown_.begin(), shown_.end(), &form) == shown_.end()) {
+        SDL_PumpEvents();
         SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    }
     shown_.erase(std::remove(shown_.begin(), shown_.end(), &form), shown_.end());
     shown_.push_back(&form);
     form.SetShownByApplication(true);
