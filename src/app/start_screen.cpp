@@ -36,6 +36,7 @@ const char* const kContributors[5] = {"Ala - pictures", "Bartek - music", "Celin
 TForm_poczatkowe::TForm_poczatkowe() : Form("Form_poczatkowe"), Timer1(1000) {
     SetColor(colors::Black);
     SetCursor(CursorKind::Custom);
+    SetCanvasOpaque(true);
     Label1 = Add<Label>("Label1", Rect{8, 8, 60, 16});
     Label1->SetVisible(false);
     lblTMP = Add<Label>("lblTMP", Rect{8, 30, 60, 16});

@@ -4,6 +4,16 @@
 
 namespace numi {
 
+namespace {
+
+// A layer kept at the window's resolution carries its scale on the surface, outside the matrix.
+void SurfaceScale(cairo_t* cr, double& sx, double& sy) {
+    cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
+    if (sx <= 0 || sy <= 0) sx = sy = 1;
+}
+
+}  // namespace
+
 bool SnappedDeviceRect(cairo_t* cr, double x, double y, double w, double h, Rect& device) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
@@ -11,6 +21,9 @@ bool SnappedDeviceRect(cairo_t* cr, double x, double y, double w, double h, Rect
     double x0 = x, y0 = y, x1 = x + w, y1 = y + h;
     cairo_user_to_device(cr, &x0, &y0);
     cairo_user_to_device(cr, &x1, &y1);
+    double sx, sy;
+    SurfaceScale(cr, sx, sy);
+    x0 *= sx, x1 *= sx, y0 *= sy, y1 *= sy;
     int left = static_cast<int>(std::floor(x0 + 0.5)), top = static_cast<int>(std::floor(y0 + 0.5));
     int right = static_cast<int>(std::floor(x1 + 0.5)), bottom = static_cast<int>(std::floor(y1 + 0.5));
     // A thin line of the design must not vanish where the screen is smaller than the design.
@@ -26,10 +39,19 @@ void SnappedRectangle(cairo_t* cr, double x, double y, double w, double h) {
         cairo_rectangle(cr, x, y, w, h);
         return;
     }
-    double x0 = d.x, y0 = d.y, x1 = d.Right(), y1 = d.Bottom();
+    double sx, sy;
+    SurfaceScale(cr, sx, sy);
+    double x0 = d.x / sx, y0 = d.y / sy, x1 = d.Right() / sx, y1 = d.Bottom() / sy;
     cairo_device_to_user(cr, &x0, &y0);
     cairo_device_to_user(cr, &x1, &y1);
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+}
+
+void UsePixelSpace(cairo_t* cr) {
+    double sx, sy;
+    SurfaceScale(cr, sx, sy);
+    cairo_identity_matrix(cr);
+    cairo_scale(cr, 1 / sx, 1 / sy);
 }
 
 void FillRect(cairo_t* cr, double x, double y, double w, double h, Color c) {

@@ -13,6 +13,8 @@ namespace numi {
 void SnappedRectangle(cairo_t* cr, double x, double y, double w, double h);
 // The same rectangle in device pixels (x, y, w, h); false when user space is turned or skewed.
 bool SnappedDeviceRect(cairo_t* cr, double x, double y, double w, double h, Rect& device);
+// User space becomes the target's own pixels (those SnappedDeviceRect counts in).
+void UsePixelSpace(cairo_t* cr);
 void FillRect(cairo_t* cr, double x, double y, double w, double h, Color c);
 void Draw3dFrame(cairo_t* cr, double w, double h, bool raised);
 

@@ -58,9 +58,15 @@ void Form::DrawOnCanvas(const Rect& changed, const std::function<void(cairo_t*)>
         // The window changed its size under a drawn layer (a display mode switched): what was
         // drawn is kept, stretched to the new scale.
         cairo_surface_t* old = canvas_;
-        canvas_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(Width() * scale)),
+        canvas_ = cairo_image_surface_create(canvasOpaque_ ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+                                             static_cast<int>(std::ceil(Width() * scale)),
                                              static_cast<int>(std::ceil(Height() * scale)));
         cairo_surface_set_device_scale(canvas_, scale, scale);
+        if (canvasOpaque_) {
+            cairo_t* cr = cairo_create(canvas_);
+            FillRect(cr, 0, 0, Width(), Height(), color_);
+            cairo_destroy(cr);
+        }
         if (old) {
             cairo_t* cr = cairo_create(canvas_);
             cairo_set_source_surface(cr, old, 0, 0);
@@ -86,6 +92,15 @@ void Form::ClearCanvas() {
 bool Form::Opaque() const { return color_.a == 255; }
 
 void Form::Paint(cairo_t* cr) {
+    if (canvas_ && canvasOpaque_) {
+        cairo_save(cr);
+        cairo_set_source_surface(cr, canvas_, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        PaintChildren(cr, true);
+        return;
+    }
     FillRect(cr, 0, 0, Width(), Height(), color_);
     PaintChildren(cr, false);
     if (canvas_) {

@@ -39,6 +39,9 @@ public:
     void DrawOnCanvas(const std::function<void(cairo_t*)>& draw);
     void DrawOnCanvas(const Rect& changed, const std::function<void(cairo_t*)>& draw);
     void ClearCanvas();
+    // The layer covers the whole form (the title): it starts in the form's colour, is copied
+    // rather than blended onto the screen, and the controls below it are not drawn.
+    void SetCanvasOpaque(bool opaque) { canvasOpaque_ = opaque; }
 
     // Handlers a form overrides. Keys reach the form before its controls.
     virtual void FormShow() {}
@@ -60,6 +63,7 @@ private:
     bool shown_ = false;
     cairo_surface_t* canvas_ = nullptr;
     double canvasScale_ = 1.0;
+    bool canvasOpaque_ = false;
 };
 
 }  // namespace numi

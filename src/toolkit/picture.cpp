@@ -594,7 +594,7 @@ void Picture::Draw(cairo_t* cr, double x, double y, double w, double h) const {
     }
     // Whole pixels onto whole pixels: a plain copy, no resampling at all.
     cairo_save(cr);
-    cairo_identity_matrix(cr);
+    UsePixelSpace(cr);
     cairo_set_source_surface(cr, pixels, d.x, d.y);
     cairo_rectangle(cr, d.x, d.y, d.w, d.h);
     cairo_fill(cr);
