@@ -14,6 +14,18 @@
 #include "toolkit/text.h"
 
 namespace numi::test {
+
+std::string PngOf(cairo_surface_t* surface) {
+    std::string out;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &out);
+    return out;
+}
 namespace {
 
 // Before the first test: no real screen or sound, and the installation's fonts.

@@ -117,4 +117,7 @@ int RunUnprivileged(const std::function<int()>& body);
 // Finds a control by its name among the form's controls (depth first).
 Control* FindControl(Control& root, const std::string& name);
 
+// A surface's pixels as the bytes of a PNG file.
+std::string PngOf(cairo_surface_t* surface);
+
 }  // namespace numi::test

@@ -93,18 +93,6 @@ TEST(PictureTest, BadPicturesRaiseToolkitErrorsNamingTheFile) {
     }
 }
 
-std::string PngOf(cairo_surface_t* s) {
-    std::string out;
-    cairo_surface_write_to_png_stream(
-        s,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &out);
-    return out;
-}
-
 std::string JpegOf(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 20, 200, 40));
@@ -132,7 +120,7 @@ void PutBe32(std::string& s, size_t at, uint32_t v) {
 
 TEST(PictureTest, PngsJpegsAndPngIconsDecodeExactly) {
     cairo_surface_t* disc = SoftDisc();
-    std::string png = PngOf(disc);
+    std::string png = test::PngOf(disc);
     Picture fromPng = Picture::Decode(png, "disc.png");
     Picture fromIcon = Picture::Decode(IconAroundPng(png), "disc.ico");
     EXPECT_EQ(fromPng.kind(), Picture::Kind::Png);
@@ -154,7 +142,7 @@ TEST(PictureTest, PngsJpegsAndPngIconsDecodeExactly) {
     cairo_set_source_rgb(cr, 0, 0, 1);
     cairo_paint(cr);
     cairo_destroy(cr);
-    Picture opaque = Picture::Decode(PngOf(rgb), "blue.png");
+    Picture opaque = Picture::Decode(test::PngOf(rgb), "blue.png");
     cairo_surface_destroy(rgb);
     EXPECT_EQ(PixelAt(opaque, 2, 1), 0xFF0000FFu);
 
@@ -170,7 +158,7 @@ TEST(PictureTest, PngsJpegsAndPngIconsDecodeExactly) {
 // file's name and the reason.
 TEST(PictureTest, DamagedPicturesFailFastAndSayWhy) {
     cairo_surface_t* disc = SoftDisc();
-    const std::string png = PngOf(disc);
+    const std::string png = test::PngOf(disc);
     cairo_surface_destroy(disc);
     const std::string jpeg = JpegOf(64, 64);
     std::string hugePng = png;

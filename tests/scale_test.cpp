@@ -174,18 +174,6 @@ cairo_surface_t* Solid(int size, double r, double g, double b) {
     return s;
 }
 
-std::string PngOf(cairo_surface_t* s) {
-    std::string out;
-    cairo_surface_write_to_png_stream(
-        s,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &out);
-    return out;
-}
-
 // An icon of square PNG images: {size, bytes} each.
 std::string IconOf(const std::vector<std::pair<int, std::string>>& images) {
     std::string head("\0\0\1\0", 4), body;
@@ -207,7 +195,7 @@ TEST(ScaleTest, AnIconIsDrawnFromTheFrameThatSuitsTheScale) {
     cairo_surface_t* red = Solid(32, 1, 0, 0);
     cairo_surface_t* green = Solid(64, 0, 1, 0);
     cairo_surface_t* blue = Solid(128, 0, 0, 1);
-    Picture p = Picture::Decode(IconOf({{64, PngOf(green)}, {32, PngOf(red)}, {128, PngOf(blue)}}), "three.ico");
+    Picture p = Picture::Decode(IconOf({{64, test::PngOf(green)}, {32, test::PngOf(red)}, {128, test::PngOf(blue)}}), "three.ico");
     EXPECT_EQ(p.Width(), 32);
     EXPECT_EQ(p.Height(), 32);
     const struct {

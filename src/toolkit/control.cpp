@@ -83,14 +83,12 @@ void Control::SetHovered(bool h) {
 
 void Control::Invalidate() {
     if (!Application::Exists()) return;
-    const Control* top = this;
-    while (top->parent_) top = top->parent_;
-    auto* form = dynamic_cast<const Form*>(top);
+    Form* form = OwnerForm();
     // A form that is not on the screen is drawn whole when it is shown.
     if (!form || !form->IsShown()) return;
-    Rect r = top == this ? Rect{0, 0, bounds_.w, bounds_.h} : FormBounds();
+    Rect r = form == this ? Rect{0, 0, bounds_.w, bounds_.h} : FormBounds();
     r.h += PaintOverflow();
-    Application::Get().Invalidate(Rect{r.x + top->bounds_.x, r.y + top->bounds_.y, r.w, r.h});
+    Application::Get().Invalidate(Rect{r.x + form->Left(), r.y + form->Top(), r.w, r.h});
 }
 
 void Control::Paint(cairo_t* cr) { PaintChildren(cr, false), PaintChildren(cr, true); }
