@@ -250,5 +250,60 @@ TEST(ScaleTest, ABitmapMadeAtTwiceItsSizeIsLaidOutAtHalfAndDrawnFromAllItsPixels
     cairo_surface_destroy(target);
 }
 
+// A card with a frame of one colour and stripes inside, made at the screen's scale.
+Picture FramedCard(double scale) {
+    return Picture::Drawn(60, 40, scale, [](cairo_t* cr) {
+        FillRect(cr, 0, 0, 60, 40, Color{200, 30, 30});
+        for (int x = 6; x < 52; x += 7) FillRect(cr, x, 5, 3, 30, Color{20, 20, 200});
+    });
+}
+
+// Two cards on a title-like layer: one slides right by a design pixel a step (with a jump of
+// ten steps, as a slow machine drops them), then another slides up over it. Either glided, each
+// step shown at once, or drawn whole at every step over the last, as the title once did.
+Frame AfterSliding(Size window, bool glide) {
+    test::HeadlessApp h(window);
+    Form form("Form_title");
+    form.SetColor(colors::Black);
+    form.SetCanvasOpaque(true);
+    form.Show();
+    double scale = h.app().Box().scale;
+    Picture first = FramedCard(scale), second = FramedCard(scale);
+    auto step = [&](const Picture& card, Point at) {
+        if (glide) {
+            form.GlideOnCanvas(card, at);
+        } else {
+            form.DrawOnCanvas([&](cairo_t* cr) { card.Draw(cr, at.x, at.y); });
+        }
+        h.app().Repaint();
+    };
+    for (int x = 100; x <= 140; ++x) {
+        if (glide && x > 120 && x < 130) continue;
+        step(first, {x, 200});
+    }
+    for (int y = 260; y >= 215; --y) step(second, {120, y});
+    Frame shown = CopyOf(h.display().FrameSurface());
+    // Drawn again whole (the window uncovered), the screen is the same.
+    EXPECT_EQ(CopyOf(h.app().Frame()).px, shown.px);
+    return shown;
+}
+
+TEST(ScaleTest, AGlidingCardLeavesWhatDrawingEveryStepLeft) {
+    for (Size window : {Size{1920, 1080}, Size{1024, 768}, Size{800, 600}, Size{640, 480}}) {
+        Frame glided = AfterSliding(window, true), drawn = AfterSliding(window, false);
+        ASSERT_EQ(glided.px.size(), drawn.px.size());
+        int differ = 0;
+        for (size_t i = 0; i < glided.px.size(); ++i) differ += (glided.px[i] & 0xFFFFFF) != (drawn.px[i] & 0xFFFFFF);
+        EXPECT_EQ(differ, 0) << window.w << " x " << window.h;
+        // The trail is there: the red edge reaches back to where the first card began, and
+        // the second card's bottom edge down to where it began.
+        Letterbox box = FitDesign(window.w, window.h);
+        auto at = [&](int x, int y) { return glided.At(box.x + static_cast<int>(x * box.scale), box.y + static_cast<int>(y * box.scale)) & 0xFFFFFF; };
+        EXPECT_EQ(at(102, 220), 0xC81E1Eu);
+        EXPECT_EQ(at(150, 290), 0xC81E1Eu);
+        EXPECT_EQ(at(99, 220), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace numi

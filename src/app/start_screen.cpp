@@ -101,20 +101,6 @@ bool TForm_poczatkowe::Pause() {
     }
 }
 
-namespace {
-
-// A card drawn at each step over the last without erasing leaves its edge smeared along the
-// way it came. When steps are dropped (a slow machine), the skipped strip is filled with that
-// edge as the steps would have left it.
-Rect SkippedStrip(Rect from, Rect to) {
-    if (to.x > from.x) return {from.x, from.y, to.x - from.x, from.h};
-    if (to.x < from.x) return {to.Right(), from.y, from.x - to.x, from.h};
-    if (to.y > from.y) return {from.x, from.y, from.w, to.y - from.y};
-    return {from.x, to.Bottom(), from.w, from.y - to.y};
-}
-
-}  // namespace
-
 bool TForm_poczatkowe::Slide(const std::string& card, const std::vector<CardText>& texts, int x, int y, int dx, int dy,
                              int stepMs, int steps) {
     Application& app = Application::Get();
@@ -138,8 +124,6 @@ bool TForm_poczatkowe::Slide(const std::string& card, const std::vector<CardText
     // Each step has its moment on the clock: drawing does not stretch the title, and a machine
     // too slow for every step skips some and keeps time.
     const int64_t start = clock.NowMs();
-    const int w = written.Width(), h = written.Height();
-    Rect last;
     for (int shown = -1;;) {
         app.ProcessMessages();
         // The window may be closed in the middle of the title.
@@ -147,26 +131,11 @@ bool TForm_poczatkowe::Slide(const std::string& card, const std::vector<CardText
         int64_t elapsed = clock.NowMs() - start;
         int due = static_cast<int>(std::min<int64_t>(steps - 1, elapsed / stepMs));
         if (due > shown) {
-            Rect at{x + due * dx, y + due * dy, w, h};
-            Rect changed = at;
-            if (shown >= 0) changed = Union(last, at);
-            DrawOnCanvas(changed, [&](cairo_t* c) {
-                if (shown >= 0 && due > shown + 1) {
-                    Rect strip = SkippedStrip(last, at);
-                    cairo_save(c);
-                    cairo_rectangle(c, strip.x, strip.y, strip.w, strip.h);
-                    cairo_clip(c);
-                    cairo_set_source_surface(c, written.Surface(), at.x, at.y);
-                    cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
-                    cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
-                    cairo_paint(c);
-                    cairo_restore(c);
-                }
-                written.Draw(c, at.x, at.y);
-            });
+            // Drawn over the last step without erasing: the card's edge stays behind it.
+            Point at{x + due * dx, y + due * dy};
+            GlideOnCanvas(written, at);
             Label1->SetCaption(std::to_string(dx ? at.x : at.y));
             shown = due;
-            last = at;
         }
         if (elapsed >= static_cast<int64_t>(steps) * stepMs) return true;
         clock.IdleUntil(std::min<int64_t>(start + static_cast<int64_t>(shown + 1) * stepMs, start + static_cast<int64_t>(steps) * stepMs));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "toolkit/control.h"
+#include "toolkit/picture.h"
 
 namespace numi {
 
@@ -42,6 +43,12 @@ public:
     // The layer covers the whole form (the title): it starts in the form's colour, is copied
     // rather than blended onto the screen, and the controls below it are not drawn.
     void SetCanvasOpaque(bool opaque) { canvasOpaque_ = opaque; }
+    // A picture gliding over the layer (a title card) at design position `at`. It lies above the
+    // layer rather than in it, so a step costs one copy of its pixels; behind it, it leaves its
+    // trailing edge, as drawing it at every step over the last without erasing would (and as
+    // those steps would have when some are dropped). Moves are along one axis. Another picture,
+    // or clearing the layer, sets the gliding one into the layer where it stands.
+    void GlideOnCanvas(const Picture& picture, Point at);
 
     // Handlers a form overrides. Keys reach the form before its controls.
     virtual void FormShow() {}
@@ -64,6 +71,9 @@ private:
     cairo_surface_t* canvas_ = nullptr;
     double canvasScale_ = 1.0;
     bool canvasOpaque_ = false;
+    Picture glider_;
+    Rect gliderAt_;
+    void SettleGlider();
 };
 
 }  // namespace numi

@@ -29,8 +29,8 @@ uint32_t Premultiply(uint32_t argb) {
     return a << 24 | r << 16 | g << 8 | b;
 }
 
-cairo_surface_t* NewSurface(int w, int h) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+cairo_surface_t* NewSurface(int w, int h, cairo_format_t format = CAIRO_FORMAT_ARGB32) {
+    cairo_surface_t* s = cairo_image_surface_create(format, w, h);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         throw ToolkitError("Out of memory for a picture");
@@ -471,7 +471,7 @@ Picture Picture::FromMetafile(std::string_view bytes, const std::string& name) {
 Picture Picture::Drawn(int w, int h, double finerScale, const std::function<void(cairo_t*)>& draw) {
     auto render = [&](double scale) {
         cairo_surface_t* s = NewSurface(std::max(1, static_cast<int>(std::lround(w * scale))),
-                                        std::max(1, static_cast<int>(std::lround(h * scale))));
+                                        std::max(1, static_cast<int>(std::lround(h * scale))), CAIRO_FORMAT_RGB24);
         cairo_t* cr = cairo_create(s);
         cairo_scale(cr, scale, scale);
         draw(cr);

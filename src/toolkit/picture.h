@@ -39,7 +39,8 @@ public:
     static Picture FromSurface(cairo_surface_t* surface, Kind kind);
     static Picture FromDecoded(const DecodedImage& image, Kind kind);
     // A picture drawn by the program (a title card with its words): at its layout size, and once
-    // more at `finerScale` times that when the screen is drawn larger.
+    // more at `finerScale` times that when the screen is drawn larger. It is opaque (what the
+    // drawing leaves uncovered is black), so that drawing it is a plain copy of its pixels.
     static Picture Drawn(int w, int h, double finerScale, const std::function<void(cairo_t*)>& draw);
 
     bool Empty() const { return !surface_; }
