@@ -7,6 +7,8 @@
 #include "menu/main_menu.h"
 #include "services/activity_log.h"
 #include "services/shared_state.h"
+#include "services/summary_form.h"
+#include "extras/sound_dialog.h"
 
 namespace numi {
 namespace {
@@ -87,6 +89,24 @@ TEST(MenuPathsTest, ClosingTheWindowInAnExerciseLeavesOnlyTheExercise) {
     f.h.app().ProcessMessages();
     EXPECT_FALSE(f.menu->IsShown());
     EXPECT_TRUE(fs::exists(f.program.data() / "numi.ini"));
+}
+
+// Over a dialog it closes only that dialog.
+TEST(MenuPathsTest, ClosingTheWindowOverADialogClosesOnlyTheDialog) {
+    test::AllForms f;
+    f.h.app().OnQuitRequest = AnswerQuitRequest;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    for (Form* dialog : {static_cast<Form*>(Forms().Form_ustawienia_dzwieku), static_cast<Form*>(Forms().Form_podsumowanie),
+                         Forms().Form_pomoc}) {
+        ASSERT_NE(dialog, nullptr);
+        f.h.clock().Schedule(f.h.clock().NowMs() + 100, quit);
+        dialog->ShowModal();
+        EXPECT_FALSE(dialog->IsShown()) << dialog->Name();
+        EXPECT_EQ(f.h.app().TopForm(), f.menu) << dialog->Name();
+        EXPECT_TRUE(f.menu->IsShown()) << dialog->Name();
+        EXPECT_FALSE(f.h.app().Terminated()) << dialog->Name();
+    }
 }
 
 // A spinner steps when it is pressed, and held it goes on stepping: once after 400 ms, then every

@@ -80,6 +80,12 @@ void AnswerQuitRequest() {
         exercise->FormKeyDown(SDLK_ESCAPE);
         return;
     }
+    // Over a dialog (the sound settings, the summary, help) it closes that dialog, as the window
+    // system's close does to the window in front, and what lay under it goes on.
+    if (Form* top = app.TopForm(); top && top->IsModal()) {
+        top->Close();
+        return;
+    }
     FormRegistry& f = Forms();
     if (f.Form_menu_glowne && f.Form_menu_glowne->IsShown()) f.Form_menu_glowne->Close();
     else if (f.Form_poczatkowe) f.Form_poczatkowe->Close();
