@@ -187,8 +187,9 @@ TEST(ControlLookTest, DrillBoxesHaveALoweredOuterAndARaisedInnerBevel) {
     }
 }
 
-// The counting screens write their numbers in regular 33-pixel Arial.
-TEST(ControlLookTest, CountingNumbersAreRegularArial33) {
+// The counting screens write their numbers, and the find-the-operation screen its expressions,
+// in regular 33-pixel Arial.
+TEST(ControlLookTest, NumbersAndExpressionsAreRegularArial33) {
     test::AllForms f;
     const struct {
         Form* form;
@@ -197,13 +198,18 @@ TEST(ControlLookTest, CountingNumbersAreRegularArial33) {
         {Forms().Form_liczenie_1_10, "Label_wyswietlacz"}, {Forms().Form_liczenie_1_10, "Label_podpowiedz"},
         {Forms().Form_waz, "Label_cyfra"},                  {Forms().Form_labirynt, "Label_liczba"},
         {Forms().Form_zaznacz_rysunek1, "Label_lewy1"},     {Forms().Form_ktory_obrazek, "Label_prawy5"},
+        {Forms().Form_labirynt, "Btn4"},                    {Forms().Form_wybierz_dzialanie1, "Btn_dzialanie1"},
+        {Forms().Form_wybierz_dzialanie1, "Btn_dzialanie9"},
     };
     for (const auto& l : labels) {
-        auto* label = dynamic_cast<Label*>(l.form->FindByName(l.label));
-        ASSERT_NE(label, nullptr) << l.form->Name() << " " << l.label;
-        EXPECT_EQ(label->GetFont().name, "Arial") << l.form->Name() << " " << l.label;
-        EXPECT_EQ(label->GetFont().px, 33) << l.form->Name() << " " << l.label;
-        EXPECT_FALSE(label->GetFont().bold) << l.form->Name() << " " << l.label;
+        Control* control = l.form->FindByName(l.label);
+        const Font* font = nullptr;
+        if (auto* label = dynamic_cast<Label*>(control)) font = &label->GetFont();
+        if (auto* button = dynamic_cast<SpeedButton*>(control)) font = &button->GetFont();
+        ASSERT_NE(font, nullptr) << l.form->Name() << " " << l.label;
+        EXPECT_EQ(font->name, "Arial") << l.form->Name() << " " << l.label;
+        EXPECT_EQ(font->px, 33) << l.form->Name() << " " << l.label;
+        EXPECT_FALSE(font->bold) << l.form->Name() << " " << l.label;
     }
 }
 

@@ -21,6 +21,7 @@ public:
     void SetCaption(const std::string& text);
     const std::string& Caption() const { return text_.Text(); }
     void SetFont(const Font& f);
+    const Font& GetFont() const { return text_.GetFont(); }
     void SetFlat(bool f);
     void Paint(cairo_t* cr) override;
     void Press(bool down) override;

@@ -13,7 +13,7 @@ TileGridLayout ExpressionTiles() {
     layout.rows = {153, 249, 345};
     layout.tile = {153, 81};
     layout.button = {10, 12, 133, 57};
-    layout.font = Font{"Arial", 33, true, colors::White};
+    layout.font = Font{"Arial", 33, false, colors::White};
     layout.open = Color{128, 0, 128};
     layout.right = Color{33, 170, 65};
     layout.wrong = Color{187, 52, 33};
