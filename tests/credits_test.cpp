@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "app/form_registry.h"
 #include "extras/credits.h"
@@ -93,6 +98,30 @@ TEST(CreditsTest, StartedByF7AndStoppedByAnyMenuAction) {
     EXPECT_TRUE(f.menu->Panel_dodawanie->Visible());
     EXPECT_GE(f.h.clock().NowMs(), t + 2000);
     EXPECT_LT(f.h.clock().NowMs(), t + 2100);
+}
+
+// Closing the window while the names scroll ends the program: the credits stop at once.
+TEST(CreditsTest, EndingTheProgramStopsThem) {
+    test::AllForms f;
+    f.h.app().OnQuitRequest = [&] { f.h.app().Terminate(); };
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    const int64_t t = f.h.clock().NowMs();
+    f.h.clock().Schedule(t + 1000, quit);
+    // Credits that ignore the end spin without end: the test says so rather than hang.
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            std::fprintf(stderr, "the credits went on after the program ended\n");
+            std::_Exit(1);
+        }
+    });
+    f.h.Press(SDLK_F7);
+    done = true;
+    watchdog.join();
+    EXPECT_TRUE(f.h.app().Terminated());
+    EXPECT_LT(f.h.clock().NowMs(), t + 1100);
 }
 
 }  // namespace

@@ -117,10 +117,14 @@ void DrawRowText(cairo_t* cr, const CreditRow& row, int top) {
 }
 
 // Waits steps x ms, handling input; false when the credits were stopped meanwhile.
+// Any menu action stops the credits, and so does the end of the program (the window closed),
+// where waiting no longer waits.
+bool Stopped() { return State().MenuMusicOn || Application::Get().Terminated(); }
+
 bool Pause(int steps, int ms) {
     for (int i = 0; i < steps; ++i) {
         Application::Get().WaitMs(ms);
-        if (State().MenuMusicOn) return false;
+        if (Stopped()) return false;
     }
     return true;
 }
@@ -210,12 +214,12 @@ void RunCredits(Form& menu, const std::vector<std::string>& voicePacks, const st
             DrawRowText(cr, rows[i], kTop + kRowHeight * static_cast<int>(i));
     });
 
-    while (!s.MenuMusicOn) {
+    while (!Stopped()) {
         int y = menu.Height();
         bool running = true;
         for (int step = 0; step < kRowHeight * static_cast<int>(rows.size()) + 650; ++step) {
             Application::Get().WaitMs(s.CreditsStepDelay);
-            if (s.MenuMusicOn) {
+            if (Stopped()) {
                 running = false;
                 break;
             }

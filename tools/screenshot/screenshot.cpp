@@ -1,7 +1,9 @@
 // Renders one screen of numi, without a window, to a PNG:
 //   numi_screenshot [--size WxH] INSTALL_DIR FORM_NAME OUT.png [KEY ...]
 // FORM_NAME is a form of the registry (Form_menu_glowne, Form_liczenie_1_10, ...) or Form_splash.
-// The keys (SDL key names such as F2 or Escape) are pressed on the form first, as a person would.
+// The keys (SDL key names such as F2 or Escape) are pressed on the form first, as a person would;
+// where a key starts something that runs until a person stops it (F7's credits on the menu), the
+// picture is taken three seconds into it.
 // --size draws it as a screen of that many pixels would show it (800x600 unless given).
 #include <cstdio>
 #include <filesystem>
@@ -43,8 +45,17 @@ int main(int argc, char** argv) {
     RegisterFontDirectory(ResolveNoCase(State().ProgramDir, "fonts"));
     int rc = 0;
     {
-        Application app(std::make_unique<VirtualClock>(), std::make_unique<HeadlessDisplay>(window));
+        auto virtualClock = std::make_unique<VirtualClock>();
+        VirtualClock& clock = *virtualClock;
+        Application app(std::move(virtualClock), std::make_unique<HeadlessDisplay>(window));
         app.SetTitle("numi");
+        bool taken = false;
+        cairo_status_t written = CAIRO_STATUS_SUCCESS;
+        auto take = [&] {
+            if (taken) return;
+            taken = true;
+            written = cairo_surface_write_to_png(app.Frame(), out.c_str());
+        };
         try {
             std::unique_ptr<TForm_splash> splash;
             if (name == "Form_splash") {
@@ -67,11 +78,16 @@ int main(int argc, char** argv) {
                 e.key.keysym.sym = SDL_GetKeyFromName(argv[i]);
                 if (e.key.keysym.sym == SDLK_UNKNOWN) throw std::runtime_error(std::string("no key named ") + argv[i]);
                 SDL_PushEvent(&e);
+                if (i == argc - 1)
+                    clock.ScheduleCall(clock.NowMs() + 3000, [&] {
+                        take();
+                        app.Terminate();
+                    });
                 app.ProcessMessages();
             }
             app.ProcessMessages();
-            if (cairo_surface_write_to_png(app.Frame(), out.c_str()) != CAIRO_STATUS_SUCCESS)
-                throw std::runtime_error(std::string("cannot write ") + argv[3]);
+            take();
+            if (written != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("cannot write ") + argv[3]);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "numi_screenshot: %s\n", e.what());
             rc = 1;
