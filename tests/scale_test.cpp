@@ -2,11 +2,13 @@
 // following the scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "harness.h"
+#include "toolkit/containers.h"
 #include "toolkit/controls.h"
 #include "toolkit/drawing.h"
 #include "toolkit/picture.h"
@@ -302,6 +304,45 @@ TEST(ScaleTest, AGlidingCardLeavesWhatDrawingEveryStepLeft) {
         EXPECT_EQ(at(102, 220), 0xC81E1Eu);
         EXPECT_EQ(at(150, 290), 0xC81E1Eu);
         EXPECT_EQ(at(99, 220), 0u);
+    }
+}
+
+// The longest run of rows, in the first two inked columns at or right of `fromX`, that all have ink.
+int FirstStem(const Frame& f, int fromX, int top, int rows) {
+    int first = -1;
+    for (int x = fromX; x < f.w && first < 0; ++x)
+        for (int y = top; y < top + rows; ++y)
+            if ((f.At(x, y) & 0xFF) > 96) first = x;
+    if (first < 0) return 0;
+    int best = 0, run = 0;
+    for (int y = top; y < top + rows; ++y) {
+        bool ink = (f.At(first, y) & 0xFF) > 64 || (f.At(first + 1, y) & 0xFF) > 64;
+        run = ink ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best;
+}
+
+// A small caption keeps its letters whole wherever it stands on a scaled screen: the E of
+// "Ekran" keeps its stem (it lost it at 1024 x 768, drawn from a bitmap made for another size).
+TEST(ScaleTest, SmallCaptionsKeepTheirLettersWhole) {
+    for (Size window : {Size{800, 600}, Size{1024, 768}, Size{1280, 1024}}) {
+        for (int x = 270; x <= 290; x += 2) {
+            test::HeadlessApp h(window);
+            Form form("Form_test");
+            form.SetColor(colors::Black);
+            GroupBox* box = form.Add<GroupBox>("Box_test", Rect{x, 100, 133, 46});
+            box->SetFont(Font{"Tahoma", 12, false, colors::White});
+            box->SetCaption("Ekran");
+            form.Show();
+            Frame f = CopyOf(h.app().Frame());
+            Letterbox b = FitDesign(window.w, window.h);
+            // Right of where the frame's line stops short of the caption.
+            int left = b.x + static_cast<int>(std::floor((x + 6) * b.scale)) + 1, top = b.y + static_cast<int>(100 * b.scale);
+            // The capital is about three quarters of the 12-pixel font.
+            EXPECT_GE(FirstStem(f, left, top, static_cast<int>(16 * b.scale)), static_cast<int>(7 * b.scale))
+                << window.w << " x " << window.h << ", box at " << x;
+        }
     }
 }
 

@@ -8,8 +8,27 @@
 #include <string>
 
 namespace numi {
+namespace {
+
+// Fonts that carry hand-made bitmaps for a few sizes (the Tahoma we ship) would be drawn from
+// those wherever a size comes near one, placed by the outlines' advances: at a scaled screen the
+// letters run into each other and lose their stems. Every size is drawn from the outlines.
+void PreferOutlines() {
+    static const bool done = [] {
+        static const char kConfig[] =
+            "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+            "<match target=\"font\"><edit name=\"embeddedbitmap\" mode=\"assign\"><bool>false</bool></edit></match>"
+            "</fontconfig>";
+        return FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kConfig), FcTrue) == FcTrue;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
 PangoContext* SharedContext() {
     static PangoContext* context = [] {
+        PreferOutlines();
         PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
         cairo_font_options_t* opts = cairo_font_options_create();
         cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
@@ -55,6 +74,7 @@ int AccentLift(PangoFontDescription* desc) {
 }  // namespace
 
 void RegisterFontDirectory(const std::filesystem::path& dir) {
+    PreferOutlines();
     FcConfig* config = FcConfigGetCurrent();
     FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str()));
 }
