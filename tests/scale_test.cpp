@@ -218,6 +218,36 @@ TEST(ScaleTest, AnIconIsDrawnFromTheFrameThatSuitsTheScale) {
     for (cairo_surface_t* s : {red, green, blue}) cairo_surface_destroy(s);
 }
 
+// The pointer keeps its size beside the pictures: at 1.8 it is 58 pixels from the 64 frame, its
+// hot spot moved with it; its half-covered edge is given in straight alpha, as SDL takes it.
+TEST(ScaleTest, ThePointerFollowsTheScale) {
+    cairo_surface_t* red = Solid(32, 1, 0, 0);
+    cairo_surface_t* green = Solid(64, 0, 1, 0);
+    Picture p = Picture::Decode(IconOf({{32, test::PngOf(red)}, {64, test::PngOf(green)}}), "pointer.ico");
+    const struct {
+        double scale;
+        int side, hot;
+        uint32_t middle;
+    } cases[] = {{1.0, 32, 4, 0xFFFF0000}, {1.28, 41, 5, 0xFF00FF00}, {1.8, 58, 7, 0xFF00FF00}, {9.0, 128, 16, 0xFF00FF00}};
+    for (const auto& c : cases) {
+        CursorImage image = MakeCursorImage(p, 4, 4, c.scale);
+        EXPECT_EQ(image.w, c.side) << c.scale;
+        EXPECT_EQ(image.h, c.side) << c.scale;
+        EXPECT_EQ(image.hotX, c.hot) << c.scale;
+        ASSERT_EQ(image.pixels.size(), static_cast<size_t>(c.side * c.side));
+        EXPECT_EQ(image.pixels[c.side / 2 * c.side + c.side / 2], c.middle) << c.scale;
+    }
+    // A half-covered pixel: premultiplied 0x80800000 is straight 0x80FF0000.
+    cairo_surface_t* half = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
+    cairo_t* cr = cairo_create(half);
+    cairo_set_source_rgba(cr, 1, 0, 0, 128 / 255.0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    CursorImage image = MakeCursorImage(Picture::FromSurface(half, Picture::Kind::Png), 0, 0, 1.0);
+    EXPECT_EQ(image.pixels.at(0), 0x80FF0000u);
+    for (cairo_surface_t* s : {red, green}) cairo_surface_destroy(s);
+}
+
 // A bitmap of ours stored at twice its size says so by its 192 dots per inch.
 std::string CheckerBitmap(int side, uint32_t pixelsPerMetre) {
     std::string b = "BM";

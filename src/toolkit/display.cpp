@@ -179,6 +179,10 @@ cairo_surface_t* WindowDisplay::FrameSurface() {
 
 void WindowDisplay::Present(const cairo_region_t* changed) {
     if (!screen_ || !frame_ || FrameSurface() != frame_) return;  // the window changed: the next frame follows
+    if (!cursorPicture_.Empty()) {
+        Size win = WindowSize();
+        if (FitDesign(win.w, win.h).scale != cursorScale_) MakeCustomCursor();
+    }
     cairo_surface_flush(frame_);
     rects_.clear();
     SDL_Rect all{0, 0, screen_->w, screen_->h};
@@ -211,28 +215,53 @@ void WindowDisplay::SetCursor(CursorKind kind) {
     if (c) SDL_SetCursor(c);
 }
 
-void WindowDisplay::SetCustomCursor(const Picture& picture, int hotX, int hotY) {
-    if (picture.Empty()) return;
-    cairo_surface_t* s = picture.Surface();
+CursorImage MakeCursorImage(const Picture& picture, int hotX, int hotY, double scale) {
+    CursorImage image;
+    if (picture.Empty()) return image;
+    // Pointers much larger than this are refused by some window systems.
+    scale = std::clamp(scale, 0.5, 128.0 / std::max(picture.Width(), picture.Height()));
+    image.w = std::max(1, static_cast<int>(std::lround(picture.Width() * scale)));
+    image.h = std::max(1, static_cast<int>(std::lround(picture.Height() * scale)));
+    image.hotX = std::min(image.w - 1, static_cast<int>(hotX * scale));
+    image.hotY = std::min(image.h - 1, static_cast<int>(hotY * scale));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.w, image.h);
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, static_cast<double>(image.w) / picture.Width(), static_cast<double>(image.h) / picture.Height());
+    picture.Draw(cr, 0, 0);
+    cairo_destroy(cr);
     cairo_surface_flush(s);
-    int w = picture.Width(), h = picture.Height();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return;
-    // SDL wants straight alpha; cairo keeps it premultiplied.
-    for (int y = 0; y < h; ++y) {
-        auto* src = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
-        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < w; ++x) {
-            uint32_t p = src[x], a = p >> 24;
+    image.pixels.reserve(static_cast<size_t>(image.w) * image.h);
+    for (int y = 0; y < image.h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+        for (int x = 0; x < image.w; ++x) {
+            uint32_t p = row[x], a = p >> 24;
             if (a == 0 || a == 255) {
-                dst[x] = p;
+                image.pixels.push_back(p);
                 continue;
             }
             auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-            dst[x] = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
+            image.pixels.push_back(a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF));
         }
     }
-    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+    cairo_surface_destroy(s);
+    return image;
+}
+
+void WindowDisplay::SetCustomCursor(const Picture& picture, int hotX, int hotY) {
+    if (picture.Empty()) return;
+    cursorPicture_ = picture;
+    cursorHot_ = {hotX, hotY};
+    MakeCustomCursor();
+}
+
+void WindowDisplay::MakeCustomCursor() {
+    Size win = WindowSize();
+    cursorScale_ = FitDesign(win.w, win.h).scale;
+    CursorImage image = MakeCursorImage(cursorPicture_, cursorHot_.x, cursorHot_.y, cursorScale_);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.w, image.h, 32, image.w * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.hotX, image.hotY);
     SDL_FreeSurface(surface);
     if (!cursor) return;
     if (custom_) SDL_FreeCursor(custom_);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/geometry.h"
+#include "toolkit/picture.h"
 
 namespace numi {
 
@@ -17,6 +18,15 @@ struct Letterbox {
     int x = 0, y = 0, w = kDesignWidth, h = kDesignHeight;
 };
 Letterbox FitDesign(int windowW, int windowH);
+
+// A pointer picture as the window system takes it: at the screen's scale (so it keeps its size
+// beside the pictures around it), from the picture's finest fitting drawing, in straight
+// (not premultiplied) ARGB rows; the hot spot is moved with it.
+struct CursorImage {
+    int w = 0, h = 0, hotX = 0, hotY = 0;
+    std::vector<uint32_t> pixels;
+};
+CursorImage MakeCursorImage(const Picture& picture, int hotX, int hotY, double scale);
 // A window point in design coordinates; nothing when it falls in a bar.
 std::optional<Point> WindowToDesign(const Letterbox& box, int wx, int wy);
 // The window pixel a design point falls in (x + 0.5 is the middle of design pixel x).
@@ -38,7 +48,6 @@ struct ModeChoice {
 };
 ModeChoice ChooseDisplayModes(const std::vector<DisplayMode>& modes, const DisplayMode& current);
 
-class Picture;
 
 class Display {
 public:
@@ -151,6 +160,11 @@ private:
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* custom_ = nullptr;
     CursorKind current_ = CursorKind::Default;
+    // Kept to make the pointer again when the window changes its size.
+    Picture cursorPicture_;
+    Point cursorHot_;
+    double cursorScale_ = 0;
+    void MakeCustomCursor();
 };
 
 }  // namespace numi
