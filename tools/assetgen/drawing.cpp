@@ -124,13 +124,17 @@ InkSize EmojiInkSize(const std::string& emoji, double size) {
     return {image.w * scale, image.h * scale};
 }
 
-void Cloud(cairo_t* cr, double x, double y, double scale) {
-    SetColour(cr, {1, 1, 1}, 0.9);
+void Cloud(cairo_t* cr, double x, double y, double scale, double opacity) {
+    // One shape, made see-through as a whole: the discs do not show where they overlap.
+    cairo_push_group(cr);
+    SetColour(cr, {1, 1, 1});
     const double discs[][3] = {{0, 0, 18}, {20, -10, 22}, {44, -2, 18}, {24, 6, 16}, {60, 4, 12}};
     for (const auto& d : discs) {
         cairo_arc(cr, x + d[0] * scale, y + d[1] * scale, d[2] * scale, 0, 2 * M_PI);
         cairo_fill(cr);
     }
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, opacity);
 }
 
 void PaintScene(cairo_t* cr, int w, int h, const Scene& sc, unsigned seed) {
@@ -144,7 +148,10 @@ void PaintScene(cairo_t* cr, int w, int h, const Scene& sc, unsigned seed) {
         seed = seed * 1103515245u + 12345u;
         return lo + (hi - lo) * ((seed >> 8) & 0xFFFF) / 65535.0;
     };
-    for (int i = 0; i < 4; ++i) Cloud(cr, rnd(0, w - 60), rnd(h * 0.04, h * sc.cloudBand), rnd(0.6, 1.4));
+    // Under a night sky (the exercise screens) the clouds are faint: their instructions and
+    // numbers are written over them in bright colours.
+    bool night = sc.skyTop.r + sc.skyTop.g + sc.skyTop.b < 0.6;
+    for (int i = 0; i < 4; ++i) Cloud(cr, rnd(0, w - 60), rnd(h * 0.04, h * sc.cloudBand), rnd(0.6, 1.4), night ? 0.16 : 0.9);
     for (int layer = 0; layer < 2; ++layer) {
         Rgb c = layer == 0 ? sc.hillBack : sc.hillFront;
         double base = h * sc.horizon + layer * h * 0.08;

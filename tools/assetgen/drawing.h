@@ -32,7 +32,7 @@ struct Scene {
 };
 void PaintScene(cairo_t* cr, int w, int h, const Scene& scene, unsigned seed);
 // A simple cloud of overlapping discs.
-void Cloud(cairo_t* cr, double x, double y, double scale);
+void Cloud(cairo_t* cr, double x, double y, double scale, double opacity = 0.9);
 
 // The name in its four colours, letters bobbing up and down, from left at the height centreY;
 // px is the letter size. Returns the width used.
