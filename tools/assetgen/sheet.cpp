@@ -187,7 +187,7 @@ void Table(SheetPainter& p, int factor, double x, double y) {
     p.Text(std::to_string(factor), 150, true, cx, cy, SheetPainter::kCentre, kWhite);
     const double top = y + 40 + kCircle + 40, pitch = (kBoxH - (top - y) - 40) / 10.0;
     // Columns: factor right-aligned, the dot, n right-aligned, "=", the product right-aligned.
-    const double colFactor = x + 165, colDot = x + 210, colN = x + 345, colEq = x + 385, colProduct = x + kBoxW - 50;
+    const double colFactor = x + 165, colDot = x + 200, colN = x + 345, colEq = x + 385, colProduct = x + kBoxW - 50;
     for (int n = 1; n <= 10; ++n) {
         double ly = top + (n - 0.5) * pitch;
         if (n % 2 == 0) {
@@ -195,7 +195,8 @@ void Table(SheetPainter& p, int factor, double x, double y) {
             p.Fill(kWhite);
         }
         p.Text(std::to_string(factor), kLineText, false, colFactor, ly, SheetPainter::kRight, kInk);
-        Circle(cr, colDot, ly, 13);
+        // A middle dot the weight of the digits' strokes, not a bullet.
+        Circle(cr, colDot, ly, 8);
         p.Fill(kInk);
         p.Text(std::to_string(n), kLineText, false, colN, ly, SheetPainter::kRight, kInk);
         // The equals sign as two bars, the same in every font.
