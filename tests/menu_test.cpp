@@ -183,6 +183,25 @@ TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {
 namespace numi {
 namespace {
 
+// Its volumes are named in the parent's language, as on the settings page.
+TEST(SoundDialogTest, CaptionedInTheChosenLanguage) {
+    const struct {
+        const char* language;
+        std::vector<std::string> captions;
+    } cases[] = {{"polski", {"Głośność głosu", "Głośność muzyki", "Głośność całkowita"}},
+                 {"english", {"Voice volume", "Music volume", "Total volume"}}};
+    for (const auto& c : cases) {
+        test::AllForms f(std::string("[inne]\nLanguage=") + c.language + "\n");
+        TForm_ustawienia_dzwieku* dialog = Forms().Form_ustawienia_dzwieku;
+        dialog->Show();
+        EXPECT_EQ((std::vector<std::string>{dialog->Box_fx->Caption(), dialog->Box_muzyka->Caption(),
+                                            dialog->Box_calkowita->Caption()}),
+                  c.captions)
+            << c.language;
+        dialog->Close();
+    }
+}
+
 TEST(SoundDialogTest, F12OpensItAndTheSettingsPageShowsWhatItSet) {
     MenuFixture f;
     ExerciseForm* exercise = Forms().Form_liczenie_1_10;

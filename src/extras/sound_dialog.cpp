@@ -41,6 +41,10 @@ TForm_ustawienia_dzwieku::TForm_ustawienia_dzwieku() : Form("Form_ustawienia_dzw
 
 void TForm_ustawienia_dzwieku::FormShow() {
     const SharedState& s = State();
+    // In the language the parent chose, with the settings page's names for the same volumes.
+    Box_fx->SetCaption(s.Text("oth", "rmk1"));
+    Box_muzyka->SetCaption(s.Text("oth", "rmk2"));
+    Box_calkowita->SetCaption(s.Text("oth", "rmk3"));
     Suwak_global->SetPosition(s.TotalVolume);
     Suwak_msx->SetPosition(s.MusicVolume);
     Suwak_fx->SetPosition(s.VoiceVolume);
