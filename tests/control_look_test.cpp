@@ -116,14 +116,7 @@ TEST(LauncherCaptionTest, EveryCaptionOfEveryLanguageFitsItsButton) {
 // Without a sound device the volume controls are out of use and look it: the slider's knob and
 // the gauge's bar are grey, as they are not once their box is in use again.
 TEST(ControlLookTest, VolumeControlsWithoutSoundLookDisabled) {
-    test::HeadlessApp h;
-    test::CurrentDirFixture cwd;
-    test::ProgramDirFixture program;
-    fs::create_directory_symlink(test::InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
-    RecordingSoundOutput& sound = test::ResetState();
-    sound.failingDevices = {-1};
-    State().ProgramDir = program.dir();
-    for (const FormFactory& factory : RegistryFactories()) factory.create();
+    test::FormsWithoutSound f;
     ASSERT_FALSE(State().SoundAvailable);
     SettingsPanel& page = *Forms().Form_menu_glowne->Panel_ustawienia;
     auto look = [&] {
@@ -141,7 +134,6 @@ TEST(ControlLookTest, VolumeControlsWithoutSoundLookDisabled) {
     EXPECT_FALSE(grey(knobOn)) << std::hex << knobOn;
     EXPECT_EQ(barOn, Argb(colors::Silver));
     EXPECT_LT(barOff & 0xFF, colors::Silver.b) << "the bar of a gauge out of use is dimmer";
-    DestroyForms();
 }
 
 // The volume dialog is navy: its group boxes let the navy show behind their captions.

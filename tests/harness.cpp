@@ -178,6 +178,15 @@ AllForms::AllForms(const std::string& settings) {
 
 AllForms::~AllForms() { DestroyForms(); }
 
+FormsWithoutSound::FormsWithoutSound() {
+    std::filesystem::create_directory_symlink(InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
+    ResetState().failingDevices = {-1};
+    State().ProgramDir = program.dir();
+    for (const FormFactory& f : RegistryFactories()) f.create();
+}
+
+FormsWithoutSound::~FormsWithoutSound() { DestroyForms(); }
+
 int AllForms::CountCalls(const std::string& call) const {
     return static_cast<int>(std::count(sound->calls.begin(), sound->calls.end(), call));
 }

@@ -107,6 +107,16 @@ struct AllForms {
     int CountCalls(const std::string& call) const;
 };
 
+// Every form, created on a machine whose sound device cannot be opened; nothing is shown yet.
+struct FormsWithoutSound {
+    HeadlessApp h;
+    CurrentDirFixture cwd;
+    ProgramDirFixture program;
+
+    FormsWithoutSound();
+    ~FormsWithoutSound();
+};
+
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
 

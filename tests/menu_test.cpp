@@ -233,20 +233,12 @@ TEST(SoundDialogTest, F12OpensItAndTheSettingsPageShowsWhatItSet) {
 }
 
 TEST(SoundDialogTest, WithoutSoundItsBoxesAreDisabledAndTheSettingsSayWhy) {
-    test::HeadlessApp h;
-    test::CurrentDirFixture cwd;
-    test::ProgramDirFixture program;
-    fs::create_directory_symlink(test::InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
-    RecordingSoundOutput& sound = test::ResetState();
-    sound.failingDevices = {-1};
-    State().ProgramDir = program.dir();
-    for (const FormFactory& factory : RegistryFactories()) factory.create();
+    test::FormsWithoutSound f;
     EXPECT_FALSE(State().SoundAvailable);
     EXPECT_FALSE(Forms().Form_ustawienia_dzwieku->Box_muzyka->Enabled());
     SettingsPanel& settings = *Forms().Form_menu_glowne->Panel_ustawienia;
     EXPECT_FALSE(settings.Box_fx->Enabled());
     EXPECT_EQ(settings.Label_nosound->Caption(), "Nie znaleziono karty dźwiękowej. Program działa bez dźwięku.");
-    DestroyForms();
 }
 
 }  // namespace

@@ -174,15 +174,13 @@ cairo_surface_t* WindowDisplay::FrameSurface() {
     frame_ = ownPixels_ ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen->w, screen->h)
                         : cairo_image_surface_create_for_data(static_cast<unsigned char*>(screen->pixels), CAIRO_FORMAT_RGB24,
                                                               screen->w, screen->h, screen->pitch);
+    // A window of another size draws at another scale: the pointer keeps its size beside the pictures.
+    if (!cursorPicture_.Empty()) MakeCustomCursor();
     return frame_;
 }
 
 void WindowDisplay::Present(const cairo_region_t* changed) {
     if (!screen_ || !frame_ || FrameSurface() != frame_) return;  // the window changed: the next frame follows
-    if (!cursorPicture_.Empty()) {
-        Size win = WindowSize();
-        if (FitDesign(win.w, win.h).scale != cursorScale_) MakeCustomCursor();
-    }
     cairo_surface_flush(frame_);
     rects_.clear();
     SDL_Rect all{0, 0, screen_->w, screen_->h};
@@ -233,15 +231,7 @@ CursorImage MakeCursorImage(const Picture& picture, int hotX, int hotY, double s
     image.pixels.reserve(static_cast<size_t>(image.w) * image.h);
     for (int y = 0; y < image.h; ++y) {
         auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
-        for (int x = 0; x < image.w; ++x) {
-            uint32_t p = row[x], a = p >> 24;
-            if (a == 0 || a == 255) {
-                image.pixels.push_back(p);
-                continue;
-            }
-            auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-            image.pixels.push_back(a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF));
-        }
+        for (int x = 0; x < image.w; ++x) image.pixels.push_back(Unpremultiply(row[x]));
     }
     cairo_surface_destroy(s);
     return image;
@@ -256,8 +246,7 @@ void WindowDisplay::SetCustomCursor(const Picture& picture, int hotX, int hotY) 
 
 void WindowDisplay::MakeCustomCursor() {
     Size win = WindowSize();
-    cursorScale_ = FitDesign(win.w, win.h).scale;
-    CursorImage image = MakeCursorImage(cursorPicture_, cursorHot_.x, cursorHot_.y, cursorScale_);
+    CursorImage image = MakeCursorImage(cursorPicture_, cursorHot_.x, cursorHot_.y, FitDesign(win.w, win.h).scale);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.w, image.h, 32, image.w * 4,
                                                               SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return;

@@ -163,7 +163,6 @@ private:
     // Kept to make the pointer again when the window changes its size.
     Picture cursorPicture_;
     Point cursorHot_;
-    double cursorScale_ = 0;
     void MakeCustomCursor();
 };
 

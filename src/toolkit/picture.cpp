@@ -321,6 +321,13 @@ cairo_surface_t* KeyCornerColour(cairo_surface_t* from) {
 
 }  // namespace
 
+uint32_t Unpremultiply(uint32_t p) {
+    uint32_t a = p >> 24;
+    if (a == 0 || a == 255) return p;
+    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    return a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
+}
+
 cairo_surface_t* CairoFromSdl(SDL_Surface* surface) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) throw ToolkitError(std::string("Cannot convert a picture: ") + SDL_GetError());

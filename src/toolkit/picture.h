@@ -87,5 +87,7 @@ private:
 
 // Copies an SDL surface of any format into a premultiplied cairo surface.
 cairo_surface_t* CairoFromSdl(SDL_Surface* surface);
+// A premultiplied cairo pixel in straight alpha, 0xAARRGGBB, as SDL's pointers and the files take it.
+uint32_t Unpremultiply(uint32_t argb);
 
 }  // namespace numi

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/picture.h"
+
 namespace assetgen {
 namespace {
 
@@ -77,12 +79,7 @@ int Height(cairo_surface_t* s) { return cairo_image_surface_get_height(s); }
 // Straight-alpha 0xAARRGGBB of one pixel of a premultiplied cairo surface.
 uint32_t Pixel(cairo_surface_t* s, int x, int y) {
     const unsigned char* data = cairo_image_surface_get_data(s);
-    uint32_t p = reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x];
-    uint32_t a = p >> 24;
-    if (a == 0) return 0;
-    if (a == 255) return p;
-    auto un = [a](uint32_t c) { return (c * 255 + a / 2) / a; };
-    return a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
+    return numi::Unpremultiply(reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x]);
 }
 
 void Save(const std::string& bytes, const fs::path& path) {
