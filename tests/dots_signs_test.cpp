@@ -258,9 +258,11 @@ TEST(DotsScreenTest, StrongerHintsThenTheRewardAndLateInputIsDropped) {
     r.h.At(t + 100, [&] {
         q = form->Question();
         int wrong = (q.answer + 1) % 11;
+        // Each time again after a while: at once, it would be the rest of a double click.
         for (int i = 0; i < 3; ++i) {
             r.h.ClickOn((*form->Answers)[wrong]);
             look();
+            r.h.app().WaitMs(kDoubleClickMs);
         }
         r.h.Press(KeyForNumber(wrong));  // the keyboard reaches a hidden button
         look();

@@ -291,7 +291,7 @@ TEST(CountingScreenTest, TheSecondWrongAnswerCountsAloudAndEscapeHurriesIt) {
     });
     // The hint counts 1.25 s a picture; Escape in the middle of it only hurries it.
     r.h.At(t + 12000, [&] {
-        hintRunning = form->InputBusy;
+        hintRunning = form->HintRunning();
     });
     r.h.KeyAt(t + 12000, SDLK_ESCAPE);
     bool stillOpen = false;

@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include <stdexcept>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,10 +101,18 @@ Point CentreOf(Control* c, HeadlessApp::Part part) {
 }
 }  // namespace
 
+void HeadlessApp::HandleNow() {
+    // A real plain sleep holds input until it ends: a test that handled some inside one would
+    // pass on behaviour no person could meet.
+    if (clock_->InPlainSleep()) throw std::logic_error("input handled during a plain sleep");
+    app_->ProcessMessages();
+    app_->Settle();
+}
+
 void HeadlessApp::ClickOn(Control* c, Part part) {
     Point p = CentreOf(c, part);
     Click(p.x, p.y);
-    app_->ProcessMessages();
+    HandleNow();
 }
 
 void HeadlessApp::MoveOver(Control* c) {
@@ -116,12 +126,12 @@ void HeadlessApp::MoveTo(int x, int y) {
     e.motion.x = x;
     e.motion.y = y;
     SDL_PushEvent(&e);
-    app_->ProcessMessages();
+    HandleNow();
 }
 
 void HeadlessApp::Press(SDL_Keycode key) {
     Key(key);
-    app_->ProcessMessages();
+    HandleNow();
 }
 
 void HeadlessApp::Put(int64_t atMs, SDL_Event e) {

@@ -33,7 +33,8 @@ public:
     void Key(SDL_Keycode key) { KeyAt(clock_->NowMs(), key); }
     void KeyAt(int64_t atMs, SDL_Keycode key);
     void At(int64_t atMs, std::function<void()> look) { clock_->ScheduleCall(atMs, std::move(look)); }
-    // A click in the middle of a control (or of its upper or lower half), handled at once.
+    // A click in the middle of a control (or of its upper or lower half), handled at once, and
+    // what it started (the steps of an answer) played out, as a person would wait to see it.
     enum class Part { Middle, Upper, Lower };
     void ClickOn(Control* c, Part part = Part::Middle);
     void MoveOver(Control* c);
@@ -41,6 +42,7 @@ public:
     void Press(SDL_Keycode key);
 
 private:
+    void HandleNow();
     void Put(int64_t atMs, SDL_Event e);
     VirtualClock* clock_;
     HeadlessDisplay* display_;

@@ -18,14 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The registry's exercise slot of one game, pointed at a frame for the test's lifetime.
-struct RegisteredFrame {
-    ExerciseForm frame{"Form_test"};
-    ExerciseForm* FormRegistry::*slot;
-    explicit RegisteredFrame(ExerciseForm* FormRegistry::*s) : slot(s) { Forms().*slot = &frame; }
-    ~RegisteredFrame() { Forms().*slot = nullptr; }
-};
-
 TEST(ProtocolTest, CreatureCrossesTheScreenInCountSteps) {
     const struct {
         int count;
@@ -129,21 +121,35 @@ TEST(ProtocolTest, ACreatureStepRedrawsOnlyItsPlaceAndLeavesNoTrail) {
     EXPECT_EQ(design(46, 577), 0xFFFF00u);  // its body
 }
 
+// An exercise made of nothing but the kit's run steps.
+struct StepsOnly : ExerciseForm {
+    explicit StepsOnly(ExerciseIdentity identity = {kGameAddSubtractNumbers}) : ExerciseForm("Form_test", identity) {}
+    using ExerciseForm::AnswerRight;
+    using ExerciseForm::AnswerWrong;
+    using ExerciseForm::Praise;
+    using ExerciseForm::StartRun;
+    using ExerciseForm::TasksLeft;
+    using ExerciseForm::Then;
+    using ExerciseForm::ThenFinishRun;
+    using ExerciseForm::ThenWalkCreature;
+    using ExerciseForm::ThenWhenVoiceEnds;
+};
+
 TEST(ProtocolTest, RemarksAreColouredByGameAndNeverRepeat) {
     test::HeadlessApp h;
     test::ResetState();
-    RegisteredFrame snake(&FormRegistry::Form_waz), adding(&FormRegistry::Form_dodawanie_odejmowanie2);
+    StepsOnly snake({kGameSnake}), adding({kGameAddSubtractNumbers});
     State().PraiseList = {"Great", "Super"};
     State().CorrectionList = {"Try again"};
-    GiveFeedback(0, kGameSnake);
-    EXPECT_EQ(snake.frame.Label_komentarz->Caption(), "Try again");
-    EXPECT_EQ(snake.frame.Label_komentarz->GetFont().color, Color::FromNumber(5592562));
-    GiveFeedback(0, kGameAddSubtractNumbers);
-    EXPECT_EQ(adding.frame.Label_komentarz->GetFont().color, Color::FromNumber(2168011));
+    snake.AnswerWrong("", "");
+    EXPECT_EQ(snake.Label_komentarz->Caption(), "Try again");
+    EXPECT_EQ(snake.Label_komentarz->GetFont().color, Color::FromNumber(5592562));
+    adding.AnswerWrong("", "");
+    EXPECT_EQ(adding.Label_komentarz->GetFont().color, Color::FromNumber(2168011));
     EXPECT_EQ(State().LastCorrection, 1);  // a one-entry list simply repeats its entry
-    GiveFeedback(1, kGameAddSubtractNumbers);
-    EXPECT_EQ(adding.frame.Label_komentarz->GetFont().color, colors::Lime);
-    GiveFeedback(1, 2);  // no form has number 2: nothing is shown, the remark is still chosen
+    adding.Praise();
+    EXPECT_EQ(adding.Label_komentarz->GetFont().color, colors::Lime);
+    GiveFeedback(1, nullptr, colors::Red);  // no label: nothing is shown, the remark is still chosen
     EXPECT_EQ(State().CurrentRemark, State().PraiseList[State().LastPraise - 1]);
 
     // Within one second the generator repeats itself, so the no-repeat rule is what keeps two
@@ -151,7 +157,7 @@ TEST(ProtocolTest, RemarksAreColouredByGameAndNeverRepeat) {
     State().PraiseList.assign(3, "?" "?!!?" "?");
     std::vector<int> clips;
     for (int i = 0; i < 30; ++i) {
-        GiveFeedback(1, kGameAddSubtractNumbers);
+        adding.Praise();
         clips.push_back(State().LastPraise);
         h.clock().SleepMs(i % 3 == 0 ? 1000 : 100);
     }
@@ -159,18 +165,25 @@ TEST(ProtocolTest, RemarksAreColouredByGameAndNeverRepeat) {
     for (int c : clips) EXPECT_TRUE(c >= 1 && c <= 3);
 }
 
-TEST(ProtocolTest, WaitVoiceEndWaitsOnlyForAPlayingClip) {
+TEST(ProtocolTest, AStepAfterTheVoiceWaitsOnlyForAPlayingClip) {
     test::HeadlessApp h;
     test::CurrentDirFixture cwd;
     test::ResetState(700);
-    WaitVoiceEnd(50);
-    EXPECT_EQ(h.clock().NowMs(), 0);
+    StepsOnly exercise;
+    exercise.Show();
+    int64_t ranAt = -1;
+    exercise.ThenWhenVoiceEnds(50);
+    exercise.Then(0, [&] { ranAt = h.clock().NowMs(); });
+    h.app().Settle();
+    EXPECT_EQ(ranAt, 0);
     fs::create_directories(cwd.dir() / "vocal" / "Lumo");
     test::WriteFile(cwd.dir() / "vocal" / "Lumo" / "p1.mp3", "x");
     ApplyVoicePack(SetUpVoicePack({"Lumo"}));
     PlayVoice("p1");
-    WaitVoiceEnd(50);
-    EXPECT_EQ(h.clock().NowMs(), 700);
+    exercise.ThenWhenVoiceEnds(50);
+    exercise.Then(0, [&] { ranAt = h.clock().NowMs(); });
+    h.app().Settle();
+    EXPECT_EQ(ranAt, 700);
 }
 
 std::vector<std::string> LogLines() {
@@ -180,17 +193,6 @@ std::vector<std::string> LogLines() {
     for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) lines.push_back(text.substr(start, nl - start));
     return lines;
 }
-
-// An exercise made of nothing but the kit's run steps.
-struct StepsOnly : ExerciseForm {
-    StepsOnly() : ExerciseForm("Form_test", {kGameAddSubtractNumbers}) {}
-    using ExerciseForm::AnswerRight;
-    using ExerciseForm::AnswerWrong;
-    using ExerciseForm::FinishRun;
-    using ExerciseForm::StartRun;
-    using ExerciseForm::TasksLeft;
-    using ExerciseForm::WalkCreature;
-};
 
 // The run steps every exercise is built from: instruction, answers with counters, feedback,
 // creature and log, then the summary after a plain pause, closed by a key.
@@ -226,7 +228,8 @@ TEST(ProtocolTest, TheRunStepsCountFeedLogAndEndOnTheSummary) {
     auto right = [&](const std::string& task, const std::string& given) {
         exercise.AnswerRight(task, given);
         EXPECT_EQ(exercise.Label_komentarz->GetFont().color, colors::Lime);
-        EXPECT_TRUE(exercise.WalkCreature());
+        exercise.ThenWalkCreature();
+        h.app().Settle();
     };
     right("7 + 5 = ?", "12");
     exercise.AnswerWrong("3 + 4 = ?", "6");
@@ -240,7 +243,8 @@ TEST(ProtocolTest, TheRunStepsCountFeedLogAndEndOnTheSummary) {
     EXPECT_EQ(s.CreatureX, -87 + 3 * 43 * 3);
 
     int64_t before = h.clock().NowMs();
-    exercise.FinishRun(1000);
+    exercise.ThenFinishRun(1000);
+    h.app().Settle();
     EXPECT_EQ(h.clock().NowMs() - before, 1000);
     h.app().ProcessMessages();
     EXPECT_TRUE(summary.IsShown());
@@ -279,19 +283,22 @@ TEST(ProtocolTest, IdentityDecidesTheLogAndTheCreaturesStride) {
         using ExerciseForm::ExerciseForm;
         using ExerciseForm::AnswerRight;
         using ExerciseForm::AnswerWrong;
-        using ExerciseForm::WalkCreature;
+        using ExerciseForm::ThenWalkCreature;
     } steps("Form_test", {kGameMultiplicationDrill, false, 5});
     steps.Show();
     State().CreatureX = kCreatureStart;
     steps.AnswerWrong("2 + 2", "5");
     steps.AnswerRight("2 + 2", "4");
-    steps.WalkCreature();
+    steps.ThenWalkCreature();
+    h.app().Settle();
     EXPECT_FALSE(std::filesystem::exists(LogPath()));
     // Four questions to cross: (887 div 4) div 3 = 73, 74 steps of 3.
     EXPECT_EQ(State().CreatureX, kCreatureStart + 3 * 74);
     steps.Close();
     h.app().ProcessMessages();
-    EXPECT_FALSE(steps.WalkCreature());  // the child has left: the caller goes no further
+    steps.ThenWalkCreature();  // the child has left: the steps of the answer go with them
+    h.app().Settle();
+    EXPECT_EQ(State().CreatureX, kCreatureStart + 3 * 74);
 }
 
 TEST(ProtocolTest, LogOfALeftExerciseAndOfMissingWords) {

@@ -71,6 +71,7 @@ TEST(SnakeScreenTest, MultiplesFramedWrongClicksCountedTheHeadIgnored) {
         EXPECT_EQ(State().MistakeCount, 1);
         r.h.ClickOn((*form->Links)[step]);
         EXPECT_TRUE((*form->Frames)[step]->Visible());
+        r.h.app().WaitMs(kDoubleClickMs);  // not the rest of a double click
         r.h.ClickOn((*form->Links)[step]);  // already framed: a mistake
         EXPECT_EQ(State().MistakeCount, 2);
         for (int k = 2 * step; k <= 50; k += step) r.h.ClickOn((*form->Links)[k]);

@@ -54,41 +54,12 @@ FormFactory Frame(const char* name, Ref* FormRegistry::*slot) {
     return Make<ExerciseForm>(name, slot, std::string(name));
 }
 
-// Which exercise names itself with which GameId to the feedback.
-const struct {
-    uint8_t id;
-    ExerciseForm* FormRegistry::*form;
-} kGames[] = {
-    {kGameCountPictures, &FormRegistry::Form_liczenie_1_10},
-    {kGameFindDots, &FormRegistry::Form_wyszukaj_kropki},
-    {kGameMissingPlusMinus, &FormRegistry::Form_brakujacy_znak1},
-    {kGameSnake, &FormRegistry::Form_waz},
-    {kGameFindOperation, &FormRegistry::Form_wybierz_dzialanie1},
-    {kGameComparePictures, &FormRegistry::Form_wiecej_mniej},
-    {kGameAddSubtractDots, &FormRegistry::Form_dodawanie_odejmowanie1},
-    {kGameMultiplicationDrill, &FormRegistry::Form_mnozenie1},
-    {kGameMultiplyDivide, &FormRegistry::Form_mnozenie_dzielenie},
-    {kGameMarkPictures, &FormRegistry::Form_zaznacz_rysunek1},
-    {kGameWhichPicture, &FormRegistry::Form_ktory_obrazek},
-    {kGameAddSubtractNumbers, &FormRegistry::Form_dodawanie_odejmowanie2},
-    {kGameCompareNumbers, &FormRegistry::Form_wiecej_mniej2},
-    {kGameMissingTimesDivided, &FormRegistry::Form_brakujacy_znak2},
-};
-
 // The screens answer each other's questions through the registry.
 class RegistryHost : public ScreenHost {
 public:
     Form* Screen(const std::string& formName) override {
         for (const std::unique_ptr<Form>& form : Forms().owned)
             if (form->Name() == formName) return form.get();
-        return nullptr;
-    }
-    Label* RemarkLabel(uint8_t gameId) override {
-        for (const auto& game : kGames)
-            if (game.id == gameId) {
-                ExerciseForm* form = Forms().*(game.form);
-                return form ? form->Label_komentarz : nullptr;
-            }
         return nullptr;
     }
     void ShowSummary() override {

@@ -6,6 +6,7 @@
 #include "menu/main_menu.h"
 #include "services/settings_store.h"
 #include "services/shared_state.h"
+#include "platform/end_request.h"
 #include "platform/files.h"
 #include "services/language_catalogue.h"
 #include "platform/paths.h"
@@ -15,6 +16,11 @@
 
 int main(int, char**) {
     using namespace numi;
+    // Before any thread starts (the sound's, the window system's), so that all of them leave the
+    // system's request to end to ours.
+    WatchEndRequests([] {
+        if (Application::Exists()) Application::Get().RequestEnd();
+    });
     // Dates in the activity log follow the user's own formats.
     std::setlocale(LC_TIME, "");
     State().ProgramDir = ExecutableDir();
@@ -28,6 +34,7 @@ int main(int, char**) {
         State().Sound = std::make_unique<MixerSoundOutput>();
         app.WordError = ErrorMessageFor;
         app.OnQuitRequest = AnswerQuitRequest;
+        app.OnEndRequest = AnswerEndRequest;
         int rc = RunProgram(app, RegistryFactories());
         DestroyForms();
         return rc;

@@ -2,10 +2,14 @@
 
 #include <malloc.h>
 
+#include <cstdio>
+
 #include "app/splash.h"
 #include "app/start_screen.h"
 #include "exercises/exercise_form.h"
 #include "menu/main_menu.h"
+#include "services/settings_store.h"
+#include "services/shared_state.h"
 #include "toolkit/application.h"
 
 namespace numi {
@@ -64,6 +68,13 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
         malloc_trim(0);
         app.SleepMs(kPauseAfterStartupMs);
         if (mainForm) app.Run(*mainForm);
+        if (app.EndRequested()) {
+            // Every loop has ended; the menu's own closing saves, lets the sound go and gives the
+            // desktop its resolution back.
+            FormRegistry& f = Forms();
+            if (f.Form_menu_glowne && f.Form_menu_glowne->IsShown()) f.Form_menu_glowne->Close();
+            else if (f.Form_poczatkowe && f.Form_poczatkowe->IsShown()) f.Form_poczatkowe->Close();
+        }
     } catch (const WaitingForever&) {
         throw;
     } catch (const std::exception& e) {
@@ -71,6 +82,12 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
     }
     app.GetDisplay().Minimise();
     return 0;
+}
+
+void AnswerEndRequest() {
+    std::filesystem::path path = SettingsPath(State());
+    if (std::error_code error = SaveSettings(path, State()))
+        std::fprintf(stderr, "numi: cannot save %s: %s\n", path.string().c_str(), error.message().c_str());
 }
 
 void AnswerQuitRequest() {

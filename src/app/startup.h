@@ -24,5 +24,8 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories);
 // as Escape leaves it, back to the menu; anywhere else the program ends the way the menu's exit
 // does, so the settings are kept.
 void AnswerQuitRequest();
+// The system asks numi to end (logging out): the settings are saved at once, wherever the child
+// is; the screens end as every loop ends, and RunProgram then closes the menu as its exit does.
+void AnswerEndRequest();
 
 }  // namespace numi

@@ -1,5 +1,7 @@
 #include "exercises/exercise_form.h"
 
+#include <memory>
+
 #include "services/activity_log.h"
 #include "services/run_protocol.h"
 #include "services/screen_host.h"
@@ -17,15 +19,33 @@ ExerciseForm::ExerciseForm(std::string name, ExerciseIdentity identity) : Form(s
     Label_komentarz->SetTransparent(true);
     Label_komentarz->SetWordWrap(true);
     Label_komentarz->SetFont(Font{"Tahoma", 20, true, colors::Navy});
+    // A child who left (or a run that ended) takes what was left of the answer with it.
+    steps_.Alive = [this] { return IsShown() && !closeRequested; };
 }
 
 void ExerciseForm::FormKeyDown(SDL_Keycode key) {
     if (key == SDLK_ESCAPE) Btn_wyjscieClick();
-    if (key == SDLK_F12) Screens().ShowSoundDialog();
+    if (key == SDLK_F12) {
+        // The answer waits behind the volumes and goes on where it was when they close.
+        steps_.Pause();
+        Screens().ShowSoundDialog();
+        steps_.Resume();
+    }
+}
+
+bool ExerciseForm::TakeAnswer(int answerId) {
+    if (steps_.Running()) return false;
+    int64_t now = Application::Get().GetClock().NowMs();
+    if (answerId != kAnyPress && answerId == lastAnswerId_ && now - lastAnswerAtMs_ < kDoubleClickMs) return false;
+    lastAnswerId_ = answerId;
+    lastAnswerAtMs_ = now;
+    return true;
 }
 
 void ExerciseForm::StartRun(const std::string& instruction, int tasks, bool logStart, Label* instructionLabel) {
     SharedState& s = State();
+    steps_.Cancel();
+    lastAnswerId_ = kAnyPress;
     Label* label = instructionLabel ? instructionLabel : Label_komentarz;
     label->SetCaption(s.Text("p", instruction));
     if (logStart && s.LoggingOn) LogLine(label->Caption(), static_cast<uint8_t>(LogKind::Start));
@@ -44,11 +64,11 @@ void ExerciseForm::AnswerRight(const std::string& task, const std::string& answe
 
 void ExerciseForm::AnswerWrong(const std::string& task, const std::string& answer) {
     ++State().MistakeCount;
-    GiveFeedback(0, identity_.gameId);
+    GiveFeedback(0, Label_komentarz, WrongRemarkColour(identity_.gameId));
     LogAnswerLine(task, answer, false);
 }
 
-void ExerciseForm::Praise() { GiveFeedback(1, identity_.gameId); }
+void ExerciseForm::Praise() { GiveFeedback(1, Label_komentarz, WrongRemarkColour(identity_.gameId)); }
 
 void ExerciseForm::LogAnswerLine(const std::string& task, const std::string& answer, bool right) {
     if (identity_.logsAnswers && State().LoggingOn) LogAnswer(task, answer, right);
@@ -56,20 +76,42 @@ void ExerciseForm::LogAnswerLine(const std::string& task, const std::string& ans
 
 void ExerciseForm::TaskDone() { --State().QuestionsLeft; }
 
-bool ExerciseForm::WalkCreature() {
-    AdvanceCreature(State().QuestionCount / identity_.creatureDivisor, *this);
-    return !Leaving();
-}
-
 bool ExerciseForm::TasksLeft() const { return State().QuestionsLeft > 0; }
 
-void ExerciseForm::FinishRun(int pauseMs) {
-    Application::Get().SleepMs(pauseMs);
-    Close();
-    Screens().ShowSummary();
+void ExerciseForm::ThenWhenVoiceEnds(int pollMs) {
+    steps_.Loop(0, [pollMs] { return VoicePlaying() ? pollMs : -1; });
+}
+
+void ExerciseForm::ThenWalkCreature() {
+    Then(0, [this] {
+        auto walk = std::make_shared<CreatureWalk>(BeginCreatureWalk(State().QuestionCount / identity_.creatureDivisor));
+        if (walk->steps == 0) {
+            DrawCreatureInPlace(*this, walk->creature);
+            return;
+        }
+        steps_.Loop(kCreatureStepMs, [this, walk, left = walk->steps]() mutable {
+            StepCreature(*this, walk->creature);
+            return --left > 0 ? kCreatureStepMs : -1;
+        });
+    });
+}
+
+void ExerciseForm::ThenNextOrFinish(std::function<void()> next, int finishPauseMs, int nextAfterMs) {
+    Then(0, [this, next = std::move(next), finishPauseMs, nextAfterMs] {
+        if (TasksLeft()) Then(nextAfterMs, next);
+        else ThenFinishRun(finishPauseMs);
+    });
+}
+
+void ExerciseForm::ThenFinishRun(int pauseMs) {
+    Then(pauseMs, [this] {
+        Close();
+        Screens().ShowSummary();
+    });
 }
 
 void ExerciseForm::Btn_wyjscieClick() {
+    steps_.Cancel();
     if (State().LoggingOn) LogLine(std::to_string(State().MistakeCount), static_cast<uint8_t>(LogKind::LeftEarly));
     PlayMusic("m0a.numi");
     Close();

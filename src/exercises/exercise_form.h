@@ -1,20 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "toolkit/controls.h"
+#include "toolkit/flow.h"
 #include "toolkit/form.h"
 
 namespace numi {
-
-// Sets a flag for as long as it lives, so that no error can leave an exercise locked.
-struct BusyScope {
-    bool& flag;
-    explicit BusyScope(bool& f) : flag(f) { flag = true; }
-    ~BusyScope() { flag = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-};
 
 // How an exercise takes part in the run: the number it gives the feedback, whether its answers
 // go to the activity log, and how many runs of the creature make one crossing of the screen
@@ -25,9 +18,15 @@ struct ExerciseIdentity {
     int creatureDivisor = 1;
 };
 
+// A second press on the same answer this soon after the first is the rest of a double click.
+constexpr int kDoubleClickMs = 500;
+// A step of the creature's walk.
+constexpr int kCreatureStepMs = 10;
+
 // What every exercise screen shares: borderless, full screen, keys seen first by the form, the
-// exit button in the top-left corner with Escape leaving as it does, F12 for the volumes, the busy
-// flag that drops input arriving while an answer is handled, and the steps of the run.
+// exit button in the top-left corner with Escape leaving as it does, F12 for the volumes, and the
+// steps of the run. An answer's steps and pauses run on the pump's timers (Then): meanwhile the
+// screen's answers are dropped, while leaving and the volumes act at once.
 class ExerciseForm : public Form {
 public:
     ExerciseForm(std::string name, ExerciseIdentity identity = {});
@@ -36,17 +35,21 @@ public:
     Label* Label_komentarz;
 
     void FormKeyDown(SDL_Keycode key) override;
-
-    // Set while an answer is judged, shown or hinted at: answering processes messages, so a
-    // click or key can arrive in the middle. Hold it with a BusyScope.
-    bool InputBusy = false;
     const ExerciseIdentity& Identity() const { return identity_; }
+    // Whether an answer's steps are still to run.
+    bool Answering() const { return steps_.Running(); }
+
+    // An answer the child may not give now: the steps of the last one still run, or the same
+    // answer (answerId, any number the screen gives it) was taken a moment ago, as the second
+    // press of a double click. When it may be given, it is taken: call once per press.
+    static constexpr int kAnyPress = -1;
+    bool TakeAnswer(int answerId = kAnyPress);
 
 protected:
     virtual void Btn_wyjscieClick();
     // The beginning every exercise shares: its instruction shown (in the remark label unless
     // another is given), spoken and logged when asked; `tasks` right answers to go; no mistakes;
-    // the creature back at the left edge.
+    // the creature back at the left edge; nothing left of the run before.
     void StartRun(const std::string& instruction, int tasks, bool logStart, Label* instructionLabel = nullptr);
     // A right answer: one task fewer, praise, and its log line when this exercise logs answers.
     void AnswerRight(const std::string& task, const std::string& answer);
@@ -56,17 +59,30 @@ protected:
     void Praise();
     void LogAnswerLine(const std::string& task, const std::string& answer, bool right);
     void TaskDone();
-    // The creature's walk after a right answer; false when the child left meanwhile.
-    bool WalkCreature();
-    // Whether tasks remain after the last right answer.
     bool TasksLeft() const;
-    // After the last right answer: a plain pause, then this form goes and the summary comes.
-    void FinishRun(int pauseMs = 1000);
-    // The child left (or the run ended) while an answer was being handled.
-    bool Leaving() const { return !IsShown() || closeRequested; }
+
+    // A step of the answer, ms after the step before it.
+    Flow& Then(int ms, std::function<void()> step) { return steps_.Then(ms, std::move(step)); }
+    // A step that comes back after as many ms as it returns, until it returns a negative number.
+    Flow& Loop(int ms, std::function<int()> step) { return steps_.Loop(ms, std::move(step)); }
+    // The voice's clip played to its end, looked at every pollMs.
+    void ThenWhenVoiceEnds(int pollMs);
+    // The creature's walk after a right answer.
+    void ThenWalkCreature();
+    // The ending of a right answer that every exercise shares, after the creature's walk: while
+    // tasks remain, the next one after nextAfterMs; after the last, a pause of finishPauseMs and
+    // the summary.
+    void ThenNextOrFinish(std::function<void()> next, int finishPauseMs, int nextAfterMs = 0);
+    // After the last right answer: a pause, then this form goes and the summary comes.
+    void ThenFinishRun(int pauseMs);
+    // Makes the waiting step run now (a child who hurries a hint).
+    void HurrySteps() { steps_.Hurry(); }
 
 private:
     ExerciseIdentity identity_;
+    Flow steps_;
+    int lastAnswerId_ = kAnyPress;
+    int64_t lastAnswerAtMs_ = 0;
 };
 
 }  // namespace numi

@@ -28,10 +28,9 @@ void PictureBoxes::Clear() {
 void PictureBoxes::Show(int groups, int groupSize, const Picture& picture) {
     for (int box = 0; box < groups; ++box) Panels[box]->SetVisible(true);
     // The empty boxes come first, then their pictures, as a child would set them out.
-    Application::Get().ProcessMessages();
+    Application::Get().Repaint();
     for (int box = 0; box < groups; ++box)
         for (int k = 1; k <= groupSize; ++k) Images[box]->Show(box * 10 + k, picture);
-    Application::Get().ProcessMessages();
 }
 
 }  // namespace numi

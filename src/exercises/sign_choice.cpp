@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "services/shared_state.h"
-#include "toolkit/application.h"
 
 namespace numi {
 
@@ -11,12 +10,6 @@ int SignForKey(const std::vector<SignButton>& signs, SDL_Keycode key) {
     for (size_t i = 0; i < signs.size(); ++i)
         if (std::find(signs[i].keys.begin(), signs[i].keys.end(), key) != signs[i].keys.end()) return static_cast<int>(i) + 1;
     return 0;
-}
-
-void ShowChosenSign(Label* place, const std::string& sign) {
-    place->SetCaption(sign);
-    Application::Get().ProcessMessages();
-    Application::Get().SleepMs(1000);
 }
 
 SignChoice::SignChoice(Control* parent, std::vector<SignButton> signs, std::function<void(int sign)> onChoose)

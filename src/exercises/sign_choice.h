@@ -20,9 +20,8 @@ struct SignButton {
 // The sign (1-based, in the order given) a key chooses, or 0.
 int SignForKey(const std::vector<SignButton>& signs, SDL_Keycode key);
 
-// The chosen sign written in its place and kept in sight for a second, with no input handled,
-// before the screen judges it.
-void ShowChosenSign(Label* place, const std::string& sign);
+// The chosen sign stays in sight this long, in its place, before the screen judges it.
+constexpr int kChosenSignShownMs = 1000;
 
 // Two or three glyph buttons that each choose a sign: plus/minus, times/divided,
 // greater/equal/less. The screen judges the choice; this only turns presses into sign numbers.

@@ -1,7 +1,6 @@
 #include "exercises/typed_answer_form.h"
 
 #include "services/shared_state.h"
-#include "toolkit/application.h"
 
 namespace numi {
 
@@ -20,12 +19,11 @@ TypedAnswerForm::TypedAnswerForm(std::string name, ExerciseIdentity identity, co
 }
 
 void TypedAnswerForm::DigitPressed(int digit) {
-    if (InputBusy) return;
-    BusyScope busy(InputBusy);
+    // Digits repeat within an answer (11, 100): only the steps of the last answer hold them.
+    if (!TakeAnswer()) return;
     bool longer = entry_.DigitsLeft() > 1;
     DigitEntry::Step step = entry_.Press(digit);
     ShowTyped(std::to_string(entry_.Typed()));
-    Application::Get().ProcessMessages();
     if (longer) Btn_gumka->SetVisible(true);
     if (step == DigitEntry::Step::Judge) {
         Btn_gumka->SetVisible(false);
@@ -34,12 +32,25 @@ void TypedAnswerForm::DigitPressed(int digit) {
 }
 
 void TypedAnswerForm::Btn_gumkaClick() {
-    if (InputBusy || !entry_.CanErase()) return;
-    BusyScope busy(InputBusy);
+    if (Answering() || !entry_.CanErase()) return;
     entry_.Clear();
     ShowTyped("?");
-    Application::Get().ProcessMessages();
     Btn_gumka->SetVisible(false);
+}
+
+void TypedAnswerForm::ThenShowWorking(const WorkingPauses& pauses, std::function<void()> showWorking,
+                                      std::function<void()> next) {
+    Then(pauses.beforeWorking, std::move(showWorking));
+    Then(pauses.workingShown + pauses.afterWorking, [] {});
+    ThenWalkCreature();
+    ThenNextOrFinish(std::move(next), pauses.beforeSummary);
+}
+
+void TypedAnswerForm::ThenHelpAfterWrong(const WorkingPauses& pauses, std::function<bool()> help) {
+    Then(pauses.wrongShown, [this, pauses, help = std::move(help)] {
+        if (help()) Then(pauses.workingShown, [] {});
+        Then(0, [this] { ShowTyped("?"); });
+    });
 }
 
 void TypedAnswerForm::FormKeyDown(SDL_Keycode key) {

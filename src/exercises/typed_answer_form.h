@@ -27,6 +27,15 @@ public:
     void FormKeyDown(SDL_Keycode key) override;
     const DigitEntry& Entry() const { return entry_; }
 
+    // How the tables pace a worked sum, in ms.
+    struct WorkingPauses {
+        int beforeWorking;  // the praise alone, after a right answer
+        int workingShown;   // the working in sight before anything else moves
+        int afterWorking;   // then the creature walks
+        int beforeSummary;
+        int wrongShown;     // the correction, before the help that comes with it
+    };
+
 protected:
     void DigitPressed(int digit);
     void Btn_gumkaClick();
@@ -34,6 +43,13 @@ protected:
     virtual void ShowTyped(const std::string& text) = 0;
     virtual void CheckAnswer() = 0;
     virtual void EscapePressed() { Btn_wyjscieClick(); }
+
+    // A right answer whose working is then written out: the praise alone, the working, a while
+    // to read it, the walk, the next question (or the summary).
+    void ThenShowWorking(const WorkingPauses& pauses, std::function<void()> showWorking, std::function<void()> next);
+    // A wrong answer's help after the correction: `help` shows what this mistake brings and says
+    // whether that was the working, which then stays a while before the answer is asked again.
+    void ThenHelpAfterWrong(const WorkingPauses& pauses, std::function<bool()> help);
 
     DigitEntry entry_;
 };

@@ -77,7 +77,7 @@ void SeedRandom() {
     s.Rng.Seed(MixedSeed(clock.UnixSeconds(), clock.NowMs(), ++s.SeedCalls));
 }
 
-void GiveFeedback(uint8_t correct, uint8_t gameId) {
+void GiveFeedback(uint8_t correct, Label* remark, Color wrongColour) {
     SharedState& s = State();
     SeedRandom();
     SeedRandom();
@@ -90,14 +90,13 @@ void GiveFeedback(uint8_t correct, uint8_t gameId) {
         s.CurrentRemark = s.CorrectionList.empty() ? "" : s.CorrectionList[s.LastCorrection - 1];
         PlayVoice("kz" + std::to_string(s.LastCorrection));
     }
-    if (Label* remark = Screens().RemarkLabel(gameId)) {
+    if (remark) {
         remark->SetCaption(s.CurrentRemark);
-        remark->SetFontColor(correct == 1 ? kRemarkRight : WrongRemarkColour(gameId));
+        remark->SetFontColor(correct == 1 ? kRemarkRight : wrongColour);
     }
-    Application::Get().ProcessMessages();
 }
 
-void AdvanceCreature(int count, Form& form) {
+CreatureWalk BeginCreatureWalk(int count) {
     SharedState& s = State();
     if (s.CreatureX <= kCreatureStart) {
         SeedRandom();
@@ -106,23 +105,23 @@ void AdvanceCreature(int count, Form& form) {
         Picture background = LoadIfPresent(s.DataPath("tlo_pods" + std::to_string(n) + ".numi"));
         Screens().SetSummaryBackground(background);
     }
-    Picture creature = LoadIfPresent(s.CreatureFile);
-    if (count == 0) {
-        DrawCreature(form, creature, s.CreatureX);
-        return;
-    }
-    int steps = (887 / count) / 3;
-    for (int i = 0; i <= steps; ++i) {
-        s.CreatureX += 3;
-        WaitMs(10);
-        DrawCreature(form, creature, s.CreatureX - 3);
-    }
+    return {LoadIfPresent(s.CreatureFile), count == 0 ? 0 : (887 / count) / 3 + 1};
 }
 
-void WaitMs(int ms) { Application::Get().WaitMs(ms); }
+void StepCreature(Form& form, const Picture& creature) {
+    State().CreatureX += 3;
+    DrawCreature(form, creature, State().CreatureX - 3);
+}
 
-void WaitVoiceEnd(int intervalMs) {
-    while (VoicePlaying()) WaitMs(intervalMs);
+void DrawCreatureInPlace(Form& form, const Picture& creature) { DrawCreature(form, creature, State().CreatureX); }
+
+void AdvanceCreature(int count, Form& form) {
+    CreatureWalk walk = BeginCreatureWalk(count);
+    if (count == 0) DrawCreatureInPlace(form, walk.creature);
+    for (int i = 0; i < walk.steps; ++i) {
+        Application::Get().WaitMs(10);
+        StepCreature(form, walk.creature);
+    }
 }
 
 }  // namespace numi

@@ -2,10 +2,12 @@
 #include <cstdint>
 
 #include "toolkit/geometry.h"
+#include "toolkit/picture.h"
 
 namespace numi {
 
 class Form;
+class Label;
 
 // How an exercise names itself to GiveFeedback.
 enum GameId : uint8_t {
@@ -36,14 +38,22 @@ Color WrongRemarkColour(uint8_t gameId);
 void SeedRandom();
 uint32_t MixedSeed(int64_t unixSeconds, int64_t nowMs, uint32_t call);
 // A praise (correct = 1) or a correction, never the one used last, spoken from the voice pack
-// and written in the exercise's remark label.
-void GiveFeedback(uint8_t correct, uint8_t gameId);
-// Walks the creature 3 x (s + 1) pixels along the bottom of the form, s = (887 div count) div 3,
-// so that count calls cross the screen. A new exercise (CreatureX at -87) picks a creature and
-// its summary background first. A count of 0 only draws.
+// and written in the exercise's remark label (when it has one) in the colour of its kind.
+void GiveFeedback(uint8_t correct, Label* remark, Color wrongColour);
+
+// The creature of a run and how many steps one right answer moves it. A new exercise (CreatureX
+// at -87) picks a creature and its summary background first. Each step is 3 pixels, and
+// (887 div count) div 3 + 1 steps make count walks cross the screen; a count of 0 makes none.
+struct CreatureWalk {
+    Picture creature;
+    int steps = 0;
+};
+CreatureWalk BeginCreatureWalk(int count);
+// One step of 3 pixels to the right, drawn on the form's canvas.
+void StepCreature(Form& form, const Picture& creature);
+void DrawCreatureInPlace(Form& form, const Picture& creature);
+// A whole walk at once, 10 ms a step (a count of 0 only draws), for what is not an exercise: the
+// benchmark and the tests of the walk itself.
 void AdvanceCreature(int count, Form& form);
-void WaitMs(int ms);
-// Returns when the voice clip has ended, handling input meanwhile.
-void WaitVoiceEnd(int intervalMs);
 
 }  // namespace numi

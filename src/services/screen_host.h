@@ -16,8 +16,6 @@ public:
     virtual ~ScreenHost() = default;
     // A screen by its form name ("Form_pomoc", "Form_labirynt"), or none.
     virtual Form* Screen(const std::string& formName) = 0;
-    // The remark label of the exercise that names itself with gameId, or none.
-    virtual Label* RemarkLabel(uint8_t gameId) = 0;
     // The summary comes above the menu, not modally, after the last answer of a run.
     virtual void ShowSummary() = 0;
     virtual void SetSummaryBackground(const Picture& picture) = 0;

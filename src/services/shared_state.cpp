@@ -12,7 +12,6 @@ namespace {
 class NoScreens : public ScreenHost {
 public:
     Form* Screen(const std::string&) override { return nullptr; }
-    Label* RemarkLabel(uint8_t) override { return nullptr; }
     void ShowSummary() override {}
     void SetSummaryBackground(const Picture&) override {}
     void ShowSoundDialog() override {}

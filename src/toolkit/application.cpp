@@ -6,6 +6,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/drawing.h"
 #include "toolkit/errors.h"
+#include "toolkit/flow.h"
 #include "toolkit/form.h"
 #include "toolkit/message_box.h"
 
@@ -69,11 +70,15 @@ void Application::SetTitle(const std::string& title) {
 }
 
 void Application::ProcessMessages() {
+    HandleEndRequest();
     // Every event queued by now, including any pushed by other threads while the queue was last
     // read.
     SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Guard([&] { Dispatch(e); });
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        Guard([&] { Dispatch(e); });
+        HandleEndRequest();
+    }
     FireDueTimers();
     if (!cairo_region_is_empty(damage_)) Repaint();
 }
@@ -89,6 +94,23 @@ void Application::Run(Form& mainForm) {
 }
 
 void Application::Terminate() { terminated_ = true; }
+
+void Application::RequestEnd() {
+    endRequested_ = true;
+    // Wakes the pump wherever it sleeps.
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+}
+
+void Application::HandleEndRequest() {
+    if (!endRequested_ || endHandled_) return;
+    endHandled_ = true;
+    Guard([&] {
+        if (OnEndRequest) OnEndRequest();
+    });
+    Terminate();
+}
 
 void Application::WaitMs(int ms) {
     if (ms <= 0) return;
@@ -237,6 +259,23 @@ void Application::AddTimer(Timer* t) {
 }
 
 void Application::RemoveTimer(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+
+void Application::AddFlow(Flow* f) {
+    if (std::find(flows_.begin(), flows_.end(), f) == flows_.end()) flows_.push_back(f);
+}
+
+void Application::RemoveFlow(Flow* f) { flows_.erase(std::remove(flows_.begin(), flows_.end(), f), flows_.end()); }
+
+bool Application::FlowsRunning() const {
+    return std::any_of(flows_.begin(), flows_.end(), [](const Flow* f) { return f->Running(); });
+}
+
+void Application::Settle() {
+    while (FlowsRunning() && !terminated_) {
+        ProcessMessages();
+        if (FlowsRunning() && !terminated_) Idle();
+    }
+}
 
 void Application::ForgetControl(Control* c) {
     if (hover_ && IsInside(hover_, c)) hover_ = nullptr;

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace numi {
 
 class Control;
+class Flow;
 class Form;
 class Timer;
 
@@ -68,6 +70,12 @@ public:
 
     // Called when the window system asks the program to quit (window closed).
     std::function<void()> OnQuitRequest;
+    // The system asks the program to end (logging out): callable from any thread. At the next
+    // chance the UI thread calls OnEndRequest (which saves what must be kept), then every loop
+    // and every modal form ends.
+    void RequestEnd();
+    std::function<void()> OnEndRequest;
+    bool EndRequested() const { return endRequested_; }
 
     // --- used by forms, controls and timers ---
     void ShowForm(Form& form);
@@ -77,9 +85,17 @@ public:
     const std::vector<Form*>& ShownForms() const { return shown_; }
     void AddTimer(Timer* t);
     void RemoveTimer(Timer* t);
+    void AddFlow(Flow* f);
+    void RemoveFlow(Flow* f);
+    // Whether the steps of some answer are still to run.
+    bool FlowsRunning() const;
+    // Runs messages until no answer has steps left (or the program ends): what a person would see
+    // once the answer they gave has played out.
+    void Settle();
     void ForgetControl(Control* c);
 
 private:
+    void HandleEndRequest();
     void Dispatch(const SDL_Event& e);
     void DispatchMouse(int wx, int wy, int kind);
     void FireDueTimers();
@@ -97,10 +113,13 @@ private:
     std::string title_;
     std::vector<Form*> shown_;
     std::vector<Timer*> timers_;
+    std::vector<Flow*> flows_;
     Form* mainForm_ = nullptr;
     Control* hover_ = nullptr;
     Control* pressed_ = nullptr;
     bool terminated_ = false;
+    std::atomic<bool> endRequested_{false};
+    bool endHandled_ = false;
     bool showingError_ = false;
 };
 

@@ -44,7 +44,13 @@ void VirtualClock::AdvanceTo(int64_t t) {
 }
 
 void VirtualClock::SleepMs(int ms) {
-    if (ms > 0) AdvanceTo(now_ + ms);
+    if (ms <= 0) return;
+    struct Sleeping {
+        int& depth;
+        explicit Sleeping(int& d) : depth(d) { ++depth; }
+        ~Sleeping() { --depth; }
+    } sleeping{sleeping_};
+    AdvanceTo(now_ + ms);
 }
 
 void VirtualClock::IdleUntil(int64_t deadlineMs) {

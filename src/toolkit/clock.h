@@ -55,6 +55,8 @@ public:
     // reaches it, wherever the program is waiting.
     void ScheduleCall(int64_t atMs, std::function<void()> call) { scheduled_.emplace(atMs, Entry{{}, std::move(call)}); }
     size_t PendingScheduled() const { return scheduled_.size(); }
+    // Inside a plain pause, where a real clock would hold every input until it ends.
+    bool InPlainSleep() const { return sleeping_ > 0; }
 
 private:
     struct Entry {
@@ -64,6 +66,7 @@ private:
     void AdvanceTo(int64_t t);
     int64_t now_ = 0;
     int64_t epoch_;
+    int sleeping_ = 0;
     std::multimap<int64_t, Entry> scheduled_;
 };
 

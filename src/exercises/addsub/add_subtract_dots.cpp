@@ -3,12 +3,13 @@
 #include "exercises/addsub/add_subtract_questions.h"
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
-#include "toolkit/application.h"
 
 namespace numi {
 namespace {
 
 constexpr Color kAqua{0, 255, 255};
+// The reward after a right answer stays this long (after the walk) before the next question.
+constexpr int kRewardShownMs = 1800;
 
 NumberPadLayout AnswerButtons() {
     NumberPadLayout layout;
@@ -95,8 +96,7 @@ void TForm_dodawanie_odejmowanie1::NewQuestion() {
 }
 
 void TForm_dodawanie_odejmowanie1::Btn_Click(int number) {
-    if (InputBusy) return;
-    BusyScope busy(InputBusy);
+    if (!TakeAnswer(number)) return;
     CheckAnswer(number);
 }
 
@@ -112,19 +112,15 @@ void TForm_dodawanie_odejmowanie1::ShowReward() {
 }
 
 void TForm_dodawanie_odejmowanie1::CheckAnswer(int typed) {
-    Application& app = Application::Get();
     std::string task = DotTaskText(question_), answer = std::to_string(typed);
     if (typed == question_.answer) {
         TaskDone();
         Praise();
         Image_kwadrat3->SetPicture(DotCard(question_.answer));
         ShowReward();
-        app.ProcessMessages();
-        if (!WalkCreature()) return;
-        LogAnswerLine(task, answer, true);
-        app.SleepMs(1800);
-        if (TasksLeft()) NewQuestion();
-        else FinishRun(10);
+        ThenWalkCreature();
+        Then(0, [this, task, answer] { LogAnswerLine(task, answer, true); });
+        ThenNextOrFinish([this] { NewQuestion(); }, kRewardShownMs + 10, kRewardShownMs);
         return;
     }
     AnswerWrong(task, answer);

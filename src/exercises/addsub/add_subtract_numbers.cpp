@@ -2,9 +2,15 @@
 
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
-#include "toolkit/application.h"
 
 namespace numi {
+namespace {
+
+// A new question holds the keys a moment; so does the correction before the hint.
+constexpr int kNewQuestionHeldMs = 1500;
+constexpr int kWrongShownMs = 1100;
+
+}  // namespace
 
 Point AddSubSlotPlace(int k) {
     static const int xs[10] = {200, 240, 280, 320, 360, 408, 448, 488, 528, 568};
@@ -56,31 +62,29 @@ void TForm_dodawanie_odejmowanie2::NewQuestion() {
 }
 
 void TForm_dodawanie_odejmowanie2::CheckAnswer() {
-    Application& app = Application::Get();
     std::string task = AddSubText(question_) + "?";
     std::string answer = std::to_string(entry_.Typed());
     if (entry_.Right()) {
         AnswerRight(task, answer);
-        app.ProcessMessages();
-        if (!WalkCreature()) return;
-        if (TasksLeft()) {
-            NewQuestion();
-            app.SleepMs(1500);
-        } else {
-            FinishRun(1500);
-        }
+        ThenWalkCreature();
+        // The next question comes at once, and a press in its first moments belongs to the last.
+        ThenNextOrFinish(
+            [this] {
+                NewQuestion();
+                Then(kNewQuestionHeldMs, [] {});
+            },
+            kNewQuestionHeldMs);
         return;
     }
     AnswerWrong(task, answer);
     ++WrongTries;
     entry_.Clear();
-    app.SleepMs(1100);
-    app.ProcessMessages();
-    Label_odpowiedz->SetCaption("?");
-    if (WrongTries == 1) {
+    Then(kWrongShownMs, [this] {
+        Label_odpowiedz->SetCaption("?");
+        if (WrongTries != 1) return;
         if (question_.subtraction) Hint->ShowSubtraction(State().Rng, question_.first, question_.second);
         else Hint->ShowAddition(State().Rng, question_.first, question_.second);
-    }
+    });
 }
 
 }  // namespace numi

@@ -2,10 +2,13 @@
 
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
-#include "toolkit/application.h"
 
 namespace numi {
 namespace {
+
+// After the last match is found and the creature has walked.
+constexpr int kBeforeNextMs = 800;
+constexpr int kBeforeSummaryMs = 10;
 
 TileGridLayout ExpressionTiles() {
     TileGridLayout layout;
@@ -66,9 +69,7 @@ void TForm_wybierz_dzialanie1::NewQuestion() {
 }
 
 void TForm_wybierz_dzialanie1::Btn_dzialanieClick(int tile) {
-    if (InputBusy) return;
-    BusyScope busy(InputBusy);
-    Application& app = Application::Get();
+    if (!TakeAnswer(tile)) return;
     Tiles->Disable(tile);
     if (expressions_[tile].value != TargetNumber) {
         AnswerWrong("", "");
@@ -79,15 +80,9 @@ void TForm_wybierz_dzialanie1::Btn_dzialanieClick(int tile) {
     Praise();
     Tiles->Judge(tile, true);
     if (MatchesLeft > 0) return;
-    app.ProcessMessages();
     TaskDone();
-    if (!WalkCreature()) return;
-    if (TasksLeft()) {
-        app.SleepMs(800);
-        NewQuestion();
-    } else {
-        FinishRun(10);
-    }
+    ThenWalkCreature();
+    ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs, kBeforeNextMs);
 }
 
 void TForm_wybierz_dzialanie1::FormKeyDown(SDL_Keycode key) {

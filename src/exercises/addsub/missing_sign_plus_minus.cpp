@@ -3,7 +3,6 @@
 #include "exercises/placed_labels.h"
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
-#include "toolkit/application.h"
 
 namespace numi {
 namespace {
@@ -12,6 +11,7 @@ constexpr Color kNumberColour{1, 170, 250};
 constexpr Color kSignColour{250, 206, 8};
 constexpr Color kGreen{0, 128, 0};
 const char* const kMinusSign = "\u2013";
+constexpr int kBeforeSummaryMs = 1000;
 
 Point SlotPlace(int k) { return {176 + 40 * ((k - 1) % 10), 128 + 32 * ((k - 1) / 10)}; }
 
@@ -62,20 +62,18 @@ void TForm_brakujacy_znak1::NewQuestion() {
 }
 
 void TForm_brakujacy_znak1::ChooseSign(int sign) {
-    if (InputBusy) return;
-    BusyScope busy(InputBusy);
+    if (!TakeAnswer(sign)) return;
     Sign chosen = sign == kPlus ? kPlus : kMinus;
-    ShowChosenSign(Label_znak, chosen == kPlus ? "+" : kMinusSign);
-    CheckAnswer(chosen);
+    Label_znak->SetCaption(chosen == kPlus ? "+" : kMinusSign);
+    Then(kChosenSignShownMs, [this, chosen] { CheckAnswer(chosen); });
 }
 
 void TForm_brakujacy_znak1::CheckAnswer(Sign chosen) {
     if (SignFits(equation_, chosen)) {
         TaskDone();
         Praise();
-        if (!WalkCreature()) return;
-        if (TasksLeft()) NewQuestion();
-        else FinishRun();
+        ThenWalkCreature();
+        ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs);
         return;
     }
     AnswerWrong("", "");

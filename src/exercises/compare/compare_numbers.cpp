@@ -4,13 +4,13 @@
 #include "exercises/compare/compare_pictures.h"
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
-#include "toolkit/application.h"
 
 namespace numi {
 namespace {
 
 constexpr Color kSignColour{231, 121, 25};
 constexpr int kPanelSize = 337;
+constexpr int kBeforeSummaryMs = 10;
 
 const PictureFieldLayout kRowsOfTen{{8, 8}, 32, [](int k) {
                                         FieldCell c = RowsOfTenCell(k);
@@ -78,20 +78,18 @@ void TForm_wiecej_mniej2::ShowCountHint() {
 }
 
 void TForm_wiecej_mniej2::ChooseSign(int button) {
-    if (InputBusy) return;
-    BusyScope busy(InputBusy);
+    if (!TakeAnswer(button)) return;
     CompareSign chosen = CompareSignOfButton(button);
-    ShowChosenSign(Label_znak1, CompareSignText(chosen));
-    CheckAnswer(chosen);
+    Label_znak1->SetCaption(CompareSignText(chosen));
+    Then(kChosenSignShownMs, [this, chosen] { CheckAnswer(chosen); });
 }
 
 void TForm_wiecej_mniej2::CheckAnswer(CompareSign chosen) {
     std::string task = ComparisonText(question_), answer = CompareSignText(chosen);
     if (chosen == question_.sign) {
         AnswerRight(task, answer);
-        if (!WalkCreature()) return;
-        if (TasksLeft()) NewQuestion();
-        else FinishRun(10);
+        ThenWalkCreature();
+        ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs);
         return;
     }
     ++WrongTries;

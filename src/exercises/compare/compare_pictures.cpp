@@ -3,13 +3,15 @@
 #include "exercises/placed_labels.h"
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
-#include "toolkit/application.h"
 
 namespace numi {
 namespace {
 
 constexpr Color kTeal{0, 128, 128};
 constexpr int kFieldSize = 337;
+// The comparison written out stays in sight after the walk, before the next one or the summary.
+constexpr int kComparisonShownMs = 1400;
+constexpr int kBeforeSummaryMs = kComparisonShownMs;
 constexpr Point kLeftFrame{16, 56}, kRightFrame{440, 56};
 constexpr int kFieldInset = 8;  // from a frame to its first cell
 
@@ -79,15 +81,13 @@ void TForm_wiecej_mniej::NewQuestion() {
     // Each field its own picture, drawn independently: they may be alike.
     LeftField->Show(question_.left, Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi")));
     RightField->Show(question_.right, Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi")));
-    Application::Get().ProcessMessages();
 }
 
 void TForm_wiecej_mniej::ChooseSign(int button) {
-    if (InputBusy) return;
-    BusyScope busy(InputBusy);
+    if (!TakeAnswer(button)) return;
     CompareSign chosen = CompareSignOfButton(button);
-    ShowChosenSign(Label_znak1, CompareSignText(chosen));
-    CheckAnswer(chosen);
+    Label_znak1->SetCaption(CompareSignText(chosen));
+    Then(kChosenSignShownMs, [this, chosen] { CheckAnswer(chosen); });
 }
 
 void TForm_wiecej_mniej::CheckAnswer(CompareSign chosen) {
@@ -104,11 +104,8 @@ void TForm_wiecej_mniej::CheckAnswer(CompareSign chosen) {
     Label_liczba_prawa->SetCaption(std::to_string(question_.right));
     Label_znak2->SetCaption(answer);
     LogAnswerLine(task, answer, true);
-    Application::Get().ProcessMessages();
-    if (!WalkCreature()) return;
-    Application::Get().SleepMs(1400);
-    if (TasksLeft()) NewQuestion();
-    else FinishRun(0);
+    ThenWalkCreature();
+    ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs, kComparisonShownMs);
 }
 
 void TForm_wiecej_mniej::FormKeyDown(SDL_Keycode key) {

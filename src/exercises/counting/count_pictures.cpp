@@ -4,9 +4,19 @@
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
 #include "services/sound.h"
-#include "toolkit/application.h"
 
 namespace numi {
+namespace pause {
+
+constexpr int kBeforePraise = 1000;    // the typed answer alone in sight
+constexpr int kAfterWalk = 800;
+constexpr int kBeforeSummary = 1000;   // after that
+constexpr int kWrongShown = 1500;      // the correction, before the "?" comes back
+constexpr int kBeforeHint = 750;       // then the correction's clip ends before the count begins
+constexpr int kVoicePoll = 150;
+constexpr int kHintTicks = 125;        // each number of the count stays this many ticks
+
+}  // namespace pause
 
 Point CountingSlotPlace(int k) {
     static const int rows[4] = {170, 226, 290, 346};
@@ -48,6 +58,7 @@ void TForm_liczenie_1_10::NewTask() {
     SharedState& s = State();
     Digits->ShowAll();
     HintTickMs = 10;
+    hintRunning_ = false;
     SeedRandom();
     WrongTries = 0;
     Label_wyswietlacz->SetCaption("?");
@@ -58,61 +69,55 @@ void TForm_liczenie_1_10::NewTask() {
     Label_podpowiedz->SetCaption("");
     Picture picture = Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
     for (int k = 1; k <= PictureCount; ++k) Slots->Show(k, picture);
-    Application::Get().ProcessMessages();
 }
 
 void TForm_liczenie_1_10::CheckAnswer() {
-    Application& app = Application::Get();
     std::string task = std::to_string(PictureCount), answer = std::to_string(entry_.Typed());
     if (entry_.Right()) {
-        app.SleepMs(1000);
-        AnswerRight(task, answer);
-        if (!WalkCreature()) return;
-        WaitMs(800);
-        if (Leaving()) return;
-        if (TasksLeft()) NewTask();
-        else FinishRun();
+        Then(pause::kBeforePraise, [this, task, answer] { AnswerRight(task, answer); });
+        ThenWalkCreature();
+        ThenNextOrFinish([this] { NewTask(); }, pause::kAfterWalk + pause::kBeforeSummary, pause::kAfterWalk);
         return;
     }
     StopHint = false;
     ++WrongTries;
     AnswerWrong(task, answer);
     entry_.Clear();
-    WaitMs(1500);
-    if (Leaving()) return;
-    Label_wyswietlacz->SetCaption("?");
-    if (WrongTries == 2) {
-        WaitMs(750);
-        WaitVoiceEnd(150);
-        if (Leaving()) return;
+    Then(pause::kWrongShown, [this] {
+        Label_wyswietlacz->SetCaption("?");
+        if (WrongTries != 2) return;
+        hintRunning_ = true;
+        Then(pause::kBeforeHint, [] {});
+        ThenWhenVoiceEnds(pause::kVoicePoll);
         CountAloud();
-    }
+    });
 }
 
 void TForm_liczenie_1_10::CountAloud() {
-    Application& app = Application::Get();
-    BusyScope busy(InputBusy);
-    for (int n = PictureCount == 0 ? 0 : 1; n <= PictureCount && !StopHint; ++n) {
+    hintNumber_ = PictureCount == 0 ? 0 : 1;
+    Loop(0, [this] {
+        if (StopHint || hintNumber_ > PictureCount) {
+            hintRunning_ = false;
+            return -1;
+        }
+        int n = hintNumber_++;
         Label_podpowiedz->SetCaption(std::to_string(n));
         PlayVoice("nr" + std::to_string(n));
         if (n >= 1) (*Frames)[n]->SetVisible(true);
-        app.ProcessMessages();
-        for (int tick = 0; tick < 125 && !StopHint; ++tick) {
-            app.ProcessMessages();
-            app.SleepMs(HintTickMs);
-        }
-    }
-    app.ProcessMessages();
+        return pause::kHintTicks * HintTickMs;
+    });
 }
 
 void TForm_liczenie_1_10::Image_tloClick() { Hurry(); }
 
 void TForm_liczenie_1_10::Hurry() {
-    if (InputBusy) HintTickMs = 0;
+    if (!hintRunning_) return;
+    HintTickMs = 0;
+    HurrySteps();
 }
 
 void TForm_liczenie_1_10::EscapePressed() {
-    if (InputBusy) {
+    if (hintRunning_) {
         Hurry();
         return;
     }
@@ -122,6 +127,7 @@ void TForm_liczenie_1_10::EscapePressed() {
 
 void TForm_liczenie_1_10::Btn_wyjscieClick() {
     StopHint = true;
+    hintRunning_ = false;
     TypedAnswerForm::Btn_wyjscieClick();
 }
 

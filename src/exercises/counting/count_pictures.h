@@ -18,6 +18,9 @@ public:
     Label* Label_podpowiedz;
 
     void FormShow() override;
+    // From the "?" after the second wrong answer to the end of the count: Escape and a click on
+    // the background hurry it then.
+    bool HintRunning() const { return hintRunning_; }
 
     int PictureCount = 0;
     int WrongTries = 0;
@@ -36,6 +39,8 @@ private:
     // A click on the background while the pictures are counted aloud hurries the count.
     void Image_tloClick();
     void Hurry();
+    bool hintRunning_ = false;
+    int hintNumber_ = 0;
 };
 
 // Picture k (1..40): four rows of ten in blocks of five by two.

@@ -7,6 +7,8 @@
 namespace numi {
 namespace {
 
+constexpr int kBeforeSummaryMs = 1000;
+
 CardGridLayout DotCards() {
     CardGridLayout layout;
     layout.columns = {160, 328, 496};
@@ -45,14 +47,14 @@ void TForm_wyszukaj_kropki::NewTask() {
     task_ = DrawDotCards(s.Rng, s.Zero.FindDots);
     Label_wylosowna_liczba->SetCaption(std::to_string(task_.sought));
     for (int k = 0; k < 9; ++k) {
+        // The cards are dealt one by one.
         Cards->SetCard(k, Picture::Load(s.DataPath("kwadrat" + std::to_string(task_.cards[k]) + ".numi")));
-        Application::Get().ProcessMessages();
+        Application::Get().Repaint();
     }
 }
 
 void TForm_wyszukaj_kropki::Image_kwadratClick(int card) {
-    if (InputBusy) return;
-    BusyScope busy(InputBusy);
+    if (!TakeAnswer(card)) return;
     std::string sought = std::to_string(task_.sought), clicked = std::to_string(task_.cards[card]);
     if (task_.cards[card] != task_.sought) {
         AnswerWrong(sought, clicked);
@@ -60,9 +62,8 @@ void TForm_wyszukaj_kropki::Image_kwadratClick(int card) {
         return;
     }
     AnswerRight(sought, clicked);
-    if (!WalkCreature()) return;
-    if (TasksLeft()) NewTask();
-    else FinishRun();
+    ThenWalkCreature();
+    ThenNextOrFinish([this] { NewTask(); }, kBeforeSummaryMs);
 }
 
 void TForm_wyszukaj_kropki::FormKeyDown(SDL_Keycode key) {

@@ -12,6 +12,8 @@ namespace numi {
 namespace {
 
 constexpr Color kOrange{255, 128, 0};
+// A finished maze stays in sight before the next one or the summary.
+constexpr int kMazeDoneShownMs = 2200;
 const Color kStationColours[11] = {kOrange,       colors::Silver, colors::White, colors::Red,  colors::Yellow, colors::Lime,
                                    colors::Aqua,  colors::Silver, colors::Fuchsia, kOrange,   colors::Silver};
 
@@ -70,7 +72,7 @@ void TForm_labirynt::FormShow() {
     for (Label* l : GridNumbers) l->SetVisible(false);
     firstNumber_ = 1;
     for (int i = 0; i <= 10; ++i) Btn[i]->SetCaption(std::to_string(StationNumber(i)));
-    Application::Get().ProcessMessages();
+    Application::Get().Repaint();
     SeedRandom();
     MazeOrder = DrawMazeOrder(s.Rng);
     DrawMaze(MazeOrder[MazeIndex - 1]);
@@ -88,8 +90,7 @@ void TForm_labirynt::DrawMaze(int m) {
 }
 
 void TForm_labirynt::BtnClick(int station) {
-    if (InputBusy) return;
-    BusyScope busy(InputBusy);
+    if (!TakeAnswer(station)) return;
     int clicked = StationNumber(station);
     if (clicked != NextNumber) {
         ++State().MistakeCount;
@@ -104,7 +105,6 @@ void TForm_labirynt::ShowCountedPictures(int n) {
     SeedRandom();
     Picture picture = Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
     for (int k = 1; k <= n && k <= 40; ++k) Grid->Show(k, picture);
-    Application::Get().ProcessMessages();
 }
 
 void TForm_labirynt::StationReached(int station, int n) {
@@ -134,18 +134,15 @@ void TForm_labirynt::StationReached(int station, int n) {
             // The summary keeps its plain colour without its picture.
         }
         Screens().SetSummaryBackground(background);
-        WaitMs(2200);
-        if (Leaving()) return;
-        Close();
-        Screens().ShowSummary();
+        ThenFinishRun(kMazeDoneShownMs);
         return;
     }
-    WaitMs(2200);
-    if (Leaving()) return;
-    firstNumber_ += 10;
-    for (int i = 1; i <= 10; ++i) Btn[i]->SetCaption(std::to_string(StationNumber(i)));
-    ++MazeIndex;
-    DrawMaze(MazeOrder[MazeIndex - 1]);
+    Then(kMazeDoneShownMs, [this] {
+        firstNumber_ += 10;
+        for (int i = 1; i <= 10; ++i) Btn[i]->SetCaption(std::to_string(StationNumber(i)));
+        ++MazeIndex;
+        DrawMaze(MazeOrder[MazeIndex - 1]);
+    });
 }
 
 }  // namespace numi

@@ -3,10 +3,13 @@
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
 #include "services/sound.h"
-#include "toolkit/application.h"
 
 namespace numi {
 namespace {
+
+// The last marks stay in sight before the creature walks.
+constexpr int kMarksShownMs = 1000;
+constexpr int kBeforeSummaryMs = 10;
 
 // Rows 1, 3, 5 orange and 2, 4 light blue, on both sides.
 Color RowColour(int row) { return row % 2 == 1 ? Color{231, 121, 25} : Color{20, 159, 235}; }
@@ -53,8 +56,7 @@ void TForm_zaznacz_rysunek1::NewTask() {
 }
 
 void TForm_zaznacz_rysunek1::Image_Click(int row, int column) {
-    if (InputBusy) return;
-    BusyScope busy(InputBusy);
+    if (!TakeAnswer(row * 100 + column)) return;
     if (JudgeMark(row, column)) {
         Rows->Frame(row, column)->SetVisible(true);
         Rows->Picture(row, column)->SetEnabled(false);
@@ -83,13 +85,9 @@ bool TForm_zaznacz_rysunek1::JudgeMark(int row, int column) {
 
 void TForm_zaznacz_rysunek1::EndOfTask() {
     if (MarksLeft != 0) return;
-    Application& app = Application::Get();
-    app.ProcessMessages();
-    app.SleepMs(1000);
-    TaskDone();
-    if (!WalkCreature()) return;
-    if (TasksLeft()) NewTask();
-    else FinishRun(10);
+    Then(kMarksShownMs, [this] { TaskDone(); });
+    ThenWalkCreature();
+    ThenNextOrFinish([this] { NewTask(); }, kBeforeSummaryMs);
 }
 
 }  // namespace numi

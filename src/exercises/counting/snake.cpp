@@ -3,10 +3,13 @@
 #include "exercises/counting/counting_questions.h"
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
-#include "toolkit/application.h"
 
 namespace numi {
 namespace {
+
+// The framed snake stays in sight before the creature walks.
+constexpr int kFramesShownMs = 1000;
+constexpr int kBeforeSummaryMs = 1000;
 
 // The snake runs right along the top, back left, down the left side, along the bottom and up,
 // right across the middle, left again, and down and right along the bottom.
@@ -79,12 +82,10 @@ void TForm_waz::NewGame() {
     Label_cyfra->SetVisible(true);
     Picture picture = Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
     for (int k = 1; k <= 50; ++k) Links->Show(k, picture);
-    Application::Get().ProcessMessages();
 }
 
 void TForm_waz::Image_ikonaClick(int link) {
-    if (InputBusy) return;
-    BusyScope busy(InputBusy);
+    if (!TakeAnswer(link)) return;
     std::string task = std::to_string(NextTarget), answer = std::to_string(link);
     if (link != NextTarget) {
         AnswerWrong(task, answer);
@@ -99,15 +100,11 @@ void TForm_waz::Image_ikonaClick(int link) {
 
 void TForm_waz::EndOfGame() {
     if (NextTarget <= 50) return;
-    Application& app = Application::Get();
     TaskDone();
     Label_cyfra->SetVisible(false);
-    app.ProcessMessages();
-    app.SleepMs(1000);
-    Frames->HideAll();
-    if (!WalkCreature()) return;
-    if (TasksLeft()) NewGame();
-    else FinishRun(1000);
+    Then(kFramesShownMs, [this] { Frames->HideAll(); });
+    ThenWalkCreature();
+    ThenNextOrFinish([this] { NewGame(); }, kBeforeSummaryMs);
 }
 
 }  // namespace numi

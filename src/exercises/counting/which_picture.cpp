@@ -2,13 +2,16 @@
 
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
-#include "toolkit/application.h"
 
 namespace numi {
 namespace {
 
 constexpr Color kOpen{20, 159, 235};
 constexpr Color kAnswered{231, 121, 25};
+// A wrong number stays in sight before the "?" comes back; the answered rows before the walk.
+constexpr int kWrongShownMs = 1000;
+constexpr int kRowsShownMs = 1500;
+constexpr int kBeforeSummaryMs = 10;
 
 NumberPadLayout NumberButtons() {
     NumberPadLayout layout;
@@ -75,13 +78,11 @@ void TForm_ktory_obrazek::OpenQuestion() {
 }
 
 void TForm_ktory_obrazek::Btn_Click(int number) {
-    if (InputBusy) return;
-    BusyScope busy(InputBusy);
+    if (!TakeAnswer(number)) return;
     CheckAnswer(number);
 }
 
 void TForm_ktory_obrazek::CheckAnswer(int typed) {
-    Application& app = Application::Get();
     WhichStep step = WhichQuestion(QuestionStep);
     Label* asked = AskedLabel(step);
     asked->SetCaption(std::to_string(typed));
@@ -89,9 +90,7 @@ void TForm_ktory_obrazek::CheckAnswer(int typed) {
     std::string task = std::to_string(expected), answer = std::to_string(typed);
     if (typed != expected) {
         AnswerWrong(task, answer);
-        app.ProcessMessages();
-        app.SleepMs(1000);  // the wrong number stays in sight meanwhile
-        asked->SetCaption("?");
+        Then(kWrongShownMs, [asked] { asked->SetCaption("?"); });
         return;
     }
     Praise();
@@ -104,12 +103,9 @@ void TForm_ktory_obrazek::CheckAnswer(int typed) {
     }
     Rows->Image_strzalka2->SetVisible(false);
     LogAnswerLine(task, answer, true);
-    app.ProcessMessages();
-    app.SleepMs(1500);
-    TaskDone();
-    if (!WalkCreature()) return;
-    if (TasksLeft()) NewTask();
-    else FinishRun(10);
+    Then(kRowsShownMs, [this] { TaskDone(); });
+    ThenWalkCreature();
+    ThenNextOrFinish([this] { NewTask(); }, kBeforeSummaryMs);
 }
 
 void TForm_ktory_obrazek::FormKeyDown(SDL_Keycode key) {

@@ -3,7 +3,6 @@
 #include "exercises/placed_labels.h"
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
-#include "toolkit/application.h"
 
 namespace numi {
 namespace {
@@ -11,6 +10,7 @@ namespace {
 constexpr Color kNumberColour{250, 206, 8};
 constexpr Color kSignColour{1, 170, 250};
 constexpr int kNumberFont = 67, kSignFont = 60;
+constexpr int kBeforeSummaryMs = 1000;
 
 }  // namespace
 
@@ -60,22 +60,21 @@ void TForm_brakujacy_znak2::NewQuestion() {
 }
 
 void TForm_brakujacy_znak2::ChooseSign(int sign) {
-    if (InputBusy) return;
-    BusyScope busy(InputBusy);
+    if (!TakeAnswer(sign)) return;
     TimesDivided chosen = sign == kTimes ? kTimes : kDivided;
     // The operators are drawn in a typewriter face, where the dot and the colon stand out.
     Label_znak->SetFont(Font{"Courier New", kSignFont, false, kSignColour});
-    ShowChosenSign(Label_znak, chosen == kTimes ? "\u00B7" : ":");
-    CheckAnswer(chosen);
+    Label_znak->SetCaption(chosen == kTimes ? "\u00B7" : ":");
+    Then(kChosenSignShownMs, [this, chosen] { CheckAnswer(chosen); });
 }
 
 void TForm_brakujacy_znak2::CheckAnswer(TimesDivided chosen) {
     if (TimesDividedFits(equation_, chosen)) {
         TaskDone();
         Praise();
-        if (!WalkCreature()) return;
-        if (TasksLeft()) NewQuestion();
-        else FinishRun();
+        ThenWalkCreature();
+        ThenWalkCreature();
+        ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs);
         return;
     }
     AnswerWrong("", "");

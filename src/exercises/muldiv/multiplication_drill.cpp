@@ -2,7 +2,6 @@
 
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
-#include "toolkit/application.h"
 
 namespace numi {
 
@@ -63,31 +62,22 @@ void TForm_mnozenie1::NewQuestion() {
                 Picture::Load(s.DataPath(std::to_string(question_.picture) + ".numi")));
 }
 
-void TForm_mnozenie1::ShowWorkedSum() {
-    Label_dzialanie->SetCaption(WorkedSum(question_.groups, question_.groupSize));
-    Application::Get().ProcessMessages();
-    Application::Get().SleepMs(1000);
-}
-
 void TForm_mnozenie1::CheckAnswer() {
-    Application& app = Application::Get();
     std::string task = WorkedSum(question_.groups, question_.groupSize), answer = std::to_string(entry_.Typed());
     if (entry_.Right()) {
         AnswerRight(task, answer);
-        app.SleepMs(500);
-        ShowWorkedSum();
-        app.SleepMs(1500);
-        if (!WalkCreature()) return;
-        if (TasksLeft()) NewQuestion();
-        else FinishRun(0);
+        ThenShowWorking(kTablePauses, [this] { ShowWorkedSum(); }, [this] { NewQuestion(); });
         return;
     }
     AnswerWrong(task, answer);
     ++WrongTries;
     entry_.Clear();
-    app.SleepMs(1000);
-    if (WrongTries == 1) ShowWorkedSum();
-    Label_wyswietlacz->SetCaption("?");
+    ThenHelpAfterWrong(kTablePauses, [this] {
+        if (WrongTries == 1) ShowWorkedSum();
+        return WrongTries == 1;
+    });
 }
+
+void TForm_mnozenie1::ShowWorkedSum() { Label_dzialanie->SetCaption(WorkedSum(question_.groups, question_.groupSize)); }
 
 }  // namespace numi

@@ -32,6 +32,9 @@ private:
     DrillQuestion question_;
 };
 
+// The tables' pacing of an answer and its worked sum.
+constexpr TypedAnswerForm::WorkingPauses kTablePauses{500, 1000, 1500, 0, 1000};
+
 // Where slot n (1..10) of a box lies: the middle row first, then outwards.
 Point DrillSlotPlace(int slotInBox, bool firstBox);
 

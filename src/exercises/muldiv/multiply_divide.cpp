@@ -3,7 +3,6 @@
 #include "exercises/muldiv/multiplication_drill.h"
 #include "services/run_protocol.h"
 #include "services/shared_state.h"
-#include "toolkit/application.h"
 
 namespace numi {
 namespace {
@@ -11,6 +10,7 @@ namespace {
 constexpr Color kField{14, 97, 10};
 constexpr Color kBoxColour{30, 125, 24};
 constexpr Color kAqua{0, 255, 255};
+
 
 // The drill's boxes, a little further right and down, below the remark column.
 const PictureBoxesLayout kHintBoxes{
@@ -68,12 +68,6 @@ void TForm_mnozenie_dzielenie::NewQuestion() {
     WrongTries = 0;
 }
 
-void TForm_mnozenie_dzielenie::ShowSumHint() {
-    Label_podpowiedz1->SetCaption(TableSumHint(task_));
-    Application::Get().ProcessMessages();
-    Application::Get().SleepMs(1000);
-}
-
 void TForm_mnozenie_dzielenie::ShowPictureHint() {
     SharedState& s = State();
     Picture picture = Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
@@ -82,27 +76,23 @@ void TForm_mnozenie_dzielenie::ShowPictureHint() {
 }
 
 void TForm_mnozenie_dzielenie::CheckAnswer() {
-    Application& app = Application::Get();
     std::string task = TableTaskText(task_), answer = std::to_string(entry_.Typed());
+    // The multiplications and divisions end on the summary at once.
+    TypedAnswerForm::WorkingPauses pauses = kTablePauses;
+    pauses.beforeSummary = 10;
     if (entry_.Right()) {
         AnswerRight(task, answer);
-        app.SleepMs(500);
-        ShowSumHint();
-        app.SleepMs(1500);
-        if (!WalkCreature()) return;
-        app.ProcessMessages();
-        if (Leaving()) return;
-        if (TasksLeft()) NewQuestion();
-        else FinishRun(10);
+        ThenShowWorking(pauses, [this] { Label_podpowiedz1->SetCaption(TableSumHint(task_)); }, [this] { NewQuestion(); });
         return;
     }
     AnswerWrong(task, answer);
     ++WrongTries;
     entry_.Clear();
-    app.SleepMs(1000);
-    if (WrongTries == 1) ShowSumHint();
-    if (WrongTries == 2) ShowPictureHint();
-    Label_wyswietlacz->SetCaption("?");
+    ThenHelpAfterWrong(pauses, [this] {
+        if (WrongTries == 1) Label_podpowiedz1->SetCaption(TableSumHint(task_));
+        if (WrongTries == 2) ShowPictureHint();
+        return WrongTries == 1;
+    });
 }
 
 }  // namespace numi

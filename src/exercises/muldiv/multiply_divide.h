@@ -29,7 +29,6 @@ protected:
 
 private:
     void NewQuestion();
-    void ShowSumHint();
     void ShowPictureHint();
     TableTask task_;
 };
