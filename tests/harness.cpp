@@ -115,6 +115,18 @@ void HeadlessApp::ClickOn(Control* c, Part part) {
     HandleNow();
 }
 
+void HeadlessApp::Tap(Control* c) {
+    Point p = CentreOf(c, Part::Middle);
+    Click(p.x, p.y);
+    if (clock_->InPlainSleep()) throw std::logic_error("input handled during a plain sleep");
+    app_->ProcessMessages();
+}
+
+void HeadlessApp::ClickOnAt(int64_t atMs, Control* c) {
+    Point p = CentreOf(c, Part::Middle);
+    ClickAt(atMs, p.x, p.y);
+}
+
 void HeadlessApp::MoveOver(Control* c) {
     Point p = CentreOf(c, Part::Middle);
     MoveTo(p.x, p.y);

@@ -37,6 +37,10 @@ public:
     // what it started (the steps of an answer) played out, as a person would wait to see it.
     enum class Part { Middle, Upper, Lower };
     void ClickOn(Control* c, Part part = Part::Middle);
+    // A click on a control handled at once, while what it starts goes on at its own pace.
+    void Tap(Control* c);
+    // A click on a control at a later moment (where the control is now).
+    void ClickOnAt(int64_t atMs, Control* c);
     void MoveOver(Control* c);
     void MoveTo(int x, int y);
     void Press(SDL_Keycode key);

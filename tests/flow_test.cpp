@@ -1,0 +1,352 @@
+// Every exercise's answers against the child's timing: presses while an answer's steps run, the
+// second press of a double click, Escape in the middle of a pause.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/form_registry.h"
+#include "exercises/addsub/add_subtract_dots.h"
+#include "exercises/addsub/dots_signs_questions.h"
+#include "exercises/addsub/find_operation.h"
+#include "exercises/addsub/missing_sign_plus_minus.h"
+#include "exercises/compare/compare_numbers.h"
+#include "exercises/compare/compare_pictures.h"
+#include "exercises/counting/counting_questions.h"
+#include "exercises/counting/find_dots.h"
+#include "exercises/counting/labyrinth.h"
+#include "exercises/counting/mark_pictures.h"
+#include "exercises/counting/snake.h"
+#include "exercises/counting/which_picture.h"
+#include "exercises/muldiv/missing_sign_times_divided.h"
+#include "exercises/muldiv/table_questions.h"
+#include "exercises/typed_answer_form.h"
+#include "harness.h"
+#include "services/shared_state.h"
+#include "services/summary_form.h"
+
+namespace numi {
+namespace {
+
+// One answer as a child gives it: the presses before it (each seen through), then the last one,
+// which is judged.
+struct Answer {
+    std::vector<Control*> before;
+    Control* last = nullptr;
+};
+
+struct FlowCase {
+    const char* name;
+    ExerciseForm* (*form)();
+    // A right answer that ends a task (the last mark, the last multiple, the last station of a
+    // maze), and a wrong one (last = nullptr when this question has none).
+    std::function<Answer(ExerciseForm&)> right;
+    std::function<Answer(ExerciseForm&)> wrong;
+};
+
+template <class T>
+T& As(ExerciseForm& f) {
+    return static_cast<T&>(f);
+}
+
+Answer Typed(ExerciseForm& f, bool right) {
+    auto& form = As<TypedAnswerForm>(f);
+    int expected = form.Entry().Expected();
+    Answer a;
+    if (!right) {
+        // A leading 0 is judged at once; for an answer of 0 any other digit is.
+        a.last = (*form.Digits)[expected == 0 ? 1 : 0];
+        return a;
+    }
+    std::string digits = std::to_string(expected);
+    for (size_t i = 0; i + 1 < digits.size(); ++i) a.before.push_back((*form.Digits)[digits[i] - '0']);
+    a.last = (*form.Digits)[digits.back() - '0'];
+    return a;
+}
+
+template <class Form, class Fits>
+Answer MissingSign(ExerciseForm& f, bool right, Fits fits) {
+    auto& form = As<Form>(f);
+    for (int sign : {1, 2})
+        if (fits(form.Equation(), sign) == right) return {{}, form.Signs->Button(sign)};
+    return {};
+}
+
+bool PlusMinusFits(const SignEquation& e, int sign) { return SignFits(e, static_cast<Sign>(sign)); }
+bool TimesDividedSignFits(const TimesDividedEquation& e, int sign) { return TimesDividedFits(e, static_cast<TimesDivided>(sign)); }
+
+template <class Form>
+Answer Comparison(ExerciseForm& f, bool right) {
+    auto& form = As<Form>(f);
+    for (int button = 1; button <= 3; ++button)
+        if ((CompareSignOfButton(button) == form.Question().sign) == right) return {{}, form.Signs->Button(button)};
+    return {};
+}
+
+Answer SnakeAnswer(ExerciseForm& f, bool right) {
+    auto& form = As<TForm_waz>(f);
+    int step = form.SkipStep, last = 50 / step * step;
+    Answer a;
+    if (!right) {
+        a.last = (*form.Links)[last - 1 == 1 ? last + 1 : last - 1];
+        return a;
+    }
+    for (int k = form.NextTarget; k < last; k += step) a.before.push_back((*form.Links)[k]);
+    a.last = (*form.Links)[last];
+    return a;
+}
+
+Answer MarkAnswer(ExerciseForm& f, bool right) {
+    auto& form = As<TForm_zaznacz_rysunek1>(f);
+    Answer a;
+    for (int row = 1; row <= PictureRows::kRows; ++row)
+        for (int column = 1; column <= 10; ++column) {
+            bool marked = IsMarked(form.Task(), row, column);
+            if (!right && !marked) return {{}, form.Rows->Picture(row, column)};
+            if (right && marked) a.before.push_back(form.Rows->Picture(row, column));
+        }
+    if (!right) return {};
+    a.last = a.before.back();
+    a.before.pop_back();
+    return a;
+}
+
+Answer WhichAnswerOf(ExerciseForm& f, bool right) {
+    auto& form = As<TForm_ktory_obrazek>(f);
+    auto number = [&](int step) {
+        WhichStep s = WhichQuestion(step);
+        return WhichAnswer(form.MarkedColumn[s.row - 1], s.fromLeft);
+    };
+    Answer a;
+    if (!right) {
+        a.last = (*form.Numbers)[number(form.QuestionStep) % 10 + 1];
+        return a;
+    }
+    for (int step = form.QuestionStep; step < 9; ++step) a.before.push_back((*form.Numbers)[number(step)]);
+    a.last = (*form.Numbers)[number(9)];
+    return a;
+}
+
+Answer DotsAnswer(ExerciseForm& f, bool right) {
+    auto& form = As<TForm_dodawanie_odejmowanie1>(f);
+    int answer = form.Question().answer;
+    return {{}, (*form.Answers)[right ? answer : (answer + 1) % 11]};
+}
+
+Answer FindDotsAnswer(ExerciseForm& f, bool right) {
+    auto& form = As<TForm_wyszukaj_kropki>(f);
+    for (int k = 0; k < 9; ++k)
+        if ((form.Task().cards[k] == form.Task().sought) == right) return {{}, form.Cards->Card(k)};
+    return {};
+}
+
+Answer FindOperationAnswer(ExerciseForm& f, bool right) {
+    auto& form = As<TForm_wybierz_dzialanie1>(f);
+    Answer a;
+    for (int k = 0; k < 9; ++k) {
+        bool match = form.Expressions()[k].value == form.TargetNumber;
+        if (!right && !match) return {{}, form.Tiles->Button(k)};
+        if (right && match) a.before.push_back(form.Tiles->Button(k));
+    }
+    if (!right) return {};
+    a.last = a.before.back();
+    a.before.pop_back();
+    return a;
+}
+
+// The maze is walked to its last station, which brings the next maze after a pause.
+Answer MazeAnswer(ExerciseForm& f, bool right) {
+    auto& form = As<TForm_labirynt>(f);
+    auto station = [&](int number) {
+        for (int i = 0; i <= 10; ++i)
+            if (form.Btn[i]->Visible() && form.StationNumber(i) == number) return i;
+        return -1;
+    };
+    Answer a;
+    int next = station(form.NextNumber);
+    if (!right) {
+        a.last = form.Btn[next == 10 ? 9 : next + 1];
+        return a;
+    }
+    for (int i = next; i < 10; ++i) a.before.push_back(form.Btn[i]);
+    a.last = form.Btn[10];
+    return a;
+}
+
+const FlowCase kCases[] = {
+    {"counting", [] { return Forms().Form_liczenie_1_10; }, [](ExerciseForm& f) { return Typed(f, true); },
+     [](ExerciseForm& f) { return Typed(f, false); }},
+    {"find dots", [] { return Forms().Form_wyszukaj_kropki; }, [](ExerciseForm& f) { return FindDotsAnswer(f, true); },
+     [](ExerciseForm& f) { return FindDotsAnswer(f, false); }},
+    {"missing plus or minus", [] { return Forms().Form_brakujacy_znak1; },
+     [](ExerciseForm& f) { return MissingSign<TForm_brakujacy_znak1>(f, true, PlusMinusFits); },
+     [](ExerciseForm& f) { return MissingSign<TForm_brakujacy_znak1>(f, false, PlusMinusFits); }},
+    {"snake", [] { return Forms().Form_waz; }, [](ExerciseForm& f) { return SnakeAnswer(f, true); },
+     [](ExerciseForm& f) { return SnakeAnswer(f, false); }},
+    {"compare pictures", [] { return Forms().Form_wiecej_mniej; },
+     [](ExerciseForm& f) { return Comparison<TForm_wiecej_mniej>(f, true); },
+     [](ExerciseForm& f) { return Comparison<TForm_wiecej_mniej>(f, false); }},
+    {"dots", [] { return Forms().Form_dodawanie_odejmowanie1; }, [](ExerciseForm& f) { return DotsAnswer(f, true); },
+     [](ExerciseForm& f) { return DotsAnswer(f, false); }},
+    {"drill", [] { return Forms().Form_mnozenie1; }, [](ExerciseForm& f) { return Typed(f, true); },
+     [](ExerciseForm& f) { return Typed(f, false); }},
+    {"mark pictures", [] { return Forms().Form_zaznacz_rysunek1; }, [](ExerciseForm& f) { return MarkAnswer(f, true); },
+     [](ExerciseForm& f) { return MarkAnswer(f, false); }},
+    {"adding", [] { return Forms().Form_dodawanie_odejmowanie2; }, [](ExerciseForm& f) { return Typed(f, true); },
+     [](ExerciseForm& f) { return Typed(f, false); }},
+    {"maze", [] { return Forms().Form_labirynt; }, [](ExerciseForm& f) { return MazeAnswer(f, true); },
+     [](ExerciseForm& f) { return MazeAnswer(f, false); }},
+    {"missing times or divided", [] { return Forms().Form_brakujacy_znak2; },
+     [](ExerciseForm& f) { return MissingSign<TForm_brakujacy_znak2>(f, true, TimesDividedSignFits); },
+     [](ExerciseForm& f) { return MissingSign<TForm_brakujacy_znak2>(f, false, TimesDividedSignFits); }},
+    {"compare numbers", [] { return Forms().Form_wiecej_mniej2; },
+     [](ExerciseForm& f) { return Comparison<TForm_wiecej_mniej2>(f, true); },
+     [](ExerciseForm& f) { return Comparison<TForm_wiecej_mniej2>(f, false); }},
+    {"which picture", [] { return Forms().Form_ktory_obrazek; }, [](ExerciseForm& f) { return WhichAnswerOf(f, true); },
+     [](ExerciseForm& f) { return WhichAnswerOf(f, false); }},
+    {"multiply or divide", [] { return Forms().Form_mnozenie_dzielenie; },
+     [](ExerciseForm& f) { return Typed(f, true); }, [](ExerciseForm& f) { return Typed(f, false); }},
+    {"find the calculation", [] { return Forms().Form_wybierz_dzialanie1; },
+     [](ExerciseForm& f) { return FindOperationAnswer(f, true); },
+     [](ExerciseForm& f) { return FindOperationAnswer(f, false); }},
+};
+
+// What a run of one answer left.
+struct Seen {
+    bool given = false;       // the question allowed this answer
+    int mistakes = -1;
+    int tasksDone = -1;
+    std::string typed;        // what stands typed for the next attempt
+    int64_t stepsMs = -1;     // from the judged press to the end of its steps
+    int64_t backAfterMs = -1; // from Escape to the menu
+    bool summary = false;
+};
+
+enum class Extra { Probes, DoubleClick, EscapeAt };
+
+constexpr int64_t kLongestStepsMs = 10000;
+
+struct FlowRun : test::AllForms {
+    // Ranges where zero is off, so that every question has a wrong answer among its buttons.
+    FlowRun() : AllForms("[Zakresy]\r\nwaz=5\r\n") {}
+
+    // Gives one answer in a fresh run of the exercise. Probes: while its steps run, the wrong
+    // answer's press comes again every 37 ms. DoubleClick: the judged press comes twice, 150 ms
+    // apart. EscapeAt: Escape escapeMs after the judged press.
+    Seen Play(const FlowCase& c, bool right, Extra extra, int64_t escapeMs = 0) {
+        ExerciseForm& form = *c.form();
+        State().ExerciseMode = 1;
+        Seen seen;
+        int64_t judgedAt = -1, escapedAt = -1;
+        int tasksBefore = 0;
+        h.At(h.clock().NowMs() + 100, [&] {
+            Answer wrong = c.wrong(form);
+            Answer answer = right ? c.right(form) : wrong;
+            // Some questions have no wrong answer among the buttons (7 · 1 = 7): another is drawn.
+            for (int i = 0; i < 20 && (!answer.last || !wrong.last); ++i) {
+                form.FormShow();
+                wrong = c.wrong(form);
+                answer = right ? c.right(form) : wrong;
+            }
+            if (!answer.last || !wrong.last) {
+                h.Press(SDLK_ESCAPE);
+                return;
+            }
+            seen.given = true;
+            for (Control* press : answer.before) h.ClickOn(press);
+            tasksBefore = State().QuestionsLeft;
+            judgedAt = h.clock().NowMs();
+            if (extra == Extra::DoubleClick) h.ClickOnAt(judgedAt + 150, answer.last);
+            h.Tap(answer.last);
+            if (extra == Extra::EscapeAt) {
+                escapedAt = judgedAt + escapeMs;
+                h.KeyAt(escapedAt, SDLK_ESCAPE);
+                return;
+            }
+            // Looks every 37 ms, off the pauses' round lengths, and presses while steps run.
+            std::function<void()> probe = [&, last = wrong.last] {
+                // No answer's steps take this long: a press that started new ones was judged.
+                if (h.clock().NowMs() - judgedAt > kLongestStepsMs) return;
+                if (!form.Answering()) {
+                    if (seen.stepsMs < 0) seen.stepsMs = h.clock().NowMs() - judgedAt;
+                    return;
+                }
+                if (extra == Extra::Probes) {
+                    h.Tap(last);
+                    if (!form.Answering() && seen.stepsMs < 0) seen.stepsMs = h.clock().NowMs() - judgedAt;
+                }
+                h.At(h.clock().NowMs() + 37, probe);
+            };
+            probe();
+            h.app().Settle();
+            h.app().WaitMs(400);  // the double click's second press has come by now
+            seen.mistakes = State().MistakeCount;
+            seen.tasksDone = tasksBefore - State().QuestionsLeft;
+            if (auto* typed = dynamic_cast<TypedAnswerForm*>(&form)) seen.typed = typed->Entry().TypedText();
+            h.Press(SDLK_ESCAPE);
+        });
+        form.ShowModal();
+        if (escapedAt >= 0) seen.backAfterMs = h.clock().NowMs() - escapedAt;
+        seen.summary = Forms().Form_podsumowanie->IsShown();
+        return seen;
+    }
+};
+
+// A press while an answer's steps run is not judged: after a right answer it neither counts a
+// mistake nor types into the next question; after a wrong one it is not a second mistake.
+TEST(AnswerFlowTest, PressesWhileAnAnswersStepsRunAreNotJudged) {
+    for (const FlowCase& c : kCases) {
+        FlowRun r;
+        for (bool right : {true, false}) {
+            Seen seen = r.Play(c, right, Extra::Probes);
+            if (!seen.given) continue;
+            std::string what = std::string(c.name) + (right ? ", right" : ", wrong");
+            EXPECT_EQ(seen.mistakes, right ? 0 : 1) << what;
+            EXPECT_EQ(seen.typed, "") << what;
+            if (right) {
+                EXPECT_EQ(seen.tasksDone, c.form() == Forms().Form_labirynt ? 0 : 1) << what;
+            }
+            EXPECT_FALSE(seen.summary) << what;
+        }
+    }
+}
+
+// Both presses of a double click reach the screen; the answer counts once.
+TEST(AnswerFlowTest, ADoubleClickOnAnAnswerCountsOnce) {
+    for (const FlowCase& c : kCases) {
+        FlowRun r;
+        for (bool right : {true, false}) {
+            Seen seen = r.Play(c, right, Extra::DoubleClick);
+            if (!seen.given) continue;
+            std::string what = std::string(c.name) + (right ? ", right" : ", wrong");
+            EXPECT_EQ(seen.mistakes, right ? 0 : 1) << what;
+            EXPECT_EQ(seen.typed, "") << what;
+        }
+    }
+}
+
+// Escape anywhere in the steps of a right or a wrong answer is back on the menu at once, with no
+// summary and the menu's tune.
+TEST(AnswerFlowTest, EscapeInAnyPauseIsBackOnTheMenuAtOnce) {
+    for (const FlowCase& c : kCases) {
+        FlowRun r;
+        for (bool right : {true, false}) {
+            int64_t steps = r.Play(c, right, Extra::Probes).stepsMs;
+            if (steps <= 0) continue;  // nothing to interrupt: this answer has no pause
+            for (int64_t at : {steps / 5, steps / 2, steps * 9 / 10}) {
+                std::string what = std::string(c.name) + (right ? ", right" : ", wrong") + " at " + std::to_string(at) +
+                                   " of " + std::to_string(steps) + " ms";
+                Seen seen = r.Play(c, right, Extra::EscapeAt, at);
+                ASSERT_TRUE(seen.given) << what;
+                EXPECT_LE(seen.backAfterMs, 100) << what;
+                EXPECT_FALSE(c.form()->IsShown()) << what;
+                EXPECT_FALSE(seen.summary) << what;
+                EXPECT_EQ(r.sound->playingMusic, "m0a.numi") << what;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace numi
