@@ -34,9 +34,10 @@ add_custom_command(
 
 configure_file(packaging/${NUMI_DESKTOP_ID}.metainfo.xml ${NUMI_PACKAGING_DIR}/${NUMI_DESKTOP_ID}.metainfo.xml @ONLY)
 configure_file(packaging/numi.6 ${NUMI_PACKAGING_DIR}/numi.6 @ONLY)
-configure_file(packaging/changelog ${NUMI_PACKAGING_DIR}/changelog.Debian @ONLY)
+# The package is native (no Debian revision), so its changelog is the plain one.
+configure_file(packaging/changelog ${NUMI_PACKAGING_DIR}/changelog @ONLY)
 # Compressed without a name or time inside, so the package is the same on every build.
-foreach(page numi.6 changelog.Debian)
+foreach(page numi.6 changelog)
   add_custom_command(
     OUTPUT ${NUMI_PACKAGING_DIR}/${page}.gz
     COMMAND gzip -9nf -k ${page}
@@ -45,13 +46,13 @@ foreach(page numi.6 changelog.Debian)
 endforeach()
 add_custom_target(packaging_files ALL DEPENDS
   ${NUMI_PACKAGING_DIR}/icons.stamp ${NUMI_PACKAGING_DIR}/numi.ini
-  ${NUMI_PACKAGING_DIR}/numi.6.gz ${NUMI_PACKAGING_DIR}/changelog.Debian.gz)
+  ${NUMI_PACKAGING_DIR}/numi.6.gz ${NUMI_PACKAGING_DIR}/changelog.gz)
 
 set(NUMI_DATA_DIR ${CMAKE_INSTALL_DATADIR}/numi)
 install(TARGETS numi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The content tree as assetgen made it, without what a run from the build tree leaves in it
 # (its settings, their temporaries, the activity log).
-install(DIRECTORY ${NUMI_INSTALL_DIR}/data ${NUMI_INSTALL_DIR}/res ${NUMI_INSTALL_DIR}/fonts
+install(DIRECTORY ${NUMI_INSTALL_DIR}/data ${NUMI_INSTALL_DIR}/res
                   ${NUMI_INSTALL_DIR}/vocal ${NUMI_INSTALL_DIR}/LANGUAGE
   DESTINATION ${NUMI_DATA_DIR}
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
@@ -59,6 +60,12 @@ install(DIRECTORY ${NUMI_INSTALL_DIR}/data ${NUMI_INSTALL_DIR}/res ${NUMI_INSTAL
   PATTERN "numi.ini*" EXCLUDE
   PATTERN "!logi.txt" EXCLUDE)
 install(FILES ${NUMI_PACKAGING_DIR}/numi.ini DESTINATION ${NUMI_DATA_DIR}/data)
+# Where tools/assetgen takes the fonts from; the package depends on their packages.
+set(NUMI_SYSTEM_FONT_DIRS /usr/share/wine/fonts /usr/share/fonts/truetype/liberation2)
+install(CODE "set(NUMI_FONTS_SOURCE \"${NUMI_INSTALL_DIR}/fonts\")
+  set(NUMI_FONTS_DESTINATION \"${NUMI_DATA_DIR}/fonts\")
+  set(NUMI_SYSTEM_FONT_DIRS \"${NUMI_SYSTEM_FONT_DIRS}\")")
+install(SCRIPT cmake/install_fonts.cmake)
 install(FILES packaging/${NUMI_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${NUMI_PACKAGING_DIR}/${NUMI_DESKTOP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size ${NUMI_ICON_SIZES})
@@ -68,7 +75,7 @@ endforeach()
 install(FILES ${NUMI_PACKAGING_DIR}/icons/hicolor/scalable/apps/numi.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${NUMI_PACKAGING_DIR}/numi.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES packaging/copyright ${NUMI_PACKAGING_DIR}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/copyright ${NUMI_PACKAGING_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: build/numi_VERSION_ARCH.deb, its library dependencies found by
 # dpkg-shlibdeps from the program itself.
@@ -79,18 +86,22 @@ set(CPACK_PACKAGE_VENDOR "The numi developers")
 set(CPACK_PACKAGE_CONTACT "The numi developers <numi@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arithmetic and counting trainer for young children")
 set(CPACK_PACKAGE_DESCRIPTION
-  "numi fills the screen with big pictures and buttons for a young child to count,
-compare, add, subtract, multiply and divide. Every answer is praised or corrected
-aloud, and a summary ends each round. A parent sets ranges, zero, question count,
-volumes, language (Polish, English) and voice; each user keeps their own settings.")
+  "numi fills the screen with big pictures and buttons for a young child to
+count, compare, add, subtract, multiply and divide. Every answer is praised
+or corrected aloud, and a summary ends each round. A parent sets ranges,
+zero, question count, volumes, language (Polish, English) and voice; each
+user keeps their own settings.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Debian's games section wants its programs in /usr/games; numi is a learning program first, and
+# its menu entry lists it under games as well.
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://numi.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-liberation2")
 # Worksheets are printed through the machine's print service; numi runs without one.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

@@ -32,6 +32,15 @@ done
 for d in data res fonts vocal LANGUAGE; do
     [ -n "$(ls -A "$root/share/numi/$d")" ] || fail "share/numi/$d is empty"
 done
+# Fonts of Debian's font packages are links, relative to where the prefix will be (/usr).
+for font in "$root/share/numi/fonts/"*; do
+    if [ -L "$font" ]; then
+        target=$(realpath -m "/usr/share/numi/fonts/$(readlink "$font")")
+        [ -f "$target" ] || fail "font $font leads to $target, which is not there"
+    else
+        [ -s "$font" ] || fail "font $font is empty"
+    fi
+done
 # What a run from the build tree leaves behind is not content.
 leftovers=$(find "$root/share/numi" \( -name 'numi.ini.*' -o -name '!logi.txt' -o -name numi -type f \) -print)
 [ -z "$leftovers" ] || fail "build-tree leftovers installed: $leftovers"
