@@ -14,6 +14,7 @@ packages=(
   libwmf-bin fonts-urw-base35
   cups cups-bsd poppler-utils printer-driver-cups-pdf
   clang
+  desktop-file-utils appstream dpkg-dev fakeroot file lintian
 )
 if [ "${1:-}" = sanitize ]; then
   packages+=(clang-14 libclang-rt-14-dev llvm-14)

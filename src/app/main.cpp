@@ -1,7 +1,9 @@
 #include <clocale>
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "app/form_registry.h"
+#include "app/places.h"
 #include "app/startup.h"
 #include "menu/main_menu.h"
 #include "services/settings_store.h"
@@ -12,25 +14,41 @@
 #include "platform/paths.h"
 #include "app/start_screen.h"
 #include "toolkit/application.h"
+#include "toolkit/message_box.h"
 #include "toolkit/text.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     using namespace numi;
     // Before any thread starts (the sound's, the window system's), so that all of them leave the
     // system's request to end to ours.
     WatchEndRequests([] {
         if (Application::Exists()) Application::Get().RequestEnd();
     });
+    // The command line, then this copy's content and the place of its settings (per user when
+    // installed): --help and a mistyped option answer before any window opens.
+    CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (std::optional<int> status = AnswerWithoutRunning(commandLine, "numi")) return *status;
+    PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), commandLine.language);
+    if (!places.fatal.empty()) {
+        std::fprintf(stderr, "numi: %s\n", places.fatal.c_str());
+        return commandLine.language.empty() ? 1 : kExitUsage;
+    }
+    if (!places.settingsWarning.empty())
+        std::fprintf(stderr, "numi: settings will not be kept: %s\n", places.settingsWarning.c_str());
     // Dates in the activity log follow the user's own formats.
     std::setlocale(LC_TIME, "");
-    State().ProgramDir = ExecutableDir();
     // Saves cut short by a crash or a power cut leave their temporary files beside the settings.
-    RemoveStaleTemporaries(SettingsPath(State()));
+    if (State().SettingsKept) RemoveStaleTemporaries(SettingsPath(State()));
     try {
         // The window first: a child who starts numi sees it at once, and the sound device (which
         // can take a while to answer) and the fonts are made ready while it is on the screen.
-        Application app(std::make_unique<RealClock>(), std::make_unique<WindowDisplay>());
+        Application app(std::make_unique<RealClock>(), std::make_unique<WindowDisplay>(commandLine.windowed));
         RegisterFontDirectory(ResolveNoCase(State().ProgramDir, "fonts"));
+        if (!places.settingsWarning.empty()) {
+            ShowMessageBox(SettingsNotKeptMessage(places.settingsWarning), "numi", MessageIcon::Warning);
+            // Asked to end while the warning was up (a logout): nothing has started yet.
+            if (app.Terminated()) return 0;
+        }
         State().Sound = std::make_unique<MixerSoundOutput>();
         app.WordError = ErrorMessageFor;
         app.OnQuitRequest = AnswerQuitRequest;

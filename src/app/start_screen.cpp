@@ -46,7 +46,9 @@ TForm_poczatkowe::TForm_poczatkowe() : Form("Form_poczatkowe"), Timer1(1000) {
         Application::Get().GetDisplay().SetCustomCursor(Picture::Load(State().ResourcePath("biedrona.numi")), 4, 4);
     } catch (const ToolkitError&) {
     }
-    IntroLanguage = IniFile::Load(SettingsPath(State())).ReadString("inne", "Language", "polski");
+    IntroLanguage = State().LanguageForThisRun.empty()
+                        ? IniFile::Load(SettingsPath(State())).ReadString("inne", "Language", "polski")
+                        : State().LanguageForThisRun;
     OnClick = [this] { GoToMenu(); };
     Timer1.OnTimer = [this] { Timer1Timer(); };
 }

@@ -85,6 +85,7 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
 }
 
 void AnswerEndRequest() {
+    if (!State().SettingsKept) return;
     std::filesystem::path path = SettingsPath(State());
     if (std::error_code error = SaveSettings(path, State()))
         std::fprintf(stderr, "numi: cannot save %s: %s\n", path.string().c_str(), error.message().c_str());

@@ -231,7 +231,9 @@ Control* TForm_menu_glowne::Find(const std::string& name) { return FindByName(na
 
 void TForm_menu_glowne::FormShow() {
     SetColor(colors::Navy);
-    std::string language = IniFile::Load(SettingsPath(State())).ReadString("inne", "Language", "?");
+    std::string language = State().LanguageForThisRun.empty()
+                               ? IniFile::Load(SettingsPath(State())).ReadString("inne", "Language", "?")
+                               : State().LanguageForThisRun;
     lblWWW->SetCaption(AsciiLower(language) == "polski" ? "numi.example.org/pl" : "numi.example.org");
 }
 
@@ -266,7 +268,10 @@ void TForm_menu_glowne::FormClose() {
     // A settings file that cannot be written must not keep a child inside a full-screen program:
     // say so, and end anyway. The old file is still whole.
     std::filesystem::path path = SettingsPath(State());
-    if (std::error_code error = SaveSettings(path, State())) {
+    // Settings with no place to be kept were announced at start-up; the installed defaults they
+    // were read from stay as they are.
+    std::error_code error = State().SettingsKept ? SaveSettings(path, State()) : std::error_code();
+    if (error) {
         std::fprintf(stderr, "numi: cannot save %s: %s\n", path.string().c_str(), error.message().c_str());
         ShowMessageBox(SaveFailureMessage(path, error), "numi", MessageIcon::Warning);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <system_error>
 
 #include "services/shared_state.h"
 #include "toolkit/application.h"
@@ -10,6 +11,9 @@ namespace numi {
 namespace {
 
 void AppendLine(const std::string& line) {
+    // The per-user state folder of an installed numi is made when there is first something to keep.
+    std::error_code ec;
+    if (!State().LogDir.empty()) std::filesystem::create_directories(State().LogDir, ec);
     FILE* f = std::fopen(LogPath().c_str(), "a");
     if (!f) return;  // a log that cannot be written must not stop the exercise
     std::fputs(line.c_str(), f);
@@ -23,7 +27,9 @@ int64_t Now() {
 
 }  // namespace
 
-std::filesystem::path LogPath() { return std::filesystem::current_path() / "!logi.txt"; }
+std::filesystem::path LogPath() {
+    return (State().LogDir.empty() ? std::filesystem::current_path() : State().LogDir) / "!logi.txt";
+}
 
 std::string FormatLogLine(const std::string& text, uint8_t kind, int64_t unixSeconds) {
     const SharedState& s = State();

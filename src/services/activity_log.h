@@ -5,7 +5,8 @@
 
 namespace numi {
 
-// A plain-text record of the child's work in !logi.txt (current directory), one line appended at
+// A plain-text record of the child's work in !logi.txt (in the folder numi was started from, or
+// the per-user state folder of an installed numi: see LogDir), one line appended at
 // a time so that a crash loses at most the line being written. Callers check LoggingOn.
 
 enum class LogKind : uint8_t { Start = 1, Summary = 2, LeftEarly = 3 };

@@ -92,7 +92,7 @@ const std::vector<TextKey>& CatalogueKeys() {
     return keys;
 }
 
-fs::path LanguageRoot() { return ResolveNoCase(fs::current_path(), "LANGUAGE"); }
+fs::path LanguageRoot() { return State().SharedFolder("LANGUAGE"); }
 
 std::optional<std::string> SetUpLanguage(const std::vector<std::string>& entries) {
     SharedState& s = State();

@@ -64,11 +64,21 @@ void LoadSettings(const IniFile& ini, SharedState& state) {
             k.field);
     }
     if (state.QuestionCount < 10 || state.QuestionCount > 40) state.QuestionCount = 20;
+    if (!state.LanguageForThisRun.empty()) state.LanguageName = state.LanguageForThisRun;
 }
 
 std::error_code SaveSettings(const std::filesystem::path& path, SharedState& state) {
     IniFile ini = IniFile::Load(path);
     std::vector<SettingKey> keys = SettingsTable(state);
+    // A language given on the command line was for one run: the saved choice stays, unless the
+    // settings page chose another since.
+    if (!state.LanguageForThisRun.empty() && state.LanguageName == state.LanguageForThisRun)
+        keys.erase(std::remove_if(keys.begin(), keys.end(),
+                                  [&](const SettingKey& k) {
+                                      auto* text = std::get_if<std::string*>(&k.field);
+                                      return text && *text == &state.LanguageName;
+                                  }),
+                   keys.end());
     std::stable_sort(keys.begin(), keys.end(), [](const SettingKey& a, const SettingKey& b) { return a.saveOrder < b.saveOrder; });
     for (const SettingKey& k : keys) {
         std::visit(
@@ -83,6 +93,8 @@ std::error_code SaveSettings(const std::filesystem::path& path, SharedState& sta
     return ini.Save(path);
 }
 
-std::filesystem::path SettingsPath(const SharedState& state) { return state.DataPath("numi.ini"); }
+std::filesystem::path SettingsPath(const SharedState& state) {
+    return state.SettingsFile.empty() ? state.DataPath("numi.ini") : state.SettingsFile;
+}
 
 }  // namespace numi

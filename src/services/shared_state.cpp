@@ -1,5 +1,7 @@
 #include "services/shared_state.h"
 
+#include <system_error>
+
 #include "platform/paths.h"
 #include "services/screen_host.h"
 #include "platform/text_encoding.h"
@@ -42,6 +44,15 @@ std::filesystem::path SharedState::DataPath(const std::string& name) const {
 
 std::filesystem::path SharedState::ResourcePath(const std::string& name) const {
     return ResolveNoCase(ProgramDir, "res/" + name);
+}
+
+std::filesystem::path SharedState::SharedFolder(const std::string& name) const {
+    std::error_code ec;
+    if (!ContentOnly) {
+        std::filesystem::path here = ResolveNoCase(std::filesystem::current_path(ec), name);
+        if (!ec && std::filesystem::is_directory(here, ec)) return here;
+    }
+    return ResolveNoCase(ProgramDir, name);
 }
 
 }  // namespace numi

@@ -35,8 +35,19 @@ struct ZeroSwitches {
 // counters, language texts, remark lists and sound bookkeeping. Screens read and change it
 // directly. Byte fields keep the low 8 bits of what is stored in them.
 struct SharedState {
-    // Where the program file lives; every data path is built on it.
+    // Where the program's content lives (beside the program file, or share/numi/ of an installed
+    // one); every data path is built on it.
     std::filesystem::path ProgramDir;
+    // Where this copy keeps its settings, chosen at start-up (per user when installed); empty:
+    // data/numi.ini of ProgramDir. Not kept: read from there but never saved.
+    std::filesystem::path SettingsFile;
+    bool SettingsKept = true;
+    // The activity log's folder; empty: the folder numi was started from.
+    std::filesystem::path LogDir;
+    // Languages and voices only from ProgramDir, never from the current folder.
+    bool ContentOnly = false;
+    // The language the command line asked for; it holds for this run and is not saved.
+    std::string LanguageForThisRun;
 
     uint8_t QuestionCount = 20;
     uint8_t QuestionsLeft = 0;
@@ -107,6 +118,9 @@ struct SharedState {
     std::filesystem::path DataPath(const std::string& name) const;
     // Pictures that belong to a form rather than to the exercises' data.
     std::filesystem::path ResourcePath(const std::string& name) const;
+    // LANGUAGE/ or vocal/: a portable tree looks in the folder it was started from first, as it
+    // always has; else (and always when installed) the program's own.
+    std::filesystem::path SharedFolder(const std::string& name) const;
 };
 
 // The one instance, created before the first form and alive until the program ends.

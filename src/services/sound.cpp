@@ -91,7 +91,7 @@ void ReleaseSound() {
     Out().Stop();
 }
 
-fs::path VocalRoot() { return ResolveNoCase(fs::current_path(), "vocal"); }
+fs::path VocalRoot() { return State().SharedFolder("vocal"); }
 
 std::optional<std::string> FindEntry(const std::vector<std::string>& entries, const std::string& name) {
     for (const std::string& e : entries)

@@ -87,7 +87,7 @@ std::string NoScreenMessage() {
 
 }  // namespace
 
-WindowDisplay::WindowDisplay() {
+WindowDisplay::WindowDisplay(bool windowed) : windowed_(windowed) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw ToolkitError(NoScreenMessage() + " " + SDL_GetError());
     try {
         Open();
@@ -108,7 +108,11 @@ void WindowDisplay::Open() {
     // into full screen (a bare X server, a kiosk), it still covers the screen.
     SDL_Rect where{0, 0, kDesignWidth, kDesignHeight};
     if (SDL_GetDisplayBounds(0, &where) != 0 || where.w <= 0 || where.h <= 0) where = {0, 0, kDesignWidth, kDesignHeight};
-    window_ = SDL_CreateWindow("numi", where.x, where.y, where.w, where.h, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    if (windowed_)
+        window_ = SDL_CreateWindow("numi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignWidth, kDesignHeight,
+                                   SDL_WINDOW_RESIZABLE);
+    else
+        window_ = SDL_CreateWindow("numi", where.x, where.y, where.w, where.h, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
     if (!window_) throw ToolkitError(std::string("numi could not open its window: ") + SDL_GetError());
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) throw ToolkitError(std::string("numi could not draw in its window: ") + SDL_GetError());
@@ -260,6 +264,8 @@ void WindowDisplay::MakeCustomCursor() {
 
 std::vector<DisplayMode> WindowDisplay::Modes() const {
     std::vector<DisplayMode> modes;
+    // In a window the screen is not numi's to switch: no mode is offered, so none is chosen.
+    if (windowed_) return modes;
     int display = SDL_GetWindowDisplayIndex(window_);
     int count = SDL_GetNumDisplayModes(display < 0 ? 0 : display);
     for (int i = 0; i < count; ++i) {
@@ -278,6 +284,7 @@ DisplayMode WindowDisplay::CurrentMode() const {
 }
 
 bool WindowDisplay::SwitchMode(const DisplayMode& mode) {
+    if (windowed_) return false;
     int display = SDL_GetWindowDisplayIndex(window_);
     int count = SDL_GetNumDisplayModes(display < 0 ? 0 : display);
     for (int i = 0; i < count; ++i) {
@@ -291,7 +298,9 @@ bool WindowDisplay::SwitchMode(const DisplayMode& mode) {
 }
 
 // Leaving real full screen for the desktop's own size brings the desktop's mode back.
-bool WindowDisplay::RestoreMode() { return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0; }
+bool WindowDisplay::RestoreMode() {
+    return windowed_ || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
 
 void WindowDisplay::Minimise() { SDL_MinimizeWindow(window_); }
 

@@ -126,7 +126,9 @@ private:
 // offscreen and dummy drivers count as none unless SDL_VIDEODRIVER names them) or no window.
 class WindowDisplay : public Display {
 public:
-    WindowDisplay();
+    // windowed: an 800 x 600 window the person can move and resize, and the screen's mode is
+    // never switched (for trying numi out beside other programs).
+    explicit WindowDisplay(bool windowed = false);
     ~WindowDisplay() override;
     WindowDisplay(const WindowDisplay&) = delete;
     WindowDisplay& operator=(const WindowDisplay&) = delete;
@@ -149,6 +151,7 @@ private:
     void Release();
     void WaitUntilOnScreen();
     SDL_Window* window_ = nullptr;
+    bool windowed_ = false;
     // The window's surface, and the cairo surface over its pixels (or of our own, copied to it,
     // when its pixels are not in cairo's layout).
     SDL_Surface* screen_ = nullptr;

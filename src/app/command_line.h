@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace numi {
+
+// What the command line asks for. Parsing is kept apart from acting on it, so that every option
+// and every mistake can be checked without starting the program.
+struct CommandLine {
+    enum class Action { Run, Help, Version, Mistake };
+    Action action = Action::Run;
+    // A window of its own instead of the whole screen, for a parent trying numi out.
+    bool windowed = false;
+    // A folder of LANGUAGE/ to start in for this run; empty keeps the saved choice.
+    std::string language;
+    // For Action::Mistake: what was wrong, for the person who typed it.
+    std::string mistake;
+};
+
+// args are the words after the program's name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help, with the program's name as it was started.
+std::string UsageText(const std::string& programName);
+
+// The exit status of a command line that could not be understood (as other command-line
+// programs use it), so a launcher or a script can tell it from a failure to run.
+inline constexpr int kExitUsage = 2;
+
+}  // namespace numi

@@ -1,0 +1,77 @@
+#include "app/places.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "app/startup.h"
+#include "platform/paths.h"
+#include "services/language_catalogue.h"
+#include "services/shared_state.h"
+
+namespace numi {
+
+namespace fs = std::filesystem;
+
+PlacesReport SetUpPlaces(const fs::path& programDir, const UserEnvironment& env, const std::string& language) {
+    PlacesReport report;
+    SharedState& s = State();
+    ContentPlace content = FindContent(programDir);
+    if (content.dir.empty()) {
+        report.fatal = "cannot find its content (data/ beside " + programDir.string() + " or in " +
+                       (programDir.parent_path() / "share" / "numi").lexically_normal().string() + ")";
+        return report;
+    }
+    s.ProgramDir = content.dir;
+    // An installed copy started from any folder (the desktop's menu starts it in the home folder)
+    // must not take another copy's languages or voices from there.
+    s.ContentOnly = content.installed;
+    fs::path defaults = ResolveNoCase(content.dir, "data/numi.ini");
+    SettingsPlace place = PrepareSettingsPlace(
+        ChooseSettingsPlace(content, !content.installed && CanWriteSettingsBeside(content), env), defaults);
+    s.LogDir = place.logDir;
+    if (place.file.empty()) {
+        // The installed defaults are read but never written over.
+        s.SettingsFile = defaults;
+        s.SettingsKept = false;
+        report.settingsWarning = place.problem;
+    } else {
+        s.SettingsFile = place.file;
+        s.SettingsKept = true;
+    }
+    if (!language.empty()) {
+        std::error_code ec;
+        if (!IsSingleDirectoryName(language) || !fs::is_directory(ResolveNoCase(LanguageRoot(), language), ec)) {
+            std::string known;
+            for (const std::string& name : ListSubdirectories(LanguageRoot())) known += (known.empty() ? "" : ", ") + name;
+            report.fatal = "no language \"" + language + "\" is installed (" + (known.empty() ? "none is" : "there are: " + known) + ")";
+            return report;
+        }
+        // As the folder is spelt, the way the language list will name it.
+        s.LanguageForThisRun = ResolveNoCase(LanguageRoot(), language).filename().string();
+    }
+    return report;
+}
+
+std::string SettingsNotKeptMessage(const std::string& reason) {
+    return "Ustawienia nie zostaną zapisane.\nSettings will not be kept.\n\n" + reason;
+}
+
+std::optional<int> AnswerWithoutRunning(const CommandLine& commandLine, const std::string& programName) {
+    switch (commandLine.action) {
+        case CommandLine::Action::Run:
+            return std::nullopt;
+        case CommandLine::Action::Help:
+            std::fputs(UsageText(programName).c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Version:
+            std::printf("numi %s\n", kVersionText);
+            return 0;
+        case CommandLine::Action::Mistake:
+            std::fprintf(stderr, "%s: %s\nTry \"%s --help\" for the options.\n", programName.c_str(),
+                         commandLine.mistake.c_str(), programName.c_str());
+            return kExitUsage;
+    }
+    return std::nullopt;
+}
+
+}  // namespace numi

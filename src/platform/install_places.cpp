@@ -1,0 +1,93 @@
+#include "platform/install_places.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace numi {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsDir(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+// An XDG variable counts only when it holds an absolute path.
+fs::path XdgBase(const char* value, const char* home, const char* fallbackBelowHome) {
+    if (value && value[0] == '/') return value;
+    if (home && home[0] == '/') return fs::path(home) / fallbackBelowHome;
+    return {};
+}
+
+}  // namespace
+
+ContentPlace FindContent(const fs::path& programDir) {
+    if (IsDir(ResolveNoCase(programDir, "data"))) return {programDir, false};
+    fs::path shared = (programDir.parent_path() / "share" / "numi").lexically_normal();
+    if (IsDir(shared / "data")) return {shared, true};
+    return {};
+}
+
+UserEnvironment ReadUserEnvironment() {
+    return {std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"), std::getenv("XDG_STATE_HOME")};
+}
+
+bool CanWriteSettingsBeside(const ContentPlace& content) {
+    fs::path data = ResolveNoCase(content.dir, "data");
+    fs::path file = ResolveNoCase(content.dir, "data/numi.ini");
+    std::error_code ec;
+    // Saving replaces the file through a new one beside it, so the folder must take new files.
+    if (access(data.c_str(), W_OK | X_OK) != 0) return false;
+    return !fs::exists(file, ec) || access(file.c_str(), R_OK) == 0;
+}
+
+SettingsPlace ChooseSettingsPlace(const ContentPlace& content, bool contentWritable, const UserEnvironment& env) {
+    SettingsPlace place;
+    if (!content.installed && contentWritable) {
+        place.file = ResolveNoCase(content.dir, "data/numi.ini");
+        return place;
+    }
+    place.perUser = true;
+    fs::path config = XdgBase(env.xdgConfigHome, env.home, ".config");
+    fs::path state = XdgBase(env.xdgStateHome, env.home, ".local/state");
+    if (!state.empty()) place.logDir = state / "numi";
+    if (config.empty()) {
+        place.problem = "HOME is not set (nor XDG_CONFIG_HOME), so there is no folder for settings";
+        return place;
+    }
+    place.file = config / "numi" / "numi.ini";
+    return place;
+}
+
+SettingsPlace PrepareSettingsPlace(SettingsPlace place, const fs::path& defaults) {
+    if (!place.perUser || place.file.empty()) return place;
+    auto fail = [&](const std::string& why) {
+        place.problem = place.file.string() + ": " + why;
+        place.file.clear();
+        return place;
+    };
+    std::error_code ec;
+    fs::path dir = place.file.parent_path();
+    fs::create_directories(dir, ec);
+    if (!IsDir(dir)) return fail(ec ? "cannot make its folder (" + ec.message() + ")" : "its folder is not a folder");
+    fs::file_status status = fs::status(place.file, ec);
+    if (fs::is_directory(status)) return fail("is a folder, not a file");
+    if (!fs::exists(status)) {
+        std::optional<std::string> bytes = ReadFileBytes(defaults);
+        if (std::error_code written = WriteFileAtomically(place.file, bytes ? *bytes : std::string()))
+            return fail("cannot be made (" + written.message() + ")");
+    } else if (!fs::is_regular_file(status)) {
+        return fail("is not a plain file");
+    }
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return fail("its folder cannot be written");
+    return place;
+}
+
+}  // namespace numi

@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace numi {
+
+// Where a copy of numi finds its content and keeps what it writes. Two layouts exist: a portable
+// tree (the program beside data/, res/, LANGUAGE/, vocal/ and fonts/, as the build makes it) and
+// an installed one (the program in bin/, its content in ../share/numi/).
+struct ContentPlace {
+    std::filesystem::path dir;  // empty when neither layout holds the content
+    bool installed = false;
+};
+
+// Content beside the program first, so a portable tree copied into a prefix's bin/ still uses
+// its own; then ../share/numi/ of the program's own prefix, never another's.
+ContentPlace FindContent(const std::filesystem::path& programDir);
+
+// The variables of the environment that decide per-user places (null when unset).
+struct UserEnvironment {
+    const char* home = nullptr;
+    const char* xdgConfigHome = nullptr;
+    const char* xdgStateHome = nullptr;
+};
+UserEnvironment ReadUserEnvironment();
+
+struct SettingsPlace {
+    std::filesystem::path file;     // the settings file numi reads and saves
+    std::filesystem::path logDir;   // the activity log's folder; empty: the current folder
+    bool perUser = false;
+    // Why the settings cannot be kept (then file is empty); empty when they can.
+    std::string problem;
+};
+
+// Chooses without touching the disk: beside the content when it is a portable tree that can be
+// written, else the user's own folders of the XDG base directories. A relative XDG variable is
+// ignored as the base directory rules say; without a usable one and without HOME there is no
+// place to keep anything.
+SettingsPlace ChooseSettingsPlace(const ContentPlace& content, bool contentWritable, const UserEnvironment& env);
+
+// Makes the per-user settings folder and, the first time, the settings file from the installed
+// defaults. A folder that cannot be made, a settings "file" that is a folder or cannot be
+// written: the place comes back with an empty file and the reason in problem.
+SettingsPlace PrepareSettingsPlace(SettingsPlace place, const std::filesystem::path& defaults);
+
+// Whether the content's data/ folder (where a portable tree keeps its settings) can be written.
+bool CanWriteSettingsBeside(const ContentPlace& content);
+
+}  // namespace numi

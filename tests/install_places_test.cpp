@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "app/places.h"
+#include "harness.h"
+#include "platform/install_places.h"
+#include "platform/paths.h"
+#include "services/language_catalogue.h"
+#include "services/settings_store.h"
+#include "services/shared_state.h"
+
+namespace numi {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(InstallPlacesTest, SettingsPlaceFollowsLayoutAndEnvironment) {
+    const ContentPlace portable{"/opt/numi", false};
+    const ContentPlace installed{"/usr/share/numi", true};
+    const struct {
+        const char* what;
+        ContentPlace content;
+        bool writable;
+        UserEnvironment env;
+        std::string file, logDir;  // file empty: not kept
+    } cases[] = {
+        {"portable tree that can be written", portable, true, {"/home/ala"}, "/opt/numi/data/numi.ini", ""},
+        {"portable tree on a read-only medium", portable, false, {"/home/ala"}, "/home/ala/.config/numi/numi.ini",
+         "/home/ala/.local/state/numi"},
+        // Even where root could write into the prefix, the packaged tree stays as installed.
+        {"installed", installed, true, {"/home/ala"}, "/home/ala/.config/numi/numi.ini", "/home/ala/.local/state/numi"},
+        {"XDG folders", installed, false, {"/home/ala", "/cfg", "/st"}, "/cfg/numi/numi.ini", "/st/numi"},
+        {"relative XDG folders are ignored", installed, false, {"/home/ala", "cfg", "st"},
+         "/home/ala/.config/numi/numi.ini", "/home/ala/.local/state/numi"},
+        {"no HOME", installed, false, {}, "", ""},
+        {"empty HOME", installed, false, {""}, "", ""},
+        {"relative HOME", installed, false, {"ala"}, "", ""},
+        {"no HOME but XDG folders", installed, false, {nullptr, "/cfg", "/st"}, "/cfg/numi/numi.ini", "/st/numi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsPlace place = ChooseSettingsPlace(c.content, c.writable, c.env);
+        EXPECT_EQ(place.file, fs::path(c.file));
+        EXPECT_EQ(place.logDir, fs::path(c.logDir));
+        EXPECT_EQ(place.problem.empty(), !c.file.empty()) << place.problem;
+        EXPECT_EQ(place.perUser, c.file != "/opt/numi/data/numi.ini");
+    }
+}
+
+TEST(InstallPlacesTest, ContentBesideTheProgramOrInItsOwnPrefix) {
+    test::TempDir root;
+    const fs::path portable = root.path() / "portable", prefix = root.path() / "usr", bare = root.path() / "bare";
+    fs::create_directories(portable / "Data");  // matched without regard to case
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "numi" / "data");
+    fs::create_directories(bare / "bin");
+    // A portable tree copied into a prefix's bin/ keeps its own content.
+    fs::create_directories(root.path() / "both" / "bin" / "data");
+    fs::create_directories(root.path() / "both" / "share" / "numi" / "data");
+
+    EXPECT_EQ(FindContent(portable).dir, portable);
+    EXPECT_FALSE(FindContent(portable).installed);
+    EXPECT_EQ(FindContent(prefix / "bin").dir, prefix / "share" / "numi");
+    EXPECT_TRUE(FindContent(prefix / "bin").installed);
+    EXPECT_EQ(FindContent(root.path() / "both" / "bin").dir, root.path() / "both" / "bin");
+    EXPECT_TRUE(FindContent(bare / "bin").dir.empty());
+}
+
+class PrepareSettingsTest : public ::testing::Test {
+protected:
+    test::TempDir home;
+    fs::path defaults = home.path() / "defaults.ini";
+    void SetUp() override { test::WriteFile(defaults, "[inne]\r\nLanguage=english\r\n"); }
+    SettingsPlace Prepared(const char* xdgConfig = nullptr) {
+        UserEnvironment env{home.path().c_str(), xdgConfig, nullptr};
+        return PrepareSettingsPlace(ChooseSettingsPlace({"/usr/share/numi", true}, false, env), defaults);
+    }
+};
+
+TEST_F(PrepareSettingsTest, FirstStartCopiesTheInstalledDefaultsLaterOnesKeepTheUsersFile) {
+    SettingsPlace place = Prepared();
+    ASSERT_TRUE(place.problem.empty()) << place.problem;
+    EXPECT_EQ(place.file, home.path() / ".config" / "numi" / "numi.ini");
+    EXPECT_EQ(test::ReadFile(place.file), test::ReadFile(defaults));
+    test::WriteFile(place.file, "[inne]\r\nLanguage=polski\r\n");
+    EXPECT_EQ(Prepared().file, place.file);
+    EXPECT_EQ(test::ReadFile(place.file), "[inne]\r\nLanguage=polski\r\n");
+}
+
+TEST_F(PrepareSettingsTest, NoPlaceForSettingsIsSaidAndLeavesNoFile) {
+    // The settings "file" is a folder.
+    fs::create_directories(home.path() / ".config" / "numi" / "numi.ini");
+    SettingsPlace place = Prepared();
+    EXPECT_TRUE(place.file.empty());
+    EXPECT_NE(place.problem.find("folder"), std::string::npos) << place.problem;
+
+    // The config folder cannot be made: a file stands where it would go.
+    test::WriteFile(home.path() / "plain", "x");
+    const std::string blocked = (home.path() / "plain" / "config").string();
+    place = Prepared(blocked.c_str());
+    EXPECT_TRUE(place.file.empty());
+    EXPECT_NE(place.problem.find(blocked), std::string::npos) << place.problem;
+    EXPECT_FALSE(fs::exists(home.path() / "plain" / "config"));
+}
+
+// A fake prefix with a content tree of its own, the installed program's view of it.
+class SetUpPlacesTest : public ::testing::Test {
+protected:
+    test::TempDir root;
+    test::CurrentDirFixture cwd;
+    fs::path prefix = root.path() / "prefix";
+    fs::path share = prefix / "share" / "numi";
+    fs::path home = root.path() / "home";
+    void SetUp() override {
+        for (const char* lang : {"english", "espanol", "polski"}) fs::create_directories(share / "LANGUAGE" / lang);
+        fs::create_directories(share / "data");
+        fs::create_directories(prefix / "bin");
+        fs::create_directories(home);
+        test::WriteFile(share / "data" / "numi.ini", "[inne]\r\nLanguage=polski\r\n");
+        // Another copy's languages where the installed one is started.
+        fs::create_directories(cwd.dir() / "LANGUAGE" / "klingon");
+    }
+    void TearDown() override { test::ResetState(); }
+    UserEnvironment Env() const { return {home.c_str(), nullptr, nullptr}; }
+};
+
+TEST_F(SetUpPlacesTest, InstalledCopyKeepsSettingsPerUserAndTakesOnlyItsOwnContent) {
+    PlacesReport report = SetUpPlaces(prefix / "bin", Env());
+    EXPECT_TRUE(report.fatal.empty()) << report.fatal;
+    EXPECT_TRUE(report.settingsWarning.empty()) << report.settingsWarning;
+    EXPECT_EQ(State().ProgramDir, share);
+    EXPECT_EQ(SettingsPath(State()), home / ".config" / "numi" / "numi.ini");
+    EXPECT_TRUE(fs::is_regular_file(SettingsPath(State())));
+    EXPECT_EQ(State().LogDir, home / ".local" / "state" / "numi");
+    EXPECT_EQ(LanguageRoot(), share / "LANGUAGE");
+    EXPECT_EQ(ListSubdirectories(LanguageRoot()), (std::vector<std::string>{"english", "espanol", "polski"}));
+}
+
+TEST_F(SetUpPlacesTest, PortableTreeLooksInTheFolderItWasStartedFromFirst) {
+    fs::create_directories(root.path() / "tree" / "data");
+    fs::create_directories(root.path() / "tree" / "LANGUAGE" / "english");
+    PlacesReport report = SetUpPlaces(root.path() / "tree", Env());
+    EXPECT_TRUE(report.fatal.empty()) << report.fatal;
+    EXPECT_EQ(SettingsPath(State()), root.path() / "tree" / "data" / "numi.ini");
+    EXPECT_EQ(LanguageRoot(), cwd.dir() / "LANGUAGE");
+    // Started from elsewhere, it still finds its own.
+    fs::remove_all(cwd.dir() / "LANGUAGE");
+    EXPECT_EQ(LanguageRoot(), root.path() / "tree" / "LANGUAGE");
+    EXPECT_FALSE(fs::exists(home / ".config"));
+}
+
+TEST_F(SetUpPlacesTest, NoHomeStartsOnTheInstalledDefaultsAndNeverWritesThem) {
+    PlacesReport report = SetUpPlaces(prefix / "bin", UserEnvironment{});
+    EXPECT_TRUE(report.fatal.empty()) << report.fatal;
+    EXPECT_NE(report.settingsWarning.find("HOME"), std::string::npos);
+    EXPECT_FALSE(State().SettingsKept);
+    LoadSettings(IniFile::Load(SettingsPath(State())), State());
+    EXPECT_EQ(State().LanguageName, "polski");
+}
+
+TEST_F(SetUpPlacesTest, LanguageFromTheCommandLineHoldsForOneRun) {
+    EXPECT_NE(SetUpPlaces(prefix / "bin", Env(), "klingon").fatal.find("english, espanol, polski"), std::string::npos);
+    test::ResetState();
+    ASSERT_TRUE(SetUpPlaces(prefix / "bin", Env(), "English").fatal.empty());
+    LoadSettings(IniFile::Load(SettingsPath(State())), State());
+    EXPECT_EQ(State().LanguageName, "english");
+    State().QuestionCount = 30;
+    ASSERT_FALSE(SaveSettings(SettingsPath(State()), State()));
+    IniFile saved = IniFile::Load(SettingsPath(State()));
+    EXPECT_EQ(saved.ReadString("inne", "Language", ""), "polski");
+    EXPECT_EQ(saved.ReadInteger("Zakresy", "liczba_pytan", 0), 30);
+    // Chosen on the settings page during the run, another language is kept.
+    State().LanguageName = "espanol";
+    ASSERT_FALSE(SaveSettings(SettingsPath(State()), State()));
+    EXPECT_EQ(IniFile::Load(SettingsPath(State())).ReadString("inne", "Language", ""), "espanol");
+}
+
+}  // namespace
+}  // namespace numi
