@@ -237,7 +237,6 @@ struct SummaryLook {
 TEST(DotsScreenTest, StrongerHintsThenTheRewardAndLateInputIsDropped) {
     test::AllForms r("[inne]\r\nLogi=1\r\nLanguage=english\r\n");
     auto* form = static_cast<TForm_dodawanie_odejmowanie1*>(Forms().Form_dodawanie_odejmowanie1);
-    State().ExerciseMode = 1;
     int64_t t = r.h.clock().NowMs();
     DotQuestion q;
     struct Look {
@@ -318,7 +317,7 @@ TEST(DotsScreenTest, StrongerHintsThenTheRewardAndLateInputIsDropped) {
 TEST(DotsScreenTest, AWholeRunOfTheSmallestRangeEndsOnTheSummary) {
     test::AllForms r("[inne]\r\nLogi=1\r\nLanguage=english\r\n[Zakresy]\r\nod_kropek=1\r\n[Zero]\r\nodejmowanie_kropek=0\r\n");
     auto* form = static_cast<TForm_dodawanie_odejmowanie1*>(Forms().Form_dodawanie_odejmowanie1);
-    State().ExerciseMode = 2;
+    form->SetLaunch({Operation::Subtraction});
     State().QuestionCount = 3;
     int64_t t = r.h.clock().NowMs();
     std::vector<std::string> tasks;
@@ -440,7 +439,6 @@ TEST(MissingSignScreenTest, AWholeRunWithZeroEndsOnTheSummary) {
 TEST(FindOperationScreenTest, EveryMatchIsNeededAndAPickedTileIsJudgedOnce) {
     test::AllForms r("[inne]\r\nLogi=1\r\nLanguage=english\r\n");
     auto* form = static_cast<TForm_wybierz_dzialanie1*>(Forms().Form_wybierz_dzialanie1);
-    State().ExerciseMode = 1;
     int64_t t = r.h.clock().NowMs();
     int target = -1, matchCount = 0, mistakesAfterRepeat = -1, mistakesAfter = -1, leftAfter = -1, leftBeforeLast = -1, openAfter = 0;
     std::vector<TileGrid::State> beforeLast;
@@ -500,7 +498,7 @@ TEST(FindOperationScreenTest, AWholeRunOfEveryKindEndsOnTheSummary) {
         SCOPED_TRACE(c.mode);
         test::AllForms r(c.settings);
         auto* form = static_cast<TForm_wybierz_dzialanie1*>(Forms().Form_wybierz_dzialanie1);
-        State().ExerciseMode = static_cast<uint8_t>(c.mode);
+        form->SetLaunch({static_cast<Operation>(c.mode - 1)});
         State().QuestionCount = 2;
         int64_t t = r.h.clock().NowMs();
         int wrongPicks = 0, questions = 0;

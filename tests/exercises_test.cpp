@@ -134,7 +134,6 @@ struct ExerciseRun : test::AllForms {
 TEST(AddSubtractScreenTest, EraserAndPictureHints) {
     ExerciseRun r("[Zakresy]\r\ndodawanie=30\r\n");
     auto* form = static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
-    State().ExerciseMode = 1;
     int64_t t = r.h.clock().NowMs();
     int hintPictures = -1, hintAfterSecond = -1, mistakes = -1;
     cairo_surface_t* firstPicture = nullptr;
@@ -176,14 +175,14 @@ TEST(AddSubtractScreenTest, EraserAndPictureHints) {
 TEST(AddSubtractScreenTest, SubtractionHintCrossesOutTheTakenPictures) {
     ExerciseRun r;
     auto* form = static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
-    State().ExerciseMode = 3;  // mixed: the hint follows the question on screen
+    form->SetLaunch({Operation::Addition, true});  // mixed: the hint follows the question on screen
     int64_t t = r.h.clock().NowMs();
     bool checked = false;
     for (int i = 0; i < 6; ++i)
         r.h.At(t + 100 + 4000 * i, [&] {
             if (checked) return;
             const AddSubQuestion& q = form->Question();
-            EXPECT_EQ(State().ExerciseMode, q.subtraction ? 2 : 1);
+            EXPECT_TRUE(form->Launched().mixed);  // whatever the question before was
             if (!q.subtraction) {
                 r.Type(*form, q.answer);  // on to another question
                 return;
@@ -206,7 +205,6 @@ TEST(AddSubtractScreenTest, SubtractionHintCrossesOutTheTakenPictures) {
 TEST(AddSubtractScreenTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
     ExerciseRun r("[inne]\r\nLogi=1\r\nLanguage=english\r\n");
     auto* form = static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
-    State().ExerciseMode = 1;
     State().QuestionCount = 3;
     int64_t t = r.h.clock().NowMs();
     std::vector<std::string> asked;
@@ -247,7 +245,7 @@ TEST(AddSubtractScreenTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
 TEST(DrillScreenTest, FixedTableWorkedSumAndEraser) {
     ExerciseRun r;
     auto* form = static_cast<TForm_mnozenie1*>(Forms().Form_mnozenie1);
-    State().PictureTableFactor = 7;
+    form->SetLaunch({Operation::Multiplication, false, 7});
     int64_t t = r.h.clock().NowMs();
     std::string sumAfterWrong, sumAfterSecond;
     int boxes = 0;
@@ -335,8 +333,7 @@ const TypedExercise kTypedExercises[] = {
 TEST(TypedExerciseTest, InputArrivingWhileAnAnswerIsJudgedIsDropped) {
     for (const TypedExercise& e : kTypedExercises) {
         ExerciseRun r;
-        State().ExerciseMode = 1;
-        TypedAnswerForm* form = e.form();
+            TypedAnswerForm* form = e.form();
         int64_t t = r.h.clock().NowMs();
         r.h.At(t + 100, [&] { r.Type(*form, form->Entry().Expected()); });
         r.h.KeyAt(t + 100 + e.walkStartsAfterMs / 2 + 50, SDLK_1);
@@ -362,8 +359,7 @@ TEST(TypedExerciseTest, InputArrivingWhileAnAnswerIsJudgedIsDropped) {
 TEST(TypedExerciseTest, LeavingDuringTheCreaturesWalkShowsNoSummary) {
     for (const TypedExercise& e : kTypedExercises) {
         ExerciseRun r;
-        State().ExerciseMode = 1;
-        TypedAnswerForm* form = e.form();
+            TypedAnswerForm* form = e.form();
         int64_t t = r.h.clock().NowMs();
         r.h.At(t + 50, [&] { State().QuestionsLeft = 1; });  // the run's last task
         r.h.At(t + 100, [&] { r.Type(*form, form->Entry().Expected()); });
@@ -408,7 +404,7 @@ TEST(TypedExerciseTest, KeypadAndFunctionKeysTypeTheAnswer) {
 TEST(DrillScreenTest, TheWorkedSumComesWithTheFirstMistakeOnly) {
     ExerciseRun r;
     auto* form = static_cast<TForm_mnozenie1*>(Forms().Form_mnozenie1);
-    State().PictureTableFactor = 4;
+    form->SetLaunch({Operation::Multiplication, false, 4});
     int64_t t = r.h.clock().NowMs();
     std::vector<int64_t> took;
     r.h.At(t + 100, [&] {
@@ -431,8 +427,7 @@ TEST(DrillScreenTest, TheWorkedSumComesWithTheFirstMistakeOnly) {
 TEST(TypedExerciseTest, InputDuringThePauseBeforeTheSummaryDoesNotCloseIt) {
     for (bool key : {true, false}) {
         ExerciseRun r;
-        State().ExerciseMode = 1;
-        auto* form = static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
+            auto* form = static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
         int64_t t = r.h.clock().NowMs();
         r.h.At(t + 50, [&] { State().QuestionsLeft = 1; });
         r.h.At(t + 100, [&] { r.Type(*form, form->Question().answer); });

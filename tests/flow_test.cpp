@@ -236,7 +236,6 @@ struct FlowRun : test::AllForms {
     // apart. EscapeAt: Escape escapeMs after the judged press.
     Seen Play(const FlowCase& c, bool right, Extra extra, int64_t escapeMs = 0) {
         ExerciseForm& form = *c.form();
-        State().ExerciseMode = 1;
         Seen seen;
         int64_t judgedAt = -1, escapedAt = -1;
         int tasksBefore = 0;

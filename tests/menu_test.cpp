@@ -3,6 +3,7 @@
 #include "app/form_registry.h"
 #include "exercises/exercise_form.h"
 #include "harness.h"
+#include "services/screen_host.h"
 #include "services/settings_store.h"
 #include "menu/main_menu.h"
 #include "services/shared_state.h"
@@ -131,23 +132,68 @@ TEST(MenuTest, TheTwoMissingSignBoxesAndLabelsAreOne) {
     EXPECT_EQ(IniFile::Load(SettingsPath(State())).ReadString("Zero", "brakujacy_znak1", ""), "1");
 }
 
+// Opens the exercise behind a launcher button and leaves it; what opened and with what launch.
+struct Launched {
+    std::string form;
+    Launch launch;
+};
+Launched ClickLauncher(MenuFixture& f, Control* button) {
+    Launched seen;
+    f.h.At(f.h.clock().NowMs() + 100, [&] {
+        seen.form = f.h.app().TopForm()->Name();
+        if (auto* exercise = dynamic_cast<ExerciseForm*>(f.h.app().TopForm())) seen.launch = exercise->Launched();
+    });
+    f.h.KeyAt(f.h.clock().NowMs() + 200, SDLK_ESCAPE);
+    f.h.ClickOn(button);
+    return seen;
+}
+
 TEST(MenuTest, LauncherSetsItsParametersAndOpensItsExercise) {
     MenuFixture f;
     f.h.Press(SDLK_F2);
-    std::string opened;
-    f.h.At(f.h.clock().NowMs() + 100, [&] { opened = f.h.app().TopForm()->Name(); });
-    f.h.KeyAt(f.h.clock().NowMs() + 200, SDLK_ESCAPE);
-    f.h.ClickOn(f.C("Btn_d2"));
-    EXPECT_EQ(opened, "Form_dodawanie_odejmowanie2");
-    EXPECT_EQ(State().ExerciseMode, 1);
+    Launched adding = ClickLauncher(f, f.C("Btn_d2"));
+    EXPECT_EQ(adding.form, "Form_dodawanie_odejmowanie2");
+    EXPECT_EQ(adding.launch.operation, Operation::Addition);
+    EXPECT_FALSE(adding.launch.mixed);
     EXPECT_EQ(f.h.app().TopForm(), f.menu);
     EXPECT_NE(State().LastTune, 0);  // a random tune was started
+    EXPECT_TRUE(ClickLauncher(f, f.C("Btn_d5")).launch.mixed);
 
     f.h.Press(SDLK_F4);
-    f.h.KeyAt(f.h.clock().NowMs() + 100, SDLK_ESCAPE);
-    f.h.ClickOn(f.C("SpeedButton12"));  // the yellow "5  · ?"
-    EXPECT_EQ(State().PictureTableFactor, 5);
-    EXPECT_EQ(State().ExerciseMode, 1);  // untouched by this button
+    Launched five = ClickLauncher(f, f.C("SpeedButton12"));  // the yellow "5  · ?"
+    EXPECT_EQ(five.form, "Form_mnozenie1");
+    EXPECT_EQ(five.launch.factor, 5);
+    f.h.Press(SDLK_F5);
+    Launched quotients = ClickLauncher(f, f.C("Btn_dz3"));
+    EXPECT_EQ(quotients.form, "Form_wybierz_dzialanie1");
+    EXPECT_EQ(quotients.launch.operation, Operation::Division);
+}
+
+// Every launcher button of every panel opens an exercise (a form name in the launchers' table
+// that no exercise has would leave the child on the menu), and Escape brings the menu back.
+TEST(MenuTest, EveryLauncherOpensAnExercise) {
+    MenuFixture f;
+    const struct {
+        SDL_Keycode key;
+        const char* panel;
+    } panels[] = {{SDLK_F1, "Panel_liczenie"}, {SDLK_F2, "Panel_dodawanie"}, {SDLK_F3, "Panel_odejmowanie"},
+                  {SDLK_F4, "Panel_mnozenie"}, {SDLK_F5, "Panel_dzielenie"}};
+    int opened = 0;
+    for (const auto& p : panels) {
+        f.h.Press(p.key);
+        std::vector<SpeedButton*> buttons;
+        for (const std::unique_ptr<Control>& c : f.C(p.panel)->Children())
+            if (auto* b = dynamic_cast<SpeedButton*>(c.get()); b && b->Visible()) buttons.push_back(b);
+        for (SpeedButton* b : buttons) {
+            Launched seen = ClickLauncher(f, b);
+            EXPECT_TRUE(dynamic_cast<ExerciseForm*>(Screens().Screen(seen.form)) != nullptr)
+                << p.panel << " " << b->Name() << " opened " << seen.form;
+            EXPECT_EQ(f.h.app().TopForm(), f.menu) << b->Name();
+            ++opened;
+            f.h.Press(p.key);  // Escape may have closed the panel
+        }
+    }
+    EXPECT_GE(opened, 30);
 }
 
 TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {

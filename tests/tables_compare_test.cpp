@@ -94,10 +94,10 @@ TEST(TableTaskTest, DivisionsAreExactAndFixedTablesKeepTheirNumber) {
 }
 
 TEST(TableTaskTest, ModesFromTheLauncher) {
-    EXPECT_EQ(TableModeOf(1), TableMode::Multiplication);
-    EXPECT_EQ(TableModeOf(2), TableMode::Division);
-    EXPECT_EQ(TableModeOf(3), TableMode::Mixed);
-    EXPECT_EQ(TableModeOf(0), TableMode::Mixed);  // opened without the launcher
+    EXPECT_EQ(TableModeOf({Operation::Multiplication}), TableMode::Multiplication);
+    EXPECT_EQ(TableModeOf({Operation::Division, false, 6}), TableMode::Division);
+    EXPECT_EQ(TableModeOf({Operation::Division, true}), TableMode::Mixed);
+    EXPECT_EQ(TableModeOf(Launch{}), TableMode::Mixed);  // opened without the launcher
 }
 
 TEST(TableTaskTest, TaskTextAndWrittenSum) {
@@ -347,8 +347,7 @@ std::vector<int> PicturesPerBox(const PictureBoxes& boxes) {
 TEST(MultiplyDivideScreenTest, TheSumThenTheBoxesAndLateInputIsDropped) {
     test::AllForms r("[inne]\r\nLogi=1\r\nLanguage=english\r\n");
     auto* form = static_cast<TForm_mnozenie_dzielenie*>(Forms().Form_mnozenie_dzielenie);
-    State().ExerciseMode = 2;
-    State().TableDivisor = 6;
+    form->SetLaunch({Operation::Division, false, 6});
     int64_t t = r.h.clock().NowMs();
     TableTask task;
     struct Look {
@@ -411,14 +410,14 @@ TEST(MultiplyDivideScreenTest, TheSumThenTheBoxesAndLateInputIsDropped) {
 TEST(MultiplyDivideScreenTest, AWholeMixedRunEndsOnTheSummary) {
     test::AllForms r;
     auto* form = static_cast<TForm_mnozenie_dzielenie*>(Forms().Form_mnozenie_dzielenie);
-    State().ExerciseMode = 3;
+    form->SetLaunch({Operation::Multiplication, true});
     State().QuestionCount = 4;
     int64_t t = r.h.clock().NowMs();
     std::vector<std::string> tasks;
     for (int i = 0; i < 4; ++i)
         r.h.At(t + 100 + 6000 * i, [&] {
             tasks.push_back(form->Label_liczba->Caption());
-            EXPECT_EQ(State().ExerciseMode, 3);
+            EXPECT_TRUE(form->Launched().mixed);
             for (char ch : std::to_string(form->Task().expected)) r.h.Press(SDLK_0 + (ch - '0'));
         });
     SummaryLook summary;

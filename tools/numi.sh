@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One entry point for people and CI:
-#   tools/numi.sh run     build everything and start numi from its installation tree
+#   tools/numi.sh run     build the program and its content and start numi from its installation tree
 #   tools/numi.sh test    build everything and run every test
 #   tools/numi.sh bench   build everything and print the benchmark figures
 #   tools/numi.sh package build everything and make build/numi_VERSION_ARCH.deb, checked by lintian
@@ -11,13 +11,19 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = sanitize ]; then exec bash tools/sanitize.sh; fi
 bash tools/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUMI_WERROR="${NUMI_WERROR:-OFF}" >/dev/null
-cmake --build build -j"$(nproc)"
+# Starting numi needs only the program and its content; the rest (tests, tools) is built for the
+# other commands.
+if [ "${1:-run}" = run ]; then
+  cmake --build build -j"$(nproc)" --target numi assets
+else
+  cmake --build build -j"$(nproc)"
+fi
 case "${1:-run}" in
   run)
-    # Language and voice folders are looked up from the current directory.
     cd build/numi && exec ./numi ;;
   test)
-    cd build && ctest --output-on-failure ;;
+    # The screen tests run on a virtual clock and share nothing but the installation tree.
+    cd build && ctest --output-on-failure -j"$(nproc)" ;;
   bench)
     exec build/bench/numi_bench ;;
   package)

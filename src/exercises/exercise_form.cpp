@@ -11,6 +11,8 @@
 
 namespace numi {
 
+Color WrongRemarkColour(uint8_t gameId) { return Color::FromNumber(gameId == kGameSnake ? 5592562 : 2168011); }
+
 ExerciseForm::ExerciseForm(std::string name, ExerciseIdentity identity) : Form(std::move(name)), identity_(identity) {
     Btn_wyjscie = Add<SpeedButton>("Btn_wyjscie", Rect{0, 0, 49, 49});
     Btn_wyjscie->LoadGlyph(State().ResourcePath("wyjscie.numi"));

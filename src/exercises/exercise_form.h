@@ -3,11 +3,33 @@
 #include <functional>
 #include <string>
 
+#include "services/launch.h"
 #include "toolkit/controls.h"
 #include "toolkit/flow.h"
 #include "toolkit/form.h"
 
 namespace numi {
+
+// How an exercise names itself to GiveFeedback.
+enum GameId : uint8_t {
+    kGameCountPictures = 3,
+    kGameFindDots = 6,
+    kGameMissingPlusMinus = 7,
+    kGameSnake = 8,
+    kGameFindOperation = 9,
+    kGameComparePictures = 10,
+    kGameAddSubtractDots = 11,
+    kGameMultiplicationDrill = 12,
+    kGameMultiplyDivide = 13,
+    kGameMarkPictures = 14,
+    kGameWhichPicture = 15,
+    kGameAddSubtractNumbers = 16,
+    kGameCompareNumbers = 17,
+    kGameMissingTimesDivided = 19,
+};
+
+// The colour of a game's wrong remarks.
+Color WrongRemarkColour(uint8_t gameId);
 
 // How an exercise takes part in the run: the number it gives the feedback, whether its answers
 // go to the activity log, and how many runs of the creature make one crossing of the screen
@@ -36,6 +58,11 @@ public:
 
     void FormKeyDown(SDL_Keycode key) override;
     const ExerciseIdentity& Identity() const { return identity_; }
+    // Given by the table of exercises when the form is made.
+    void SetIdentity(const ExerciseIdentity& identity) { identity_ = identity; }
+    // What the launcher asked of the next run; it holds until another launch.
+    void SetLaunch(const Launch& launch) { launch_ = launch; }
+    const Launch& Launched() const { return launch_; }
     // Whether an answer's steps are still to run.
     bool Answering() const { return steps_.Running(); }
 
@@ -80,6 +107,7 @@ protected:
 
 private:
     ExerciseIdentity identity_;
+    Launch launch_;
     Flow steps_;
     int lastAnswerId_ = kAnyPress;
     int64_t lastAnswerAtMs_ = 0;

@@ -4,8 +4,7 @@
 
 namespace numi {
 
-TypedAnswerForm::TypedAnswerForm(std::string name, ExerciseIdentity identity, const DigitPadLayout& pad)
-    : ExerciseForm(std::move(name), identity) {
+TypedAnswerForm::TypedAnswerForm(std::string name, const DigitPadLayout& pad) : ExerciseForm(std::move(name)) {
     NumberPadLayout digits;
     digits.first = 0;
     digits.last = 9;

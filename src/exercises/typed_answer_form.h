@@ -20,7 +20,7 @@ struct DigitPadLayout {
 // and F1..F9), an eraser (and Backspace). Presses arriving while an answer is handled are dropped.
 class TypedAnswerForm : public ExerciseForm {
 public:
-    TypedAnswerForm(std::string name, ExerciseIdentity identity, const DigitPadLayout& pad);
+    TypedAnswerForm(std::string name, const DigitPadLayout& pad);
     std::unique_ptr<NumberPad> Digits;  // Btn_0 .. Btn_9
     SpeedButton* Btn_gumka;
 

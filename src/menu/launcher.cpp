@@ -11,58 +11,54 @@ const Font kRangeFont{"Tahoma", 20, true, colors::White};
 // The x positions of a range row beside its launcher button: value, spinner, zero box.
 constexpr int kRangeLabelX = 288, kSpinnerX = 327, kZeroX = 347;
 
-using Sets = void (*)(SharedState&);
-
 struct LaunchRow {
     Panel* CategoryPanels::*panel;
     const char* button;
     Rect bounds;
     const char* textKey;  // the caption from the language, or none and a fixed caption
     const char* form;     // the exercise shown, or none
-    Sets sets;            // launch parameters, or none
+    Launch launch;
     bool hidden;
 };
 
-template <int M>
-void Mode(SharedState& s) { s.ExerciseMode = M; }
+using O = Operation;
+constexpr Launch kAdd{O::Addition}, kSubtract{O::Subtraction}, kMultiply{O::Multiplication}, kDivide{O::Division};
+constexpr Launch kMixedAddSubtract{O::Addition, true}, kMixedTables{O::Multiplication, true};
 
 constexpr Rect Wide(int x, int y) { return {x, y, 273, 49}; }
 
 using P = CategoryPanels;
 const LaunchRow kLaunchers[] = {
-    {&P::counting, "Btn_l1", Wide(12, 16), "l1", "Form_labirynt", nullptr, false},
-    {&P::counting, "Btn_l2", Wide(12, 72), "l2", "Form_zaznacz_rysunek1", nullptr, false},
-    {&P::counting, "Btn_l3", Wide(12, 128), "l3", "Form_ktory_obrazek", nullptr, false},
-    {&P::counting, "Btn_l4", Wide(12, 184), "l4", "Form_wyszukaj_kropki", nullptr, false},
-    {&P::counting, "Btn_l5", Wide(12, 240), "l5", "Form_waz", nullptr, false},
-    {&P::counting, "Btn_l6", Wide(12, 296), "l6", "Form_wiecej_mniej", nullptr, false},
-    {&P::counting, "Btn_l7", Wide(12, 352), "l7", "Form_wiecej_mniej2", nullptr, false},
-    {&P::counting, "Btn_l8", Wide(12, 408), "l8", "Form_liczenie_1_10", nullptr, false},
-    {&P::counting, "Btn_l9", Wide(16, 480), "l9", nullptr, nullptr, true},
-    {&P::addition, "Btn_d1", Wide(9, 32), "d1", "Form_dodawanie_odejmowanie1", Mode<1>, false},
-    {&P::addition, "Btn_d2", Wide(9, 96), "d2", "Form_dodawanie_odejmowanie2", Mode<1>, false},
-    {&P::addition, "Btn_d3", Wide(9, 160), "d3", "Form_brakujacy_znak1", nullptr, false},
-    {&P::addition, "Btn_d4", Wide(9, 224), "d4", "Form_wybierz_dzialanie1", Mode<1>, false},
-    {&P::addition, "Btn_d5", Wide(9, 288), "d5", "Form_dodawanie_odejmowanie2", Mode<3>, false},
-    {&P::addition, "Btn_d6", Wide(9, 352), "d6", "Form_dodawanie_odejmowanie1", Mode<3>, false},
-    {&P::subtraction, "Btn_o1", Wide(7, 32), "o1", "Form_dodawanie_odejmowanie1", Mode<2>, false},
-    {&P::subtraction, "Btn_o2", Wide(7, 96), "o2", "Form_dodawanie_odejmowanie2", Mode<2>, false},
-    {&P::subtraction, "Btn_o3", Wide(7, 160), "o3", "Form_wybierz_dzialanie1", Mode<2>, false},
-    {&P::subtraction, "Btn_o4", Wide(7, 224), "o4", "Form_brakujacy_znak1", nullptr, false},
-    {&P::subtraction, "Btn_o5", Wide(7, 288), "o5", "Form_dodawanie_odejmowanie1", Mode<3>, false},
-    {&P::subtraction, "Btn_o6", Wide(7, 352), "o6", "Form_dodawanie_odejmowanie2", Mode<3>, false},
-    {&P::multiplication, "Btn_m1", {21, 120, 313, 49}, "m1", "Form_mnozenie_dzielenie",
-     [](SharedState& s) { s.TableFactor = 0, s.ExerciseMode = 1; }, false},
-    {&P::multiplication, "Btn_m2", {21, 296, 313, 49}, "m2", "Form_mnozenie1", [](SharedState& s) { s.PictureTableFactor = 0; },
-     false},
-    {&P::multiplication, "Btn_m3", {21, 376, 313, 49}, "m3", "Form_mnozenie_dzielenie", Mode<3>, false},
-    {&P::multiplication, "Btn_m4", {21, 432, 313, 49}, "m4", "Form_brakujacy_znak2", nullptr, false},
-    {&P::multiplication, "Btn_m5", {21, 488, 313, 49}, "m5", "Form_wybierz_dzialanie1", Mode<3>, false},
-    {&P::division, "SpeedButton15", {48, 256, 257, 49}, nullptr, "Form_mnozenie_dzielenie",
-     [](SharedState& s) { s.TableDivisor = 0, s.ExerciseMode = 2; }, false},
-    {&P::division, "Btn_dz1", {48, 320, 257, 49}, "dz1", "Form_brakujacy_znak2", nullptr, false},
-    {&P::division, "Btn_dz2", {48, 376, 257, 49}, "dz2", "Form_mnozenie_dzielenie", Mode<3>, false},
-    {&P::division, "Btn_dz3", {48, 432, 257, 49}, "dz3", "Form_wybierz_dzialanie1", Mode<4>, false},
+    {&P::counting, "Btn_l1", Wide(12, 16), "l1", "Form_labirynt", {}, false},
+    {&P::counting, "Btn_l2", Wide(12, 72), "l2", "Form_zaznacz_rysunek1", {}, false},
+    {&P::counting, "Btn_l3", Wide(12, 128), "l3", "Form_ktory_obrazek", {}, false},
+    {&P::counting, "Btn_l4", Wide(12, 184), "l4", "Form_wyszukaj_kropki", {}, false},
+    {&P::counting, "Btn_l5", Wide(12, 240), "l5", "Form_waz", {}, false},
+    {&P::counting, "Btn_l6", Wide(12, 296), "l6", "Form_wiecej_mniej", {}, false},
+    {&P::counting, "Btn_l7", Wide(12, 352), "l7", "Form_wiecej_mniej2", {}, false},
+    {&P::counting, "Btn_l8", Wide(12, 408), "l8", "Form_liczenie_1_10", {}, false},
+    {&P::counting, "Btn_l9", Wide(16, 480), "l9", nullptr, {}, true},
+    {&P::addition, "Btn_d1", Wide(9, 32), "d1", "Form_dodawanie_odejmowanie1", kAdd, false},
+    {&P::addition, "Btn_d2", Wide(9, 96), "d2", "Form_dodawanie_odejmowanie2", kAdd, false},
+    {&P::addition, "Btn_d3", Wide(9, 160), "d3", "Form_brakujacy_znak1", {}, false},
+    {&P::addition, "Btn_d4", Wide(9, 224), "d4", "Form_wybierz_dzialanie1", kAdd, false},
+    {&P::addition, "Btn_d5", Wide(9, 288), "d5", "Form_dodawanie_odejmowanie2", kMixedAddSubtract, false},
+    {&P::addition, "Btn_d6", Wide(9, 352), "d6", "Form_dodawanie_odejmowanie1", kMixedAddSubtract, false},
+    {&P::subtraction, "Btn_o1", Wide(7, 32), "o1", "Form_dodawanie_odejmowanie1", kSubtract, false},
+    {&P::subtraction, "Btn_o2", Wide(7, 96), "o2", "Form_dodawanie_odejmowanie2", kSubtract, false},
+    {&P::subtraction, "Btn_o3", Wide(7, 160), "o3", "Form_wybierz_dzialanie1", kSubtract, false},
+    {&P::subtraction, "Btn_o4", Wide(7, 224), "o4", "Form_brakujacy_znak1", {}, false},
+    {&P::subtraction, "Btn_o5", Wide(7, 288), "o5", "Form_dodawanie_odejmowanie1", kMixedAddSubtract, false},
+    {&P::subtraction, "Btn_o6", Wide(7, 352), "o6", "Form_dodawanie_odejmowanie2", kMixedAddSubtract, false},
+    {&P::multiplication, "Btn_m1", {21, 120, 313, 49}, "m1", "Form_mnozenie_dzielenie", kMultiply, false},
+    {&P::multiplication, "Btn_m2", {21, 296, 313, 49}, "m2", "Form_mnozenie1", kMultiply, false},
+    {&P::multiplication, "Btn_m3", {21, 376, 313, 49}, "m3", "Form_mnozenie_dzielenie", kMixedTables, false},
+    {&P::multiplication, "Btn_m4", {21, 432, 313, 49}, "m4", "Form_brakujacy_znak2", {}, false},
+    {&P::multiplication, "Btn_m5", {21, 488, 313, 49}, "m5", "Form_wybierz_dzialanie1", kMultiply, false},
+    {&P::division, "SpeedButton15", {48, 256, 257, 49}, nullptr, "Form_mnozenie_dzielenie", kDivide, false},
+    {&P::division, "Btn_dz1", {48, 320, 257, 49}, "dz1", "Form_brakujacy_znak2", {}, false},
+    {&P::division, "Btn_dz2", {48, 376, 257, 49}, "dz2", "Form_mnozenie_dzielenie", kMixedTables, false},
+    {&P::division, "Btn_dz3", {48, 432, 257, 49}, "dz3", "Form_wybierz_dzialanie1", kDivide, false},
 };
 
 // The numbered buttons of the tables: factor or divisor n fixed for the exercise.
@@ -131,7 +127,7 @@ const RangeRow kRanges[] = {
     {&P::counting, "Suwak_wiecej_mniej2", "Label_wiecej_mniej2", 352, {&S::CompareNumbersLeftMax}, 1, 100, 1,
      &S::CompareNumbersRightMax, nullptr, false},
     {&P::counting, "Suwak_zakres_liczenie", "Label_zakres_liczenie", 408, {&S::CountingRange}, 1, 40, 1, nullptr, nullptr, false},
-    {&P::counting, "Suwak_zgadula", "Label_zgadula", 480, {nullptr, &S::GuessRange}, 1, 100, 1, nullptr, nullptr, true},
+    {&P::counting, "Suwak_zgadula", "Label_zgadula", 480, {nullptr, &S::GuessRange}, 1, 100, 1, nullptr, {}, true},
     {&P::addition, "Suwak_dod_kropek", "Label_dod_kropek", 32, {&S::DotAdditionRange}, 1, 10, 1, nullptr, &Z::DotAddition, false},
     {&P::addition, "Suwak_dodawanie", "Label_dodawanie", 96, {&S::AdditionRange}, 2, 100, 1, nullptr, nullptr, false},
     {&P::addition, "Suwak_br_znk2", "Label_br_znk2", 160, {nullptr, &S::MissingSignRange}, 2, 100, 1, nullptr, nullptr, false},
@@ -153,7 +149,7 @@ const struct {
 
 }  // namespace
 
-ExerciseLauncher::ExerciseLauncher(const CategoryPanels& panels, std::function<void(const std::string&)> showModal)
+ExerciseLauncher::ExerciseLauncher(const CategoryPanels& panels, std::function<void(const std::string&, const Launch&)> showModal)
     : showModal_(std::move(showModal)) {
     BuildLaunchers(panels);
     BuildZeroBoxes(panels);
@@ -162,7 +158,7 @@ ExerciseLauncher::ExerciseLauncher(const CategoryPanels& panels, std::function<v
 
 void ExerciseLauncher::BuildLaunchers(const CategoryPanels& p) {
     auto add = [this](Panel* panel, const std::string& name, Rect r, const char* textKey, const std::string& fixed,
-                      Color fontColour, std::function<void()> sets, const char* form) {
+                      Color fontColour, Launch launch, const char* form) {
         SpeedButton* b = panel->Add<SpeedButton>(name, r);
         Font f = kLauncherFont;
         f.color = fontColour;
@@ -170,30 +166,27 @@ void ExerciseLauncher::BuildLaunchers(const CategoryPanels& p) {
         b->SetCaption(fixed);
         if (textKey) captioned_.push_back({b, textKey});
         std::string formName = form ? form : "";
-        b->OnClick = [this, sets, formName] {
+        b->OnClick = [this, launch, formName] {
             if (formName.empty()) return;
-            if (sets) sets();
             PlayRandomMusic();
-            showModal_(formName);
+            showModal_(formName, launch);
         };
         return b;
     };
     for (const LaunchRow& row : kLaunchers) {
-        Sets sets = row.sets;
         SpeedButton* b = add(p.*row.panel, row.button, row.bounds, row.textKey, row.textKey ? "" : "? : ?",
-                             row.panel == &P::division ? colors::Black : colors::White,
-                             sets ? std::function<void()>([sets] { sets(State()); }) : nullptr, row.form);
+                             row.panel == &P::division ? colors::Black : colors::White, row.launch, row.form);
         b->SetVisible(!row.hidden);
     }
     for (int n = 1; n <= 10; ++n) {
         int x = kTableColumns[(n - 1) % 5];
         add(p.multiplication, n == 1 ? "Btn_mn_1" : "Btn_mn" + std::to_string(n), {x, n <= 5 ? 16 : 64, 57, 49}, nullptr,
-            std::to_string(n) + " \u00B7 ?", colors::White, [n] { State().TableFactor = n, State().ExerciseMode = 1; },
+            std::to_string(n) + " \u00B7 ?", colors::White, Launch{O::Multiplication, false, n},
             "Form_mnozenie_dzielenie");
         add(p.multiplication, kPictureTableButtons[n - 1], {x, n <= 5 ? 192 : 240, 57, 49}, nullptr,
-            std::to_string(n) + "  \u00B7 ?", colors::Yellow, [n] { State().PictureTableFactor = n; }, "Form_mnozenie1");
+            std::to_string(n) + "  \u00B7 ?", colors::Yellow, Launch{O::Multiplication, false, n}, "Form_mnozenie1");
         add(p.division, kDivisorButtons[n - 1], {n <= 5 ? 48 : 184, 16 + 48 * ((n - 1) % 5), 121, 41}, nullptr,
-            "? : " + std::to_string(n), colors::Black, [n] { State().TableDivisor = n, State().ExerciseMode = 2; },
+            "? : " + std::to_string(n), colors::Black, Launch{O::Division, false, n},
             "Form_mnozenie_dzielenie");
     }
 }

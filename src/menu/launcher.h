@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "services/launch.h"
 #include "services/shared_state.h"
 #include "toolkit/controls.h"
 
@@ -20,8 +21,8 @@ struct CategoryPanels {
 // boxes change the shared state's ranges and zero switches, which the exercises read.
 class ExerciseLauncher {
 public:
-    // showModal opens a screen by its form name and comes back when it closes.
-    ExerciseLauncher(const CategoryPanels& panels, std::function<void(const std::string&)> showModal);
+    // showModal opens an exercise by its form name with its launch and comes back when it closes.
+    ExerciseLauncher(const CategoryPanels& panels, std::function<void(const std::string&, const Launch&)> showModal);
 
     // Every zero box by its field, and the box of a field.
     CheckBox* Box(bool ZeroSwitches::*field) const;
@@ -37,7 +38,7 @@ private:
     void BuildZeroBoxes(const CategoryPanels& p);
     void BuildRanges(const CategoryPanels& p);
 
-    std::function<void(const std::string&)> showModal_;
+    std::function<void(const std::string&, const Launch&)> showModal_;
     struct CaptionedButton {
         SpeedButton* button;
         std::string key;

@@ -179,7 +179,10 @@ void TForm_menu_glowne::BuildCategoryPanels() {
 
     Launcher = std::make_unique<ExerciseLauncher>(
         CategoryPanels{Panel_liczenie, Panel_dodawanie, Panel_odejmowanie, Panel_mnozenie, Panel_dzielenie},
-        [this](const std::string& formName) { ShowModalFrom(formName); });
+        [this](const std::string& formName, const Launch& launch) {
+            Screens().LaunchExercise(formName, launch);
+            RestartMenuMusic();
+        });
 }
 
 void TForm_menu_glowne::ApplyCaptions() {

@@ -12,9 +12,6 @@
 namespace numi {
 namespace {
 
-constexpr uint32_t kWrongRed = 2168011;
-constexpr uint32_t kWrongSnake = 5592562;
-
 // A remark of the list, never the last one while there is another to choose.
 uint8_t ChooseRemark(size_t listSize, uint8_t last) {
     SharedState& s = State();
@@ -55,8 +52,6 @@ void DrawCreature(Form& form, const Picture& creature, int fromX) {
 }
 
 }  // namespace
-
-Color WrongRemarkColour(uint8_t gameId) { return Color::FromNumber(gameId == kGameSnake ? kWrongSnake : kWrongRed); }
 
 uint32_t MixedSeed(int64_t unixSeconds, int64_t nowMs, uint32_t call) {
     // splitmix64's finaliser: every input bit reaches every output bit, so neighbouring seconds

@@ -9,30 +9,9 @@ namespace numi {
 class Form;
 class Label;
 
-// How an exercise names itself to GiveFeedback.
-enum GameId : uint8_t {
-    kGameCountPictures = 3,
-    kGameFindDots = 6,
-    kGameMissingPlusMinus = 7,
-    kGameSnake = 8,
-    kGameFindOperation = 9,
-    kGameComparePictures = 10,
-    kGameAddSubtractDots = 11,
-    kGameMultiplicationDrill = 12,
-    kGameMultiplyDivide = 13,
-    kGameMarkPictures = 14,
-    kGameWhichPicture = 15,
-    kGameAddSubtractNumbers = 16,
-    kGameCompareNumbers = 17,
-    kGameMissingTimesDivided = 19,
-};
-
 constexpr int kCreatureY = 547;
 constexpr int kCreatureStart = -87;
 constexpr Color kRemarkRight = colors::Lime;
-
-// The colour of a game's wrong remarks.
-Color WrongRemarkColour(uint8_t gameId);
 
 // The generator's state becomes a well-mixed value of the time and of how many seeds came before.
 void SeedRandom();

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "services/launch.h"
+
 namespace numi {
 
 class Form;
@@ -16,6 +18,9 @@ public:
     virtual ~ScreenHost() = default;
     // A screen by its form name ("Form_pomoc", "Form_labirynt"), or none.
     virtual Form* Screen(const std::string& formName) = 0;
+    // Opens an exercise modally with what its launcher asks and comes back when it closes; a name
+    // that is no exercise is an error.
+    virtual void LaunchExercise(const std::string& formName, const Launch& launch) = 0;
     // The summary comes above the menu, not modally, after the last answer of a run.
     virtual void ShowSummary() = 0;
     virtual void SetSummaryBackground(const Picture& picture) = 0;

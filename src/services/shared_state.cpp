@@ -14,6 +14,7 @@ namespace {
 class NoScreens : public ScreenHost {
 public:
     Form* Screen(const std::string&) override { return nullptr; }
+    void LaunchExercise(const std::string&, const Launch&) override {}
     void ShowSummary() override {}
     void SetSummaryBackground(const Picture&) override {}
     void ShowSoundDialog() override {}

@@ -52,12 +52,8 @@ struct SharedState {
     uint8_t QuestionCount = 20;
     uint8_t QuestionsLeft = 0;
     int32_t MistakeCount = 0;
-    uint8_t ExerciseMode = 0;
     int32_t CreatureX = 0;
     std::string CreatureFile;
-    int32_t TableFactor = 0;
-    int32_t PictureTableFactor = 0;
-    int32_t TableDivisor = 0;
 
     ZeroSwitches Zero;
 

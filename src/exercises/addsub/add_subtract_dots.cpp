@@ -31,7 +31,7 @@ Picture DotCard(int dots) { return Picture::Load(State().DataPath("kwadrat" + st
 }  // namespace
 
 TForm_dodawanie_odejmowanie1::TForm_dodawanie_odejmowanie1()
-    : ExerciseForm("Form_dodawanie_odejmowanie1", {kGameAddSubtractDots}) {
+    : ExerciseForm("Form_dodawanie_odejmowanie1") {
     SetColor(colors::Black);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
     Image_tlo->LoadPicture(State().DataPath("tlo2a.numi"));
@@ -77,8 +77,8 @@ void TForm_dodawanie_odejmowanie1::FormShow() {
 void TForm_dodawanie_odejmowanie1::NewQuestion() {
     SharedState& s = State();
     SeedRandom();
-    bool subtraction = s.ExerciseMode == 2;
-    if (s.ExerciseMode == 3) {
+    bool subtraction = Launched().operation == Operation::Subtraction;
+    if (Launched().mixed) {
         subtraction = DrawSubtraction(s.Rng);
         SeedRandom();  // the drawing reseeds before its own draws, in a mixed run too
     }

@@ -19,7 +19,7 @@ Point AddSubSlotPlace(int k) {
 }
 
 TForm_dodawanie_odejmowanie2::TForm_dodawanie_odejmowanie2()
-    : TypedAnswerForm("Form_dodawanie_odejmowanie2", {kGameAddSubtractNumbers},
+    : TypedAnswerForm("Form_dodawanie_odejmowanie2",
                       {{72, 137, 202, 266, 331, 396, 461, 525, 590, 655}, 484, {721, 493, 41, 41}}) {
     SetColor(colors::Black);
     Label_komentarz->SetBounds({56, 48, 697, 20});
@@ -37,7 +37,6 @@ TForm_dodawanie_odejmowanie2::TForm_dodawanie_odejmowanie2()
 
 void TForm_dodawanie_odejmowanie2::FormShow() {
     StartRun("p5", State().QuestionCount, true);
-    if (State().ExerciseMode != 3) MixedMode = false;
     NewQuestion();
 }
 
@@ -47,16 +46,9 @@ void TForm_dodawanie_odejmowanie2::NewQuestion() {
     Label_odpowiedz->SetCaption("?");
     Hint->Clear();
     SeedRandom();
-    bool subtraction;
-    if (s.ExerciseMode == 3 || MixedMode) {
-        subtraction = DrawSubtraction(s.Rng);
-        MixedMode = true;
-    } else {
-        subtraction = s.ExerciseMode == 2;
-    }
+    bool subtraction = Launched().mixed ? DrawSubtraction(s.Rng) : Launched().operation == Operation::Subtraction;
     question_ = subtraction ? DrawAddSubQuestion(s.Rng, true, s.SubtractionRange, s.Zero.Subtraction)
                             : DrawAddSubQuestion(s.Rng, false, s.AdditionRange, s.Zero.Addition);
-    s.ExerciseMode = subtraction ? 2 : 1;
     Label_wyrazenie->SetCaption(AddSubText(question_) + " ");
     entry_.Reset(question_.answer);
 }

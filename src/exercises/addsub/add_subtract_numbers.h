@@ -20,7 +20,6 @@ public:
 
     const AddSubQuestion& Question() const { return question_; }
     int WrongTries = 0;
-    bool MixedMode = false;
 
 protected:
     void ShowTyped(const std::string& text) override { Label_odpowiedz->SetCaption(text); }

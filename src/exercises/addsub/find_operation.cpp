@@ -26,7 +26,7 @@ TileGridLayout ExpressionTiles() {
 }  // namespace
 
 TForm_wybierz_dzialanie1::TForm_wybierz_dzialanie1()
-    : ExerciseForm("Form_wybierz_dzialanie1", {kGameFindOperation, false}) {
+    : ExerciseForm("Form_wybierz_dzialanie1") {
     SetColor(colors::Gray);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
     Image_tlo->LoadPicture(State().DataPath("tlo2.numi"));
@@ -52,7 +52,8 @@ void TForm_wybierz_dzialanie1::FormShow() {
 void TForm_wybierz_dzialanie1::NewQuestion() {
     SharedState& s = State();
     MatchesLeft = 0;
-    auto kind = static_cast<ExpressionKind>(s.ExerciseMode);
+    // Sums, differences, products or quotients, in the order of the operations.
+    auto kind = static_cast<ExpressionKind>(static_cast<int>(Launched().operation) + 1);
     bool differences = kind == ExpressionKind::Differences;
     if (kind < ExpressionKind::Sums || kind > ExpressionKind::Quotients) kind = ExpressionKind::Sums;
     // The expressions go on with the generator as it stands; only the number to find is drawn

@@ -22,7 +22,7 @@ std::vector<SignButton> PlusMinusButtons() {
             {"Btn_minus", {376, 463, 83, 62}, "znak_minus_duzy.numi", {SDLK_KP_MINUS, SDLK_MINUS}}};
 }
 
-TForm_brakujacy_znak1::TForm_brakujacy_znak1() : ExerciseForm("Form_brakujacy_znak1", {kGameMissingPlusMinus, false}) {
+TForm_brakujacy_znak1::TForm_brakujacy_znak1() : ExerciseForm("Form_brakujacy_znak1") {
     SetColor(kGreen);
     Label_komentarz->SetBounds({48, 24, 729, 25});
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});

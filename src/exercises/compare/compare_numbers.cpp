@@ -19,7 +19,7 @@ const PictureFieldLayout kRowsOfTen{{8, 8}, 32, [](int k) {
 
 }  // namespace
 
-TForm_wiecej_mniej2::TForm_wiecej_mniej2() : ExerciseForm("Form_wiecej_mniej2", {kGameCompareNumbers, true}) {
+TForm_wiecej_mniej2::TForm_wiecej_mniej2() : ExerciseForm("Form_wiecej_mniej2") {
     SetColor(colors::Navy);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
     Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));

@@ -36,7 +36,7 @@ CompareSign CompareSignOfButton(int button) {
     return kSigns[button - 1];
 }
 
-TForm_wiecej_mniej::TForm_wiecej_mniej() : ExerciseForm("Form_wiecej_mniej", {kGameComparePictures, true}) {
+TForm_wiecej_mniej::TForm_wiecej_mniej() : ExerciseForm("Form_wiecej_mniej") {
     SetColor(colors::Black);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
     Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));

@@ -25,7 +25,7 @@ Point CountingSlotPlace(int k) {
 }
 
 TForm_liczenie_1_10::TForm_liczenie_1_10()
-    : TypedAnswerForm("Form_liczenie_1_10", {kGameCountPictures},
+    : TypedAnswerForm("Form_liczenie_1_10",
                       {{82, 146, 209, 273, 337, 400, 464, 528, 591, 655}, 453, {684, 408, 38, 39}}) {
     SharedState& s = State();
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});

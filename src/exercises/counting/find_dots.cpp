@@ -20,7 +20,7 @@ CardGridLayout DotCards() {
 
 }  // namespace
 
-TForm_wyszukaj_kropki::TForm_wyszukaj_kropki() : ExerciseForm("Form_wyszukaj_kropki", {kGameFindDots}) {
+TForm_wyszukaj_kropki::TForm_wyszukaj_kropki() : ExerciseForm("Form_wyszukaj_kropki") {
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
     Image_tlo->LoadPicture(State().DataPath("tlo1.numi"));
     ChildToBack(Image_tlo);

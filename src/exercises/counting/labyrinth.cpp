@@ -23,7 +23,7 @@ Point GridPlace(int k) {
 
 }  // namespace
 
-TForm_labirynt::TForm_labirynt() : ExerciseForm("Form_labirynt", {0, true, 1}) {
+TForm_labirynt::TForm_labirynt() : ExerciseForm("Form_labirynt") {
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
     Image_tlo->SetStretch(true);
     ChildToBack(Image_tlo);

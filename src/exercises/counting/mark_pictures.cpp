@@ -17,7 +17,7 @@ Color RowColour(int row) { return row % 2 == 1 ? Color{231, 121, 25} : Color{20,
 }  // namespace
 
 TForm_zaznacz_rysunek1::TForm_zaznacz_rysunek1()
-    : ExerciseForm("Form_zaznacz_rysunek1", {kGameMarkPictures, true, 5}) {
+    : ExerciseForm("Form_zaznacz_rysunek1") {
     Rows = std::make_unique<PictureRows>(this, 128);
     Rows->SetOnClick([this](int row, int column) { Image_Click(row, column); });
     for (int r = 1; r <= PictureRows::kRows; ++r) {

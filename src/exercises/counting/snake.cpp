@@ -36,7 +36,7 @@ const struct {
 Point TForm_waz::LinkPlace(int k) { return kLinks[k - 1].picture; }
 Point TForm_waz::NumberPlace(int k) { return kLinks[k - 1].number; }
 
-TForm_waz::TForm_waz() : ExerciseForm("Form_waz", {kGameSnake, true, 5}) {
+TForm_waz::TForm_waz() : ExerciseForm("Form_waz") {
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
     Image_tlo->LoadPicture(State().DataPath("tlo1a.numi"));
     ChildToBack(Image_tlo);

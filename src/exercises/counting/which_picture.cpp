@@ -26,7 +26,7 @@ NumberPadLayout NumberButtons() {
 
 }  // namespace
 
-TForm_ktory_obrazek::TForm_ktory_obrazek() : ExerciseForm("Form_ktory_obrazek", {kGameWhichPicture, true, 5}) {
+TForm_ktory_obrazek::TForm_ktory_obrazek() : ExerciseForm("Form_ktory_obrazek") {
     Rows = std::make_unique<PictureRows>(this, 88);
     Numbers = std::make_unique<NumberPad>(this, NumberButtons(), [this](int n) { Btn_Click(n); });
     Label_polecenie = Add<Label>("Label_polecenie", Rect{52, 13, 749, 19});

@@ -19,7 +19,7 @@ std::vector<SignButton> TimesDividedButtons() {
             {"Btn_dzielenie", {406, 336, 83, 62}, "znak_dzielenie_duzy.numi", {SDLK_KP_DIVIDE, SDLK_SLASH, SDLK_SEMICOLON}}};
 }
 
-TForm_brakujacy_znak2::TForm_brakujacy_znak2() : ExerciseForm("Form_brakujacy_znak2", {kGameMissingTimesDivided, false}) {
+TForm_brakujacy_znak2::TForm_brakujacy_znak2() : ExerciseForm("Form_brakujacy_znak2") {
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
     Image_tlo->LoadPicture(State().DataPath("tlo3.numi"));
     ChildToBack(Image_tlo);

@@ -25,7 +25,7 @@ const PictureBoxesLayout kDrillBoxes{
 };
 
 TForm_mnozenie1::TForm_mnozenie1()
-    : TypedAnswerForm("Form_mnozenie1", {kGameMultiplicationDrill, false},
+    : TypedAnswerForm("Form_mnozenie1",
                       {{51, 116, 181, 246, 311, 375, 440, 505, 570, 635}, 488, {702, 496, 42, 41}}) {
     SetColor(colors::Navy);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
@@ -56,7 +56,7 @@ void TForm_mnozenie1::NewQuestion() {
     Label_wyswietlacz->SetCaption("?");
     Label_dzialanie->SetCaption("");
     WrongTries = 0;
-    question_ = DrawDrillQuestion(s.Rng, s.PictureTableFactor);
+    question_ = DrawDrillQuestion(s.Rng, Launched().factor);
     entry_.Reset(question_.product);
     Boxes->Show(question_.groups, question_.groupSize,
                 Picture::Load(s.DataPath(std::to_string(question_.picture) + ".numi")));

@@ -25,7 +25,7 @@ const PictureBoxesLayout kHintBoxes{
 }  // namespace
 
 TForm_mnozenie_dzielenie::TForm_mnozenie_dzielenie()
-    : TypedAnswerForm("Form_mnozenie_dzielenie", {kGameMultiplyDivide, false},
+    : TypedAnswerForm("Form_mnozenie_dzielenie",
                       {{69, 133, 197, 261, 325, 388, 452, 516, 580, 644}, 488, {709, 496, 43, 41}}) {
     SetColor(kField);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
@@ -59,7 +59,7 @@ void TForm_mnozenie_dzielenie::NewQuestion() {
     // One seeding for the whole task: seeding again between the choice of the operation and the
     // numbers would draw them from the same value and tie the factor to the operation.
     SeedRandom();
-    task_ = DrawTableTask(s.Rng, TableModeOf(s.ExerciseMode), s.TableFactor, s.TableDivisor);
+    task_ = DrawTableTask(s.Rng, TableModeOf(Launched()), Launched().factor, Launched().factor);
     Label_liczba->SetCaption(TableTaskText(task_));
     Boxes->Clear();
     Label_wyswietlacz->SetCaption("?");

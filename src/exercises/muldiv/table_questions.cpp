@@ -10,9 +10,10 @@ bool OneToTen(int n) { return n >= 1 && n <= 10; }
 
 }  // namespace
 
-TableMode TableModeOf(int exerciseMode) {
-    if (exerciseMode == 1) return TableMode::Multiplication;
-    if (exerciseMode == 2) return TableMode::Division;
+TableMode TableModeOf(const Launch& launch) {
+    if (launch.mixed) return TableMode::Mixed;
+    if (launch.operation == Operation::Multiplication) return TableMode::Multiplication;
+    if (launch.operation == Operation::Division) return TableMode::Division;
     return TableMode::Mixed;
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/random.h"
+#include "services/launch.h"
 
 namespace numi {
 
@@ -9,8 +10,8 @@ namespace numi {
 
 enum class TableMode { Multiplication = 1, Division = 2, Mixed = 3 };
 
-// The launcher's mode; any other value (a screen opened without the launcher) mixes both kinds.
-TableMode TableModeOf(int exerciseMode);
+// What the launcher asked; a screen opened without one (or for another operation) mixes both kinds.
+TableMode TableModeOf(const Launch& launch);
 
 struct TableTask {
     bool division = false;

@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/form_registry.h"
+#include "exercises/exercise_form.h"
+
+namespace numi {
+
+// Every exercise of the program, one row each: its form's name (as launchers and the help name
+// it), its place in the registry, how it takes part in the run, and how it is made. Adding an
+// exercise is its own folder under src/exercises and one row here.
+struct ExerciseRow {
+    const char* formName;
+    ExerciseForm* FormRegistry::*slot;
+    ExerciseIdentity identity;
+    std::function<std::unique_ptr<ExerciseForm>()> make;
+};
+
+const std::vector<ExerciseRow>& ExerciseTable();
+
+// The row of a form name, or none.
+const ExerciseRow* FindExercise(const std::string& formName);
+
+}  // namespace numi
