@@ -26,6 +26,7 @@ ExerciseForm::ExerciseForm(std::string name, ExerciseIdentity identity) : Form(s
 }
 
 void ExerciseForm::FormKeyDown(SDL_Keycode key) {
+    if (answerKeys_ && answerKeys_(key)) return;
     if (key == SDLK_ESCAPE) Btn_wyjscieClick();
     if (key == SDLK_F12) {
         // The answer waits behind the volumes and goes on where it was when they close.
@@ -33,6 +34,11 @@ void ExerciseForm::FormKeyDown(SDL_Keycode key) {
         Screens().ShowSoundDialog();
         steps_.Resume();
     }
+}
+
+Picture ExerciseForm::RandomPicture() const {
+    SharedState& s = State();
+    return Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
 }
 
 bool ExerciseForm::TakeAnswer(int answerId) {

@@ -102,12 +102,17 @@ protected:
     void ThenNextOrFinish(std::function<void()> next, int finishPauseMs, int nextAfterMs = 0);
     // After the last right answer: a pause, then this form goes and the summary comes.
     void ThenFinishRun(int pauseMs);
+    // The keys that answer on this screen (digits, signs, cards), seen before Escape and F12.
+    void SetAnswerKeys(std::function<bool(SDL_Keycode)> keys) { answerKeys_ = std::move(keys); }
+    // One of the hundred pictures, drawn with the run's generator.
+    Picture RandomPicture() const;
     // Makes the waiting step run now (a child who hurries a hint).
     void HurrySteps() { steps_.Hurry(); }
 
 private:
     ExerciseIdentity identity_;
     Launch launch_;
+    std::function<bool(SDL_Keycode)> answerKeys_;
     Flow steps_;
     int lastAnswerId_ = kAnyPress;
     int64_t lastAnswerAtMs_ = 0;

@@ -67,6 +67,7 @@ TForm_dodawanie_odejmowanie1::TForm_dodawanie_odejmowanie1()
     for (int k = 0; k <= kLargestDotCard; ++k)
         (*Numbers)[k]->SetPicture(Picture::Load(State().ResourcePath("nr" + std::to_string(k) + ".numi")));
     Answers = std::make_unique<NumberPad>(this, AnswerButtons(), [this](int n) { Btn_Click(n); });
+    SetAnswerKeys([this](SDL_Keycode key) { return Answers->HandleKey(key); });
 }
 
 void TForm_dodawanie_odejmowanie1::FormShow() {
@@ -102,8 +103,7 @@ void TForm_dodawanie_odejmowanie1::Btn_Click(int number) {
 
 // k copies of one picture counted 1..k underneath; for nothing, only the 0.
 void TForm_dodawanie_odejmowanie1::ShowReward() {
-    SharedState& s = State();
-    Picture picture = Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
+    Picture picture = RandomPicture();
     for (int k = 1; k <= question_.answer; ++k) {
         Rewards->Show(k, picture);
         Numbers->Show(k);
@@ -129,11 +129,6 @@ void TForm_dodawanie_odejmowanie1::CheckAnswer(int typed) {
     ++HintStage;
     if (HintStage == 2) Answers->ShowOnly(question_.answer);
     Image_kwadrat3->SetPicture(DotCard(question_.answer));
-}
-
-void TForm_dodawanie_odejmowanie1::FormKeyDown(SDL_Keycode key) {
-    if (Answers->HandleKey(key)) return;
-    ExerciseForm::FormKeyDown(key);
 }
 
 }  // namespace numi

@@ -25,7 +25,6 @@ public:
     std::unique_ptr<NumberPad> Answers;     // Btn_0 .. Btn_10
 
     void FormShow() override;
-    void FormKeyDown(SDL_Keycode key) override;
 
     const DotQuestion& Question() const { return question_; }
     int WrongTries = 0;

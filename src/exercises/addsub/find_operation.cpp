@@ -42,6 +42,7 @@ TForm_wybierz_dzialanie1::TForm_wybierz_dzialanie1()
     Label2->SetTransparent(true);
     Label2->SetCaption("?");
     Tiles = std::make_unique<TileGrid>(this, ExpressionTiles(), [this](int tile) { Btn_dzialanieClick(tile); });
+    SetAnswerKeys([this](SDL_Keycode key) { return Tiles->HandleKey(key); });
 }
 
 void TForm_wybierz_dzialanie1::FormShow() {
@@ -84,11 +85,6 @@ void TForm_wybierz_dzialanie1::Btn_dzialanieClick(int tile) {
     TaskDone();
     ThenWalkCreature();
     ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs, kBeforeNextMs);
-}
-
-void TForm_wybierz_dzialanie1::FormKeyDown(SDL_Keycode key) {
-    if (Tiles->HandleKey(key)) return;
-    ExerciseForm::FormKeyDown(key);
 }
 
 }  // namespace numi

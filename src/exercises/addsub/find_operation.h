@@ -18,7 +18,6 @@ public:
     std::unique_ptr<TileGrid> Tiles;  // Panel1 .. Panel9 with Btn_dzialanie1 .. Btn_dzialanie9
 
     void FormShow() override;
-    void FormKeyDown(SDL_Keycode key) override;
 
     const std::array<Expression, 9>& Expressions() const { return expressions_; }
     int TargetNumber = 0;

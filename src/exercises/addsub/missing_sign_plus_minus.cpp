@@ -39,6 +39,7 @@ TForm_brakujacy_znak1::TForm_brakujacy_znak1() : ExerciseForm("Form_brakujacy_zn
         {&Label_liczba_wynik, "Label_liczba_wynik", {512, 56, 100, 60}, number, Align::Left},
     });
     Signs = std::make_unique<SignChoice>(this, PlusMinusButtons(), [this](int sign) { ChooseSign(sign); });
+    SetAnswerKeys([this](SDL_Keycode key) { return Signs->HandleKey(key); });
     Hint = std::make_unique<PictureHint>(this, SlotPlace);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
     Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));
@@ -84,11 +85,6 @@ void TForm_brakujacy_znak1::CheckAnswer(Sign chosen) {
     int b = equation_.right, a = equation_.sign == kPlus ? equation_.left : equation_.result;
     if (equation_.sign == kPlus) Hint->ShowAddition(State().Rng, a, b);
     else Hint->ShowSubtraction(State().Rng, a, b);
-}
-
-void TForm_brakujacy_znak1::FormKeyDown(SDL_Keycode key) {
-    if (Signs->HandleKey(key)) return;
-    ExerciseForm::FormKeyDown(key);
 }
 
 }  // namespace numi

@@ -23,7 +23,6 @@ public:
     Image* Image_tlo;
 
     void FormShow() override;
-    void FormKeyDown(SDL_Keycode key) override;
 
     const SignEquation& Equation() const { return equation_; }
     int WrongTries = 0;

@@ -45,6 +45,7 @@ TForm_wiecej_mniej2::TForm_wiecej_mniej2() : ExerciseForm("Form_wiecej_mniej2") 
     });
     Signs = std::make_unique<SignChoice>(this, CompareSignButtons(458, {271, 363, 455}),
                                          [this](int button) { ChooseSign(button); });
+    SetAnswerKeys([this](SDL_Keycode key) { return Signs->HandleKey(key); });
 }
 
 void TForm_wiecej_mniej2::FormShow() {
@@ -70,11 +71,10 @@ void TForm_wiecej_mniej2::NewQuestion() {
 }
 
 void TForm_wiecej_mniej2::ShowCountHint() {
-    SharedState& s = State();
     Panel_lewy->SetVisible(true);
     Panel_prawy->SetVisible(true);
-    LeftField->Show(question_.left, Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi")));
-    RightField->Show(question_.right, Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi")));
+    LeftField->Show(question_.left, RandomPicture());
+    RightField->Show(question_.right, RandomPicture());
 }
 
 void TForm_wiecej_mniej2::ChooseSign(int button) {
@@ -96,11 +96,6 @@ void TForm_wiecej_mniej2::CheckAnswer(CompareSign chosen) {
     AnswerWrong(task, answer);
     Label_znak1->SetCaption("?");
     if (WrongTries == 1) ShowCountHint();
-}
-
-void TForm_wiecej_mniej2::FormKeyDown(SDL_Keycode key) {
-    if (Signs->HandleKey(key)) return;
-    ExerciseForm::FormKeyDown(key);
 }
 
 }  // namespace numi

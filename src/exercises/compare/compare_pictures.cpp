@@ -58,6 +58,7 @@ TForm_wiecej_mniej::TForm_wiecej_mniej() : ExerciseForm("Form_wiecej_mniej") {
     });
     Signs = std::make_unique<SignChoice>(this, CompareSignButtons(450, {269, 361, 453}),
                                          [this](int button) { ChooseSign(button); });
+    SetAnswerKeys([this](SDL_Keycode key) { return Signs->HandleKey(key); });
 }
 
 void TForm_wiecej_mniej::FormShow() {
@@ -79,8 +80,8 @@ void TForm_wiecej_mniej::NewQuestion() {
     Label_znak2->SetCaption("");
     question_ = DrawComparison(s.Rng, leftLimit_, rightLimit_, s.Zero.ComparePictures);
     // Each field its own picture, drawn independently: they may be alike.
-    LeftField->Show(question_.left, Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi")));
-    RightField->Show(question_.right, Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi")));
+    LeftField->Show(question_.left, RandomPicture());
+    RightField->Show(question_.right, RandomPicture());
 }
 
 void TForm_wiecej_mniej::ChooseSign(int button) {
@@ -106,11 +107,6 @@ void TForm_wiecej_mniej::CheckAnswer(CompareSign chosen) {
     LogAnswerLine(task, answer, true);
     ThenWalkCreature();
     ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs, kComparisonShownMs);
-}
-
-void TForm_wiecej_mniej::FormKeyDown(SDL_Keycode key) {
-    if (Signs->HandleKey(key)) return;
-    ExerciseForm::FormKeyDown(key);
 }
 
 }  // namespace numi

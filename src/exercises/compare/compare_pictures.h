@@ -27,7 +27,6 @@ public:
     Image* Image_tlo;
 
     void FormShow() override;
-    void FormKeyDown(SDL_Keycode key) override;
     const Comparison& Question() const { return question_; }
 
 private:

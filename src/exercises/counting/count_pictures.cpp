@@ -67,7 +67,7 @@ void TForm_liczenie_1_10::NewTask() {
     Slots->HideAll();
     Frames->HideAll();
     Label_podpowiedz->SetCaption("");
-    Picture picture = Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
+    Picture picture = RandomPicture();
     for (int k = 1; k <= PictureCount; ++k) Slots->Show(k, picture);
 }
 

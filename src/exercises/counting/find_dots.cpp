@@ -25,6 +25,7 @@ TForm_wyszukaj_kropki::TForm_wyszukaj_kropki() : ExerciseForm("Form_wyszukaj_kro
     Image_tlo->LoadPicture(State().DataPath("tlo1.numi"));
     ChildToBack(Image_tlo);
     Cards = std::make_unique<CardGrid>(this, DotCards(), [this](int card) { Image_kwadratClick(card); });
+    SetAnswerKeys([this](SDL_Keycode key) { return Cards->HandleKey(key); });
     Image_tlo->OnMouseMove = [this](int, int) { Cards->HideFrame(); };
     Label_wylosowna_liczba = Add<Label>("Label_wylosowna_liczba", Rect{344, 86, 105, 53});
     Label_wylosowna_liczba->SetFont(Font{"Arial", 47, false, Color{20, 159, 235}});
@@ -64,11 +65,6 @@ void TForm_wyszukaj_kropki::Image_kwadratClick(int card) {
     AnswerRight(sought, clicked);
     ThenWalkCreature();
     ThenNextOrFinish([this] { NewTask(); }, kBeforeSummaryMs);
-}
-
-void TForm_wyszukaj_kropki::FormKeyDown(SDL_Keycode key) {
-    if (Cards->HandleKey(key)) return;
-    ExerciseForm::FormKeyDown(key);
 }
 
 }  // namespace numi

@@ -17,7 +17,6 @@ public:
     Label* Label_wylosowna_liczba;
 
     void FormShow() override;
-    void FormKeyDown(SDL_Keycode key) override;
     const DotCardsTask& Task() const { return task_; }
 
 private:

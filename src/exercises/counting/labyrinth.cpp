@@ -103,7 +103,7 @@ void TForm_labirynt::BtnClick(int station) {
 void TForm_labirynt::ShowCountedPictures(int n) {
     SharedState& s = State();
     SeedRandom();
-    Picture picture = Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
+    Picture picture = RandomPicture();
     for (int k = 1; k <= n && k <= 40; ++k) Grid->Show(k, picture);
 }
 

@@ -80,7 +80,7 @@ void TForm_waz::NewGame() {
     NextTarget = SkipStep;
     Label_cyfra->SetCaption(std::to_string(SkipStep));
     Label_cyfra->SetVisible(true);
-    Picture picture = Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
+    Picture picture = RandomPicture();
     for (int k = 1; k <= 50; ++k) Links->Show(k, picture);
 }
 

@@ -29,6 +29,7 @@ NumberPadLayout NumberButtons() {
 TForm_ktory_obrazek::TForm_ktory_obrazek() : ExerciseForm("Form_ktory_obrazek") {
     Rows = std::make_unique<PictureRows>(this, 88);
     Numbers = std::make_unique<NumberPad>(this, NumberButtons(), [this](int n) { Btn_Click(n); });
+    SetAnswerKeys([this](SDL_Keycode key) { return Numbers->HandleKey(key); });
     Label_polecenie = Add<Label>("Label_polecenie", Rect{52, 13, 749, 19});
     Label_polecenie->SetFont(Font{"Tahoma", 16, false, colors::Silver});
     Label_polecenie->SetAlignment(Align::Center);
@@ -106,11 +107,6 @@ void TForm_ktory_obrazek::CheckAnswer(int typed) {
     Then(kRowsShownMs, [this] { TaskDone(); });
     ThenWalkCreature();
     ThenNextOrFinish([this] { NewTask(); }, kBeforeSummaryMs);
-}
-
-void TForm_ktory_obrazek::FormKeyDown(SDL_Keycode key) {
-    if (Numbers->HandleKey(key)) return;
-    ExerciseForm::FormKeyDown(key);
 }
 
 }  // namespace numi

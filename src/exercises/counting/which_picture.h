@@ -19,7 +19,6 @@ public:
     std::unique_ptr<NumberPad> Numbers;  // Btn_1 .. Btn_10
 
     void FormShow() override;
-    void FormKeyDown(SDL_Keycode key) override;
     std::array<int, 5> MarkedColumn{};
     int QuestionStep = 0;
 

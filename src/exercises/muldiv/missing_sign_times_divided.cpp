@@ -38,6 +38,7 @@ TForm_brakujacy_znak2::TForm_brakujacy_znak2() : ExerciseForm("Form_brakujacy_zn
         {&Label_liczba_wynik, "Label_liczba_wynik", {530, 169, 150, 75}, number, Align::Left},
     });
     Signs = std::make_unique<SignChoice>(this, TimesDividedButtons(), [this](int sign) { ChooseSign(sign); });
+    SetAnswerKeys([this](SDL_Keycode key) { return Signs->HandleKey(key); });
 }
 
 void TForm_brakujacy_znak2::FormShow() {
@@ -79,11 +80,6 @@ void TForm_brakujacy_znak2::CheckAnswer(TimesDivided chosen) {
     }
     AnswerWrong("", "");
     ShowQuestionMark();
-}
-
-void TForm_brakujacy_znak2::FormKeyDown(SDL_Keycode key) {
-    if (Signs->HandleKey(key)) return;
-    ExerciseForm::FormKeyDown(key);
 }
 
 }  // namespace numi

@@ -22,7 +22,6 @@ public:
     std::unique_ptr<SignChoice> Signs;  // Btn_mnozenie, Btn_dzielenie
 
     void FormShow() override;
-    void FormKeyDown(SDL_Keycode key) override;
     const TimesDividedEquation& Equation() const { return equation_; }
 
 private:

@@ -69,8 +69,7 @@ void TForm_mnozenie_dzielenie::NewQuestion() {
 }
 
 void TForm_mnozenie_dzielenie::ShowPictureHint() {
-    SharedState& s = State();
-    Picture picture = Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
+    Picture picture = RandomPicture();
     // A boxes of B pictures, or Q boxes of D pictures for N : D = Q.
     Boxes->Show(task_.first, task_.second, picture);
 }
