@@ -19,7 +19,7 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build "$build" -j2
 
-(cd "$build" && ctest --output-on-failure)
+(cd "$build" && ctest --output-on-failure -j"$(nproc)")
 
 mkdir -p "$build/fuzz-artifacts"
 failed=0

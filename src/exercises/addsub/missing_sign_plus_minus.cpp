@@ -11,7 +11,6 @@ constexpr Color kNumberColour{1, 170, 250};
 constexpr Color kSignColour{250, 206, 8};
 constexpr Color kGreen{0, 128, 0};
 const char* const kMinusSign = "\u2013";
-constexpr int kBeforeSummaryMs = 1000;
 
 Point SlotPlace(int k) { return {176 + 40 * ((k - 1) % 10), 128 + 32 * ((k - 1) / 10)}; }
 
@@ -22,7 +21,7 @@ std::vector<SignButton> PlusMinusButtons() {
             {"Btn_minus", {376, 463, 83, 62}, "znak_minus_duzy.numi", {SDLK_KP_MINUS, SDLK_MINUS}}};
 }
 
-TForm_brakujacy_znak1::TForm_brakujacy_znak1() : ExerciseForm("Form_brakujacy_znak1") {
+TForm_brakujacy_znak1::TForm_brakujacy_znak1() : MissingSignForm("Form_brakujacy_znak1", "p2") {
     SetColor(kGreen);
     Label_komentarz->SetBounds({48, 24, 729, 25});
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
@@ -38,49 +37,22 @@ TForm_brakujacy_znak1::TForm_brakujacy_znak1() : ExerciseForm("Form_brakujacy_zn
         {&Label1, "Label1", {440, 56, 31, 60}, sign, Align::Left, "="},
         {&Label_liczba_wynik, "Label_liczba_wynik", {512, 56, 100, 60}, number, Align::Left},
     });
-    Signs = std::make_unique<SignChoice>(this, PlusMinusButtons(), [this](int sign) { ChooseSign(sign); });
-    SetAnswerKeys([this](SDL_Keycode key) { return Signs->HandleKey(key); });
+    MakeSigns(PlusMinusButtons());
     Hint = std::make_unique<PictureHint>(this, SlotPlace);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
     Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));
 }
 
-void TForm_brakujacy_znak1::FormShow() {
-    StartRun("p2", State().QuestionCount, false);
-    NewQuestion();
+MissingSignForm::Numbers TForm_brakujacy_znak1::DrawEquation() {
+    equation_ = DrawSignEquation(State().Rng, State().MissingSignRange, State().Zero.MissingSign);
+    return {equation_.left, equation_.right, equation_.result};
 }
 
-void TForm_brakujacy_znak1::NewQuestion() {
-    SharedState& s = State();
-    WrongTries = 0;
-    Label_znak->SetCaption("?");
-    Hint->Clear();
-    SeedRandom();
-    equation_ = DrawSignEquation(s.Rng, s.MissingSignRange, s.Zero.MissingSign);
-    Label_liczba1->SetCaption(std::to_string(equation_.left));
-    Label_liczba2->SetCaption(std::to_string(equation_.right));
-    Label_liczba_wynik->SetCaption(std::to_string(equation_.result));
-}
+bool TForm_brakujacy_znak1::Fits(int sign) const { return SignFits(equation_, sign == kPlus ? kPlus : kMinus); }
 
-void TForm_brakujacy_znak1::ChooseSign(int sign) {
-    if (!TakeAnswer(sign)) return;
-    Sign chosen = sign == kPlus ? kPlus : kMinus;
-    Label_znak->SetCaption(chosen == kPlus ? "+" : kMinusSign);
-    Then(kChosenSignShownMs, [this, chosen] { CheckAnswer(chosen); });
-}
+void TForm_brakujacy_znak1::ShowSign(int sign) { Label_znak->SetCaption(sign == kPlus ? "+" : kMinusSign); }
 
-void TForm_brakujacy_znak1::CheckAnswer(Sign chosen) {
-    if (SignFits(equation_, chosen)) {
-        TaskDone();
-        Praise();
-        ThenWalkCreature();
-        ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs);
-        return;
-    }
-    AnswerWrong("", "");
-    ++WrongTries;
-    Label_znak->SetCaption("?");
-    if (WrongTries != 1) return;
+void TForm_brakujacy_znak1::HelpAfterFirstMistake() {
     // The operands a and b of the equation: a + b = result, or (a + b) - b = a.
     int b = equation_.right, a = equation_.sign == kPlus ? equation_.left : equation_.result;
     if (equation_.sign == kPlus) Hint->ShowAddition(State().Rng, a, b);

@@ -10,7 +10,6 @@ namespace {
 constexpr Color kNumberColour{250, 206, 8};
 constexpr Color kSignColour{1, 170, 250};
 constexpr int kNumberFont = 67, kSignFont = 60;
-constexpr int kBeforeSummaryMs = 1000;
 
 }  // namespace
 
@@ -19,7 +18,7 @@ std::vector<SignButton> TimesDividedButtons() {
             {"Btn_dzielenie", {406, 336, 83, 62}, "znak_dzielenie_duzy.numi", {SDLK_KP_DIVIDE, SDLK_SLASH, SDLK_SEMICOLON}}};
 }
 
-TForm_brakujacy_znak2::TForm_brakujacy_znak2() : ExerciseForm("Form_brakujacy_znak2") {
+TForm_brakujacy_znak2::TForm_brakujacy_znak2() : MissingSignForm("Form_brakujacy_znak2", "p3") {
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
     Image_tlo->LoadPicture(State().DataPath("tlo3.numi"));
     ChildToBack(Image_tlo);
@@ -37,13 +36,7 @@ TForm_brakujacy_znak2::TForm_brakujacy_znak2() : ExerciseForm("Form_brakujacy_zn
         {&Label1, "Label1", {463, 170, 45, 75}, Font{"Arial", kNumberFont, false, kSignColour}, Align::Left, "="},
         {&Label_liczba_wynik, "Label_liczba_wynik", {530, 169, 150, 75}, number, Align::Left},
     });
-    Signs = std::make_unique<SignChoice>(this, TimesDividedButtons(), [this](int sign) { ChooseSign(sign); });
-    SetAnswerKeys([this](SDL_Keycode key) { return Signs->HandleKey(key); });
-}
-
-void TForm_brakujacy_znak2::FormShow() {
-    StartRun("p3", State().QuestionCount, false);
-    NewQuestion();
+    MakeSigns(TimesDividedButtons());
 }
 
 void TForm_brakujacy_znak2::ShowQuestionMark() {
@@ -51,35 +44,17 @@ void TForm_brakujacy_znak2::ShowQuestionMark() {
     Label_znak->SetCaption("?");
 }
 
-void TForm_brakujacy_znak2::NewQuestion() {
-    SeedRandom();
-    ShowQuestionMark();
+MissingSignForm::Numbers TForm_brakujacy_znak2::DrawEquation() {
     equation_ = DrawTimesDivided(State().Rng);
-    Label_liczba1->SetCaption(std::to_string(equation_.left));
-    Label_liczba2->SetCaption(std::to_string(equation_.right));
-    Label_liczba_wynik->SetCaption(std::to_string(equation_.result));
+    return {equation_.left, equation_.right, equation_.result};
 }
 
-void TForm_brakujacy_znak2::ChooseSign(int sign) {
-    if (!TakeAnswer(sign)) return;
-    TimesDivided chosen = sign == kTimes ? kTimes : kDivided;
+bool TForm_brakujacy_znak2::Fits(int sign) const { return TimesDividedFits(equation_, sign == kTimes ? kTimes : kDivided); }
+
+void TForm_brakujacy_znak2::ShowSign(int sign) {
     // The operators are drawn in a typewriter face, where the dot and the colon stand out.
     Label_znak->SetFont(Font{"Courier New", kSignFont, false, kSignColour});
-    Label_znak->SetCaption(chosen == kTimes ? "\u00B7" : ":");
-    Then(kChosenSignShownMs, [this, chosen] { CheckAnswer(chosen); });
-}
-
-void TForm_brakujacy_znak2::CheckAnswer(TimesDivided chosen) {
-    if (TimesDividedFits(equation_, chosen)) {
-        TaskDone();
-        Praise();
-        ThenWalkCreature();
-        ThenWalkCreature();
-        ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs);
-        return;
-    }
-    AnswerWrong("", "");
-    ShowQuestionMark();
+    Label_znak->SetCaption(sign == kTimes ? "\u00B7" : ":");
 }
 
 }  // namespace numi

@@ -1,0 +1,57 @@
+#include "exercises/missing_sign_form.h"
+
+#include "services/run_protocol.h"
+#include "services/shared_state.h"
+
+namespace numi {
+namespace {
+
+constexpr int kBeforeSummaryMs = 1000;
+
+}  // namespace
+
+MissingSignForm::MissingSignForm(std::string name, std::string instruction)
+    : ExerciseForm(std::move(name)), instruction_(std::move(instruction)) {}
+
+void MissingSignForm::MakeSigns(std::vector<SignButton> signs) {
+    Signs = std::make_unique<SignChoice>(this, std::move(signs), [this](int sign) { ChooseSign(sign); });
+    SetAnswerKeys([this](SDL_Keycode key) { return Signs->HandleKey(key); });
+}
+
+void MissingSignForm::FormShow() {
+    StartRun(instruction_, State().QuestionCount, false);
+    NewQuestion();
+}
+
+void MissingSignForm::NewQuestion() {
+    WrongTries = 0;
+    ShowQuestionMark();
+    ClearHelp();
+    SeedRandom();
+    Numbers n = DrawEquation();
+    Label_liczba1->SetCaption(std::to_string(n.left));
+    Label_liczba2->SetCaption(std::to_string(n.right));
+    Label_liczba_wynik->SetCaption(std::to_string(n.result));
+}
+
+void MissingSignForm::ChooseSign(int sign) {
+    if (!TakeAnswer(sign)) return;
+    ShowSign(sign);
+    Then(kChosenSignShownMs, [this, sign] { Judge(sign); });
+}
+
+void MissingSignForm::Judge(int sign) {
+    if (Fits(sign)) {
+        TaskDone();
+        Praise();
+        ThenWalkCreature();
+        ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs);
+        return;
+    }
+    AnswerWrong("", "");
+    ++WrongTries;
+    ShowQuestionMark();
+    if (WrongTries == 1) HelpAfterFirstMistake();
+}
+
+}  // namespace numi

@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exercises/exercise_form.h"
+#include "exercises/sign_choice.h"
+
+namespace numi {
+
+// An equation without its sign, A ? B = C: the child picks one of the signs, sees it in its place
+// for a moment, and it is judged; a right sign walks the creature on to the next equation, a wrong
+// one comes back as "?". Each screen gives its signs and their keys, its layout, how it draws an
+// equation and which signs make it true, and the help that comes with a first mistake.
+class MissingSignForm : public ExerciseForm {
+public:
+    MissingSignForm(std::string name, std::string instruction);
+    Label* Label_liczba1;
+    Label* Label_znak;
+    Label* Label_liczba2;
+    Label* Label1;
+    Label* Label_liczba_wynik;
+    std::unique_ptr<SignChoice> Signs;
+    int WrongTries = 0;
+
+    void FormShow() override;
+
+protected:
+    struct Numbers {
+        int left, right, result;
+    };
+    // Called by the screen's constructor once its labels are placed.
+    void MakeSigns(std::vector<SignButton> signs);
+    // A new equation, drawn from the freshly seeded generator.
+    virtual Numbers DrawEquation() = 0;
+    virtual bool Fits(int sign) const = 0;
+    // The chosen sign written in its place.
+    virtual void ShowSign(int sign) = 0;
+    virtual void ShowQuestionMark() { Label_znak->SetCaption("?"); }
+    virtual void HelpAfterFirstMistake() {}
+    virtual void ClearHelp() {}
+
+private:
+    void NewQuestion();
+    void ChooseSign(int sign);
+    void Judge(int sign);
+    std::string instruction_;
+};
+
+}  // namespace numi
