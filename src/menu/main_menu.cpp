@@ -1,5 +1,7 @@
 #include "menu/main_menu.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "platform/ini_file.h"
@@ -92,18 +94,63 @@ void TForm_menu_glowne::BuildAdvert() {
     };
 }
 
-void TForm_menu_glowne::BuildPictureButtons() {
-    const struct {
-        const char* name;
-        Point at;
-        int number;
-    } buttons[] = {
-        {"liczenie", {125, 161}, 1}, {"dodawanie", {98, 229}, 2},   {"odejmowanie", {71, 296}, 3},
-        {"mnozenie", {49, 366}, 4},  {"dzielenie", {42, 441}, 5},   {"wyjscie", {63, 549}, 6},
-        {"oautorze", {746, 403}, 7}, {"ustawienia", {746, 467}, 8}, {"pomoc", {746, 340}, 9},
-        {"drukuj", {746, 531}, 10},
+namespace {
+
+// The picture buttons down the left and right edges: name of their pictures, place, number of
+// their voice clip and text, what a click does, and the keys that do the same.
+struct PictureButtonRow {
+    const char* name;
+    Point at;
+    int number;
+    void (TForm_menu_glowne::*click)();
+    std::vector<SDL_Keycode> keys;
+};
+
+const std::vector<PictureButtonRow>& PictureButtonRows() {
+    using M = TForm_menu_glowne;
+    static const std::vector<PictureButtonRow> rows = {
+        {"liczenie", {125, 161}, 1, &M::OpenCounting, {SDLK_1, SDLK_KP_1, SDLK_F1}},
+        {"dodawanie", {98, 229}, 2, &M::OpenAddition, {SDLK_KP_PLUS, SDLK_F2}},
+        {"odejmowanie", {71, 296}, 3, &M::OpenSubtraction, {SDLK_KP_MINUS, SDLK_F3}},
+        {"mnozenie", {49, 366}, 4, &M::OpenMultiplication, {SDLK_KP_MULTIPLY, SDLK_F4}},
+        {"dzielenie", {42, 441}, 5, &M::OpenDivision, {SDLK_KP_DIVIDE, SDLK_F5}},
+        {"wyjscie", {63, 549}, 6, &M::OpenExitQuestion, {}},
+        {"oautorze", {746, 403}, 7, &M::StartCredits, {SDLK_F7}},
+        {"ustawienia", {746, 467}, 8, &M::OpenSettings, {SDLK_F8}},
+        {"pomoc", {746, 340}, 9, &M::OpenHelp, {SDLK_F6}},
+        {"drukuj", {746, 531}, 10, &M::OpenPrint, {SDLK_F9}},
     };
-    for (const auto& b : buttons) {
+    return rows;
+}
+
+}  // namespace
+
+void TForm_menu_glowne::OpenCounting() { OpenPanel(Panel_liczenie); }
+void TForm_menu_glowne::OpenAddition() { OpenPanel(Panel_dodawanie); }
+void TForm_menu_glowne::OpenSubtraction() { OpenPanel(Panel_odejmowanie); }
+void TForm_menu_glowne::OpenMultiplication() { OpenPanel(Panel_mnozenie); }
+void TForm_menu_glowne::OpenDivision() { OpenPanel(Panel_dzielenie); }
+void TForm_menu_glowne::OpenSettings() { OpenPanel(Panel_ustawienia); }
+
+void TForm_menu_glowne::StartCredits() {
+    if (!State().MenuMusicOn) return;
+    OpenPanel(nullptr);
+    Screens().RunCredits(*this, Panel_ustawienia->VocalDirs->Items(), Panel_ustawienia->LanguageDirs->Items());
+}
+
+// Help and print cover the menu: no panel stays open beneath them.
+void TForm_menu_glowne::OpenHelp() {
+    OpenPanel(nullptr);
+    ShowModalFrom("Form_pomoc");
+}
+
+void TForm_menu_glowne::OpenPrint() {
+    OpenPanel(nullptr);
+    ShowModalFrom("frmDrukuj");
+}
+
+void TForm_menu_glowne::BuildPictureButtons() {
+    for (const PictureButtonRow& b : PictureButtonRows()) {
         std::string base = std::string("Image_guzik_") + b.name;
         Image* normal = Add<Image>(base + "1", Rect{b.at.x, b.at.y, 46, 46});
         normal->LoadPicture(State().ResourcePath(std::string("guzik_") + b.name + "1.numi"));
@@ -121,36 +168,12 @@ void TForm_menu_glowne::BuildPictureButtons() {
             lit->SetVisible(true);
             HideLit(lit);
         };
-        PictureButtons.push_back({normal, lit, number, nullptr});
-    }
-    auto& pb = PictureButtons;
-    pb[0].click = [this] { OpenPanel(Panel_liczenie); };
-    pb[1].click = [this] { OpenPanel(Panel_dodawanie); };
-    pb[2].click = [this] { OpenPanel(Panel_odejmowanie); };
-    pb[3].click = [this] { OpenPanel(Panel_mnozenie); };
-    pb[4].click = [this] { OpenPanel(Panel_dzielenie); };
-    pb[5].click = [this] { OpenExitQuestion(); };
-    pb[6].click = [this] {
-        if (!State().MenuMusicOn) return;
-        OpenPanel(nullptr);
-        Screens().RunCredits(*this, Panel_ustawienia->VocalDirs->Items(), Panel_ustawienia->LanguageDirs->Items());
-    };
-    pb[7].click = [this] { OpenPanel(Panel_ustawienia); };
-    // Help and print cover the menu: no panel stays open beneath them.
-    pb[8].click = [this] {
-        OpenPanel(nullptr);
-        ShowModalFrom("Form_pomoc");
-    };
-    pb[9].click = [this] {
-        OpenPanel(nullptr);
-        ShowModalFrom("frmDrukuj");
-    };
-    for (PictureButton& b : pb) {
-        b.lit->OnClick = [&b] { b.click(); };
+        auto click = b.click;
+        lit->OnClick = [this, click] { (this->*click)(); };
         // A click that reaches a normal image (no pointer movement came before it) opens the
         // counting panel for the category buttons and the credits.
-        if (b.number <= 5 || b.number == 7)
-            b.normal->OnClick = [this] {
+        if (number <= 5 || number == 7)
+            normal->OnClick = [this] {
                 OpenPanel(nullptr);
                 Panel_liczenie->SetVisible(true);
                 if (!State().MenuMusicOn) {
@@ -160,6 +183,7 @@ void TForm_menu_glowne::BuildPictureButtons() {
                 }
                 State().MenuMusicOn = true;
             };
+        PictureButtons.push_back({normal, lit, number, [this, click] { (this->*click)(); }});
     }
 }
 
@@ -241,21 +265,13 @@ void TForm_menu_glowne::FormShow() {
 }
 
 void TForm_menu_glowne::FormKeyDown(SDL_Keycode key) {
-    auto click = [this](int number) { PictureButtons[number - 1].click(); };
+    for (const PictureButtonRow& b : PictureButtonRows())
+        if (std::find(b.keys.begin(), b.keys.end(), key) != b.keys.end()) return (this->*b.click)();
     switch (key) {
         case SDLK_ESCAPE:
             if (Panel_wyjscie->Visible()) Panel_wyjscie->Btn_nie->Click();
-            else click(6);
+            else OpenExitQuestion();
             break;
-        case SDLK_1: case SDLK_KP_1: case SDLK_F1: click(1); break;
-        case SDLK_KP_PLUS: case SDLK_F2: click(2); break;
-        case SDLK_KP_MINUS: case SDLK_F3: click(3); break;
-        case SDLK_KP_MULTIPLY: case SDLK_F4: click(4); break;
-        case SDLK_KP_DIVIDE: case SDLK_F5: click(5); break;
-        case SDLK_F6: click(9); break;
-        case SDLK_F7: click(7); break;
-        case SDLK_F8: click(8); break;
-        case SDLK_F9: click(10); break;
         case SDLK_CANCEL: case SDLK_PAUSE: Label_cheat->SetVisible(!Label_cheat->Visible()); break;
         default:
             if (Panel_ustawienia->Visible()) Panel_ustawienia->KeyDown(key);

@@ -51,8 +51,17 @@ public:
     void FormClose() override;
 
     // The picture-button clicks, also reached by keys.
-    void OpenPanel(Panel* panel);
+    void OpenCounting();
+    void OpenAddition();
+    void OpenSubtraction();
+    void OpenMultiplication();
+    void OpenDivision();
     void OpenExitQuestion();
+    void StartCredits();
+    void OpenSettings();
+    void OpenHelp();
+    void OpenPrint();
+    void OpenPanel(Panel* panel);
     void ShowModalFrom(const std::string& formName);
 
 private:
