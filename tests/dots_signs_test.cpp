@@ -212,13 +212,7 @@ SDL_Keycode KeyForNumber(int n) { return n == 10 ? SDLK_F10 : SDLK_0 + n; }
 
 const SDL_Keycode kTileKeys[9] = {SDLK_q, SDLK_a, SDLK_z, SDLK_w, SDLK_s, SDLK_x, SDLK_e, SDLK_d, SDLK_c};
 
-std::vector<std::string> LogLines() {
-    std::string log = test::ReadFile(LogPath());
-    std::vector<std::string> lines;
-    for (size_t start = 0, nl; (nl = log.find('\n', start)) != std::string::npos; start = nl + 1)
-        if (nl > start) lines.push_back(log.substr(start, nl - start));
-    return lines;
-}
+using test::LogLines;
 
 // The summary as it stands a moment after the run; a key dismisses it.
 struct SummaryLook {

@@ -230,11 +230,8 @@ TEST(AddSubtractScreenTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
     EXPECT_EQ(State().CreatureX, -87 + 3 * 99 * 3);
     EXPECT_FALSE(Forms().Form_podsumowanie->IsShown());
 
-    std::string log = test::ReadFile(LogPath());
-    std::vector<std::string> lines;
-    for (size_t start = 0, nl; (nl = log.find('\n', start)) != std::string::npos; start = nl + 1)
-        lines.push_back(log.substr(start, nl - start));
-    ASSERT_EQ(lines.size(), 7u) << log;
+    std::vector<std::string> lines = test::LogLines(true);
+    ASSERT_EQ(lines.size(), 7u) << test::ReadFile(LogPath());
     EXPECT_NE(lines[1].find("]:..:[Count and give the answer.]:...."), std::string::npos);
     EXPECT_EQ(lines[2].rfind("[+] Task " + asked[0] + "? answer ", 0), 0u) << lines[2];
     EXPECT_EQ(lines[3], "[-] Task " + asked[1] + "? answer 0");

@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include "services/activity_log.h"
+
 #include <stdexcept>
 
 #include <sys/wait.h>
@@ -235,6 +237,14 @@ int RunUnprivileged(const std::function<int()>& body) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> LogLines(bool withEmptyLines) {
+    std::string log = ReadFile(LogPath());
+    std::vector<std::string> lines;
+    for (size_t start = 0, nl; (nl = log.find('\n', start)) != std::string::npos; start = nl + 1)
+        if (withEmptyLines || nl > start) lines.push_back(log.substr(start, nl - start));
+    return lines;
 }
 
 Control* FindControl(Control& root, const std::string& name) { return root.FindByName(name); }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/application.h"
 #include "platform/sound_output.h"
@@ -129,6 +130,9 @@ std::string ReadFile(const std::filesystem::path& path);
 // Runs body in a child process, without root's rights when the tests run as root, so that file
 // permissions hold. Returns the child's exit code (or -1 when it did not exit normally).
 int RunUnprivileged(const std::function<int()>& body);
+
+// The activity log's lines, without the empty ones unless asked.
+std::vector<std::string> LogLines(bool withEmptyLines = false);
 
 // Finds a control by its name among the form's controls (depth first).
 Control* FindControl(Control& root, const std::string& name);

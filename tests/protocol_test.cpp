@@ -186,13 +186,6 @@ TEST(ProtocolTest, AStepAfterTheVoiceWaitsOnlyForAPlayingClip) {
     EXPECT_EQ(ranAt, 700);
 }
 
-std::vector<std::string> LogLines() {
-    std::vector<std::string> lines;
-    std::string text = test::ReadFile(LogPath());
-    size_t start = 0;
-    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) lines.push_back(text.substr(start, nl - start));
-    return lines;
-}
 
 // The run steps every exercise is built from: instruction, answers with counters, feedback,
 // creature and log, then the summary after a plain pause, closed by a key.
@@ -257,7 +250,7 @@ TEST(ProtocolTest, TheRunStepsCountFeedLogAndEndOnTheSummary) {
     EXPECT_TRUE(summary.Image_tlo->GetPicture().Empty());
     EXPECT_EQ(sound.playingMusic, "m0a.numi");
 
-    std::vector<std::string> lines = LogLines();
+    std::vector<std::string> lines = test::LogLines(true);
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1].substr(0, 6), "....:[");
@@ -310,7 +303,7 @@ TEST(ProtocolTest, LogOfALeftExerciseAndOfMissingWords) {
     LogAnswer("2 + 2 = ?", "5", false);
     LogLine("1", static_cast<uint8_t>(LogKind::LeftEarly));
     LogLine("plain", 9);
-    std::vector<std::string> lines = LogLines();
+    std::vector<std::string> lines = test::LogLines(true);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[2], "[-] ? 2 + 2 = ? ? 5");  // no logi3/logi4 in this language
     EXPECT_EQ(lines[3], "....:[Mistakes: 1]:...:[left early]:....");

@@ -291,13 +291,7 @@ TEST(SignKeysTest, KeysChooseTheirSigns) {
 
 // --- the screens, through the real input path on the virtual clock
 
-std::vector<std::string> LogLines() {
-    std::string log = test::ReadFile(LogPath());
-    std::vector<std::string> lines;
-    for (size_t start = 0, nl; (nl = log.find('\n', start)) != std::string::npos; start = nl + 1)
-        if (nl > start) lines.push_back(log.substr(start, nl - start));
-    return lines;
-}
+using test::LogLines;
 
 // The summary a moment after the run, dismissed by a key.
 struct SummaryLook {

@@ -9,8 +9,9 @@
 namespace numi {
 
 // Every exercise of the program, one row each: its form's name (as launchers and the help name
-// it), its place in the registry, how it takes part in the run, and how it is made. Adding an
-// exercise is its own folder under src/exercises and one row here.
+// it), its place in the registry (none for an exercise no other code names), how it takes part in
+// the run, and how it is made. Adding an exercise is its own folder under src/exercises, one row
+// here and its launcher's row.
 struct ExerciseRow {
     const char* formName;
     ExerciseForm* FormRegistry::*slot;

@@ -44,7 +44,7 @@ FormFactory MakeExercise(const ExerciseRow& row) {
                 form->SetIdentity(row.identity);
                 ExerciseForm* raw = form.get();
                 Forms().owned.push_back(std::move(form));
-                Forms().*row.slot = raw;
+                if (row.slot) Forms().*row.slot = raw;
                 return raw;
             }};
 }
@@ -58,8 +58,7 @@ public:
         return nullptr;
     }
     void LaunchExercise(const std::string& formName, const Launch& launch) override {
-        const ExerciseRow* row = FindExercise(formName);
-        ExerciseForm* form = row ? Forms().*(row->slot) : nullptr;
+        auto* form = FindExercise(formName) ? dynamic_cast<ExerciseForm*>(Screen(formName)) : nullptr;
         if (!form) throw ToolkitError("No exercise is called " + formName);
         form->SetLaunch(launch);
         form->ShowModal();
