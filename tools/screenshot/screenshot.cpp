@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
                     });
                 app.ProcessMessages();
             }
+            // What the keys started (an answer's steps, the credits) plays on until the picture.
+            if (argc > 4) app.WaitMs(3100);
             app.ProcessMessages();
             take();
             if (written != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("cannot write ") + argv[3]);
