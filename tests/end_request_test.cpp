@@ -70,6 +70,8 @@ TEST(EndRequestTest, SigtermEndsNumiFromAnyScreenWithItsSettingsSaved) {
             Application& app = r.h.app();
             app.OnEndRequest = AnswerEndRequest;
             State().QuestionCount = 17;
+            State().LoggingOn = true;
+            State().Texts["oth/logi2"] = "left early";
             int64_t t = r.h.clock().NowMs(), signalledAt = -1;
             if (screen.open) r.h.At(t + 100, screen.open);
             r.h.At(t + 2000, [&] {
@@ -84,9 +86,12 @@ TEST(EndRequestTest, SigtermEndsNumiFromAnyScreenWithItsSettingsSaved) {
             if (!app.Terminated()) return 12;
             std::string saved = test::ReadFile(SettingsPath(State()));
             if (saved.find("liczba_pytan=17") == std::string::npos) return 13;
+            // A run cut short by the request is closed in the log as a child's leaving closes it.
+            bool closed = !test::LogLines().empty() && test::LogLines().back().find("left early") != std::string::npos;
+            if (closed != (std::string(screen.name) == "exercise")) return 14;
             return 0;
         });
-        EXPECT_EQ(rc, 0) << screen.name << " (10: no signal sent, 11: too late, 12: still running, 13: not saved)";
+        EXPECT_EQ(rc, 0) << screen.name << " (10: no signal sent, 11: too late, 12: still running, 13: not saved, 14: log)";
     }
 }
 

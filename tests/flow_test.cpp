@@ -253,7 +253,12 @@ struct FlowRun : test::AllForms {
                 return;
             }
             seen.given = true;
-            for (Control* press : answer.before) h.ClickOn(press);
+            // A child's presses, each a while after the one before (two at once on the same button
+            // would be a double click).
+            for (Control* press : answer.before) {
+                h.ClickOn(press);
+                h.app().WaitMs(kDoubleClickMs);
+            }
             tasksBefore = State().QuestionsLeft;
             judgedAt = h.clock().NowMs();
             if (extra == Extra::DoubleClick) h.ClickOnAt(judgedAt + 150, answer.last);
@@ -286,7 +291,10 @@ struct FlowRun : test::AllForms {
             h.Press(SDLK_ESCAPE);
         });
         form.ShowModal();
-        if (escapedAt >= 0) seen.backAfterMs = h.clock().NowMs() - escapedAt;
+        if (escapedAt >= 0) {
+            seen.backAfterMs = h.clock().NowMs() - escapedAt;
+            seen.mistakes = State().MistakeCount;
+        }
         seen.summary = Forms().Form_podsumowanie->IsShown();
         return seen;
     }
@@ -326,14 +334,15 @@ TEST(AnswerFlowTest, ADoubleClickOnAnAnswerCountsOnce) {
 }
 
 // Escape anywhere in the steps of a right or a wrong answer is back on the menu at once, with no
-// summary and the menu's tune.
+// summary and the menu's tune; the answer given before it still counts, also while the chosen
+// answer stands alone before it is remarked on.
 TEST(AnswerFlowTest, EscapeInAnyPauseIsBackOnTheMenuAtOnce) {
     for (const FlowCase& c : kCases) {
         FlowRun r;
         for (bool right : {true, false}) {
             int64_t steps = r.Play(c, right, Extra::Probes).stepsMs;
             if (steps <= 0) continue;  // nothing to interrupt: this answer has no pause
-            for (int64_t at : {steps / 5, steps / 2, steps * 9 / 10}) {
+            for (int64_t at : {int64_t{50}, steps / 5, steps / 2, steps * 9 / 10}) {
                 std::string what = std::string(c.name) + (right ? ", right" : ", wrong") + " at " + std::to_string(at) +
                                    " of " + std::to_string(steps) + " ms";
                 Seen seen = r.Play(c, right, Extra::EscapeAt, at);
@@ -342,6 +351,7 @@ TEST(AnswerFlowTest, EscapeInAnyPauseIsBackOnTheMenuAtOnce) {
                 EXPECT_FALSE(c.form()->IsShown()) << what;
                 EXPECT_FALSE(seen.summary) << what;
                 EXPECT_EQ(r.sound->playingMusic, "m0a.numi") << what;
+                EXPECT_EQ(seen.mistakes, right ? 0 : 1) << what;
             }
         }
     }

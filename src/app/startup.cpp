@@ -85,6 +85,10 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
 }
 
 void AnswerEndRequest() {
+    // A run in progress ends as a child's leaving ends it, so its log says so.
+    std::vector<Form*> shown = Application::Get().ShownForms();
+    for (Form* form : shown)
+        if (auto* exercise = dynamic_cast<ExerciseForm*>(form)) exercise->Leave();
     if (!State().SettingsKept) return;
     std::filesystem::path path = SettingsPath(State());
     if (std::error_code error = SaveSettings(path, State()))

@@ -65,18 +65,24 @@ void ExerciseForm::StartRun(const std::string& instruction, int tasks, bool logS
 }
 
 void ExerciseForm::AnswerRight(const std::string& task, const std::string& answer) {
-    TaskDone();
-    Praise();
-    LogAnswerLine(task, answer, true);
+    CountAnswer(true, task, answer);
+    Remark(true);
 }
 
 void ExerciseForm::AnswerWrong(const std::string& task, const std::string& answer) {
-    ++State().MistakeCount;
-    GiveFeedback(0, Label_komentarz, WrongRemarkColour(identity_.gameId));
-    LogAnswerLine(task, answer, false);
+    CountAnswer(false, task, answer);
+    Remark(false);
 }
 
-void ExerciseForm::Praise() { GiveFeedback(1, Label_komentarz, WrongRemarkColour(identity_.gameId)); }
+void ExerciseForm::CountAnswer(bool right, const std::string& task, const std::string& answer) {
+    if (right) TaskDone();
+    else ++State().MistakeCount;
+    LogAnswerLine(task, answer, right);
+}
+
+void ExerciseForm::Remark(bool right) { GiveFeedback(right ? 1 : 0, Label_komentarz, WrongRemarkColour(identity_.gameId)); }
+
+void ExerciseForm::Praise() { Remark(true); }
 
 void ExerciseForm::LogAnswerLine(const std::string& task, const std::string& answer, bool right) {
     if (identity_.logsAnswers && State().LoggingOn) LogAnswer(task, answer, right);

@@ -63,6 +63,8 @@ public:
     // What the launcher asked of the next run; it holds until another launch.
     void SetLaunch(const Launch& launch) { launch_ = launch; }
     const Launch& Launched() const { return launch_; }
+    // The run left as the exit button leaves it (the program is ending).
+    void Leave() { Btn_wyjscieClick(); }
     // Whether an answer's steps are still to run.
     bool Answering() const { return steps_.Running(); }
 
@@ -82,6 +84,12 @@ protected:
     void AnswerRight(const std::string& task, const std::string& answer);
     // A wrong answer: one mistake more, a correction, and its log line.
     void AnswerWrong(const std::string& task, const std::string& answer);
+    // An answer counted (one task fewer, or one mistake more) and logged, without its remark: for
+    // an answer that stays in sight a moment before it is remarked on, so that a child who leaves
+    // meanwhile has still given it.
+    void CountAnswer(bool right, const std::string& task, const std::string& answer);
+    // The praise or correction of an answer counted before.
+    void Remark(bool right);
     // The parts of a right answer, for exercises whose task takes several right answers.
     void Praise();
     void LogAnswerLine(const std::string& task, const std::string& answer, bool right);

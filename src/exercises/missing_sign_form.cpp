@@ -37,18 +37,18 @@ void MissingSignForm::NewQuestion() {
 void MissingSignForm::ChooseSign(int sign) {
     if (!TakeAnswer(sign)) return;
     ShowSign(sign);
-    Then(kChosenSignShownMs, [this, sign] { Judge(sign); });
+    bool right = Fits(sign);
+    CountAnswer(right, "", "");
+    Then(kChosenSignShownMs, [this, right] { RemarkOn(right); });
 }
 
-void MissingSignForm::Judge(int sign) {
-    if (Fits(sign)) {
-        TaskDone();
-        Praise();
+void MissingSignForm::RemarkOn(bool right) {
+    Remark(right);
+    if (right) {
         ThenWalkCreature();
         ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs);
         return;
     }
-    AnswerWrong("", "");
     ++WrongTries;
     ShowQuestionMark();
     if (WrongTries == 1) HelpAfterFirstMistake();

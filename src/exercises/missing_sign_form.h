@@ -43,7 +43,7 @@ protected:
 private:
     void NewQuestion();
     void ChooseSign(int sign);
-    void Judge(int sign);
+    void RemarkOn(bool right);
     std::string instruction_;
 };
 

@@ -81,19 +81,19 @@ void TForm_wiecej_mniej2::ChooseSign(int button) {
     if (!TakeAnswer(button)) return;
     CompareSign chosen = CompareSignOfButton(button);
     Label_znak1->SetCaption(CompareSignText(chosen));
-    Then(kChosenSignShownMs, [this, chosen] { CheckAnswer(chosen); });
+    bool right = chosen == question_.sign;
+    CountAnswer(right, ComparisonText(question_), CompareSignText(chosen));
+    Then(kChosenSignShownMs, [this, right] { RemarkOn(right); });
 }
 
-void TForm_wiecej_mniej2::CheckAnswer(CompareSign chosen) {
-    std::string task = ComparisonText(question_), answer = CompareSignText(chosen);
-    if (chosen == question_.sign) {
-        AnswerRight(task, answer);
+void TForm_wiecej_mniej2::RemarkOn(bool right) {
+    Remark(right);
+    if (right) {
         ThenWalkCreature();
         ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs);
         return;
     }
     ++WrongTries;
-    AnswerWrong(task, answer);
     Label_znak1->SetCaption("?");
     if (WrongTries == 1) ShowCountHint();
 }

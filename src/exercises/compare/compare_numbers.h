@@ -31,7 +31,7 @@ public:
 private:
     void NewQuestion();
     void ChooseSign(int button);
-    void CheckAnswer(CompareSign chosen);
+    void RemarkOn(bool right);
     void ShowCountHint();
     int leftLimit_ = 10, rightLimit_ = 10;
     Comparison question_;

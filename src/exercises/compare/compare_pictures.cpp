@@ -88,23 +88,21 @@ void TForm_wiecej_mniej::ChooseSign(int button) {
     if (!TakeAnswer(button)) return;
     CompareSign chosen = CompareSignOfButton(button);
     Label_znak1->SetCaption(CompareSignText(chosen));
-    Then(kChosenSignShownMs, [this, chosen] { CheckAnswer(chosen); });
+    bool right = chosen == question_.sign;
+    CountAnswer(right, ComparisonText(question_), CompareSignText(chosen));
+    Then(kChosenSignShownMs, [this, right] { RemarkOn(right); });
 }
 
-void TForm_wiecej_mniej::CheckAnswer(CompareSign chosen) {
-    std::string task = ComparisonText(question_), answer = CompareSignText(chosen);
-    if (chosen != question_.sign) {
-        AnswerWrong(task, answer);
+void TForm_wiecej_mniej::RemarkOn(bool right) {
+    Remark(right);
+    if (!right) {
         Label_znak1->SetCaption("?");
         return;
     }
-    TaskDone();
-    Praise();
     // The comparison written out, 7 < 12, until the next question.
     Label_liczba_lewa->SetCaption(std::to_string(question_.left));
     Label_liczba_prawa->SetCaption(std::to_string(question_.right));
-    Label_znak2->SetCaption(answer);
-    LogAnswerLine(task, answer, true);
+    Label_znak2->SetCaption(CompareSignText(question_.sign));
     ThenWalkCreature();
     ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs, kComparisonShownMs);
 }

@@ -74,7 +74,9 @@ void TForm_liczenie_1_10::NewTask() {
 void TForm_liczenie_1_10::CheckAnswer() {
     std::string task = std::to_string(PictureCount), answer = std::to_string(entry_.Typed());
     if (entry_.Right()) {
-        Then(pause::kBeforePraise, [this, task, answer] { AnswerRight(task, answer); });
+        // Counted now: a child who leaves while the answer stands alone has still given it.
+        CountAnswer(true, task, answer);
+        Then(pause::kBeforePraise, [this] { Remark(true); });
         ThenWalkCreature();
         ThenNextOrFinish([this] { NewTask(); }, pause::kAfterWalk + pause::kBeforeSummary, pause::kAfterWalk);
         return;

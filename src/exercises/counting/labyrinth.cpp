@@ -101,7 +101,6 @@ void TForm_labirynt::BtnClick(int station) {
 }
 
 void TForm_labirynt::ShowCountedPictures(int n) {
-    SharedState& s = State();
     SeedRandom();
     Picture picture = RandomPicture();
     for (int k = 1; k <= n && k <= 40; ++k) Grid->Show(k, picture);
