@@ -68,8 +68,9 @@ void Flow::Fire() {
         throw;
     }
     inStep_ = false;
-    if (generation != generation_) return;
-    if (again >= 0) steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(insertAt_), Step{again, std::move(step.run)});
+    // A step that cancelled does not come back; what it added after cancelling still runs.
+    if (again >= 0 && generation == generation_)
+        steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(insertAt_), Step{again, std::move(step.run)});
     if (!steps_.empty() && !paused_) Arm(steps_.front().ms);
 }
 
