@@ -12,7 +12,8 @@ set(NUMI_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 set(NUMI_DESKTOP_ID org.example.numi)
 
 # The icon is drawn by our own program, in every size the menus ask for and as SVG.
-add_executable(numi_icon tools/icon/icon.cpp)
+# It rounds its square with the content generator's own drawing helpers.
+add_executable(numi_icon tools/icon/icon.cpp tools/assetgen/drawing.cpp)
 target_link_libraries(numi_icon PRIVATE PkgConfig::DEPS)
 set(NUMI_ICON_SIZES 16 22 24 32 48 64 128 256)
 add_custom_command(

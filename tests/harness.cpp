@@ -103,12 +103,12 @@ Point CentreOf(Control* c, HeadlessApp::Part part) {
 }
 }  // namespace
 
-void HeadlessApp::HandleNow() {
+void HeadlessApp::HandleNow(bool settle) {
     // A real plain sleep holds input until it ends: a test that handled some inside one would
     // pass on behaviour no person could meet.
     if (clock_->InPlainSleep()) throw std::logic_error("input handled during a plain sleep");
     app_->ProcessMessages();
-    app_->Settle();
+    if (settle) app_->Settle();
 }
 
 void HeadlessApp::ClickOn(Control* c, Part part) {
@@ -120,8 +120,7 @@ void HeadlessApp::ClickOn(Control* c, Part part) {
 void HeadlessApp::Tap(Control* c) {
     Point p = CentreOf(c, Part::Middle);
     Click(p.x, p.y);
-    if (clock_->InPlainSleep()) throw std::logic_error("input handled during a plain sleep");
-    app_->ProcessMessages();
+    HandleNow(false);
 }
 
 void HeadlessApp::ClickOnAt(int64_t atMs, Control* c) {

@@ -47,7 +47,8 @@ public:
     void Press(SDL_Keycode key);
 
 private:
-    void HandleNow();
+    // Handles the input queued now; settled, also what it started.
+    void HandleNow(bool settle = true);
     void Put(int64_t atMs, SDL_Event e);
     VirtualClock* clock_;
     HeadlessDisplay* display_;

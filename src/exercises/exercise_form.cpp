@@ -80,6 +80,15 @@ void ExerciseForm::CountAnswer(bool right, const std::string& task, const std::s
     LogAnswerLine(task, answer, right);
 }
 
+void ExerciseForm::CountThenRemark(bool right, const std::string& task, const std::string& answer, int ms,
+                                   std::function<void()> after) {
+    CountAnswer(right, task, answer);
+    Then(ms, [this, right, after = std::move(after)] {
+        Remark(right);
+        if (after) after();
+    });
+}
+
 void ExerciseForm::Remark(bool right) { GiveFeedback(right ? 1 : 0, Label_komentarz, WrongRemarkColour(identity_.gameId)); }
 
 void ExerciseForm::Praise() { Remark(true); }

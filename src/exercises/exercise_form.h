@@ -84,14 +84,15 @@ protected:
     void AnswerRight(const std::string& task, const std::string& answer);
     // A wrong answer: one mistake more, a correction, and its log line.
     void AnswerWrong(const std::string& task, const std::string& answer);
-    // An answer counted (one task fewer, or one mistake more) and logged, without its remark: for
-    // an answer that stays in sight a moment before it is remarked on, so that a child who leaves
-    // meanwhile has still given it.
-    void CountAnswer(bool right, const std::string& task, const std::string& answer);
-    // The praise or correction of an answer counted before.
-    void Remark(bool right);
+    // An answer that stays in sight for ms before it is remarked on: counted (one task fewer, or
+    // one mistake more) and logged now, so that a child who leaves meanwhile has still given it;
+    // then its praise or correction, and `after`.
+    void CountThenRemark(bool right, const std::string& task, const std::string& answer, int ms,
+                         std::function<void()> after);
     // The parts of a right answer, for exercises whose task takes several right answers.
     void Praise();
+    void CountAnswer(bool right, const std::string& task, const std::string& answer);
+    void Remark(bool right);
     void LogAnswerLine(const std::string& task, const std::string& answer, bool right);
     void TaskDone();
     bool TasksLeft() const;

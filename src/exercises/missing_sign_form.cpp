@@ -38,12 +38,10 @@ void MissingSignForm::ChooseSign(int sign) {
     if (!TakeAnswer(sign)) return;
     ShowSign(sign);
     bool right = Fits(sign);
-    CountAnswer(right, "", "");
-    Then(kChosenSignShownMs, [this, right] { RemarkOn(right); });
+    CountThenRemark(right, "", "", kChosenSignShownMs, [this, right] { GoOn(right); });
 }
 
-void MissingSignForm::RemarkOn(bool right) {
-    Remark(right);
+void MissingSignForm::GoOn(bool right) {
     if (right) {
         ThenWalkCreature();
         ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs);

@@ -43,7 +43,8 @@ protected:
 private:
     void NewQuestion();
     void ChooseSign(int sign);
-    void RemarkOn(bool right);
+    // After the remark: the next equation, or the help and the question mark again.
+    void GoOn(bool right);
     std::string instruction_;
 };
 

@@ -9,18 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "../assetgen/drawing.h"
+
 namespace {
 
 constexpr double kDesign = 256;  // the icon is drawn on a 256-unit square
-
-void RoundedSquare(cairo_t* cr, double x, double y, double size, double radius) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + size - radius, y + radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, x + size - radius, y + size - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr, x + radius, y + size - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
 
 void Circle(cairo_t* cr, double x, double y, double r) {
     cairo_new_sub_path(cr);
@@ -32,7 +25,7 @@ void DrawIcon(cairo_t* cr) {
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 8, 0, 248);
     cairo_pattern_add_color_stop_rgb(sky, 0, 0.42, 0.78, 0.98);
     cairo_pattern_add_color_stop_rgb(sky, 1, 0.13, 0.47, 0.85);
-    RoundedSquare(cr, 8, 8, 240, 44);
+    assetgen::RoundedRect(cr, 8, 8, 240, 240, 44);
     cairo_set_source(cr, sky);
     cairo_fill(cr);
     cairo_pattern_destroy(sky);

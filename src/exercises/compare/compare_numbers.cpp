@@ -82,12 +82,11 @@ void TForm_wiecej_mniej2::ChooseSign(int button) {
     CompareSign chosen = CompareSignOfButton(button);
     Label_znak1->SetCaption(CompareSignText(chosen));
     bool right = chosen == question_.sign;
-    CountAnswer(right, ComparisonText(question_), CompareSignText(chosen));
-    Then(kChosenSignShownMs, [this, right] { RemarkOn(right); });
+    CountThenRemark(right, ComparisonText(question_), CompareSignText(chosen), kChosenSignShownMs,
+                    [this, right] { GoOn(right); });
 }
 
-void TForm_wiecej_mniej2::RemarkOn(bool right) {
-    Remark(right);
+void TForm_wiecej_mniej2::GoOn(bool right) {
     if (right) {
         ThenWalkCreature();
         ThenNextOrFinish([this] { NewQuestion(); }, kBeforeSummaryMs);

@@ -31,7 +31,8 @@ public:
 private:
     void NewQuestion();
     void ChooseSign(int button);
-    void RemarkOn(bool right);
+    // After the remark: the walk and the next comparison, or the question mark (and help) again.
+    void GoOn(bool right);
     void ShowCountHint();
     int leftLimit_ = 10, rightLimit_ = 10;
     Comparison question_;

@@ -89,12 +89,11 @@ void TForm_wiecej_mniej::ChooseSign(int button) {
     CompareSign chosen = CompareSignOfButton(button);
     Label_znak1->SetCaption(CompareSignText(chosen));
     bool right = chosen == question_.sign;
-    CountAnswer(right, ComparisonText(question_), CompareSignText(chosen));
-    Then(kChosenSignShownMs, [this, right] { RemarkOn(right); });
+    CountThenRemark(right, ComparisonText(question_), CompareSignText(chosen), kChosenSignShownMs,
+                    [this, right] { GoOn(right); });
 }
 
-void TForm_wiecej_mniej::RemarkOn(bool right) {
-    Remark(right);
+void TForm_wiecej_mniej::GoOn(bool right) {
     if (!right) {
         Label_znak1->SetCaption("?");
         return;

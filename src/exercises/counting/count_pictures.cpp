@@ -74,9 +74,7 @@ void TForm_liczenie_1_10::NewTask() {
 void TForm_liczenie_1_10::CheckAnswer() {
     std::string task = std::to_string(PictureCount), answer = std::to_string(entry_.Typed());
     if (entry_.Right()) {
-        // Counted now: a child who leaves while the answer stands alone has still given it.
-        CountAnswer(true, task, answer);
-        Then(pause::kBeforePraise, [this] { Remark(true); });
+        CountThenRemark(true, task, answer, pause::kBeforePraise, nullptr);
         ThenWalkCreature();
         ThenNextOrFinish([this] { NewTask(); }, pause::kAfterWalk + pause::kBeforeSummary, pause::kAfterWalk);
         return;
