@@ -28,6 +28,9 @@ TEST(TextEncodingTest, OneBrokenByteIsOneReplacement) {
         {"\xF4\x90\x80\x80", "????", kFffd + kFffd + kFffd + kFffd},   // beyond U+10FFFF
         {"\xBF\xBF", "??", kFffd + kFffd},                             // lone continuation bytes
         {"\xE4\xB8\xAD\xF0\x9F\x98\x80 ok", "?? ok", "\xE4\xB8\xAD\xF0\x9F\x98\x80 ok"},  // not in the code page
+        {"p\xF3\xA0\x80\x80", "p", "p\xF3\xA0\x80\x80"},  // a lone tag character is invisible
+        {"\xF0\x9F\x8F\xB4\xF3\xA0\x81\xA7\xF3\xA0\x81\xBF!", "?!",  // a flag with its tags
+         "\xF0\x9F\x8F\xB4\xF3\xA0\x81\xA7\xF3\xA0\x81\xBF!"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8ToWindows1250(c.utf8), c.cp1250) << c.utf8;

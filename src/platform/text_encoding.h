@@ -22,7 +22,8 @@ std::string Windows1250ToUtf8(std::string_view bytes);
 // U+FFFD. Throws std::runtime_error for a code page iconv does not know.
 std::string CodePageToUtf8(std::string_view bytes, const char* codePage);
 // Characters the code page cannot hold become '?', as the old system's own conversions did; a
-// byte that is not part of a UTF-8 character becomes one '?' of its own.
+// byte that is not part of a UTF-8 character becomes one '?' of its own. Tag characters
+// (U+E0000..U+E007F, the invisible tail of a flag emoji) are dropped, so a flag is one '?'.
 std::string Utf8ToWindows1250(std::string_view utf8);
 std::string EncodeTextFile(std::string_view utf8, FileEncoding encoding);
 // Whether the code page holds every character of the text, so that it comes back as it went.
