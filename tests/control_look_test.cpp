@@ -87,7 +87,7 @@ TEST(LauncherCaptionTest, EveryCaptionOfEveryLanguageFitsItsButton) {
     for (int i = 0; i < static_cast<int>(languages->Items().size()); ++i) {
         languages->SetItemIndex(i);
         languages->Click();
-        SCOPED_TRACE(State().LanguageName);
+        SCOPED_TRACE(CurrentSettings().LanguageName);
         SpeedButton* longest = launchers.front();
         for (SpeedButton* b : launchers)
             if (b->Caption().size() > longest->Caption().size()) longest = b;
@@ -117,7 +117,7 @@ TEST(LauncherCaptionTest, EveryCaptionOfEveryLanguageFitsItsButton) {
 // the gauge's bar are grey, as they are not once their box is in use again.
 TEST(ControlLookTest, VolumeControlsWithoutSoundLookDisabled) {
     test::FormsWithoutSound f;
-    ASSERT_FALSE(State().SoundAvailable);
+    ASSERT_FALSE(Services().SoundAvailable);
     SettingsPanel& page = *Forms().Form_menu_glowne->Panel_ustawienia;
     auto look = [&] {
         TrackBar* bar = page.TrackBar_fx;

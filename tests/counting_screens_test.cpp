@@ -110,15 +110,15 @@ TEST(FindDotsScreenTest, WrongCardsGoAwayKeysStillReachThemAndTheRightCardEndsTh
         int left = 0;
         for (int k = 0; k < 9; ++k) left += form->Cards->Card(k)->Visible();
         EXPECT_EQ(left, 1);
-        EXPECT_EQ(State().MistakeCount, 8);
+        EXPECT_EQ(CurrentRun().MistakeCount, 8);
         int wrong = CardOf(task, false);
         r.h.ClickOn(form->Cards->Card(wrong));  // gone: the click does nothing
-        EXPECT_EQ(State().MistakeCount, 8);
+        EXPECT_EQ(CurrentRun().MistakeCount, 8);
         static const SDL_Keycode keys[9] = {SDLK_q, SDLK_a, SDLK_z, SDLK_w, SDLK_s, SDLK_x, SDLK_e, SDLK_d, SDLK_c};
         r.h.Press(keys[wrong]);  // its key still picks it, and it is judged wrong again
-        EXPECT_EQ(State().MistakeCount, 9);
+        EXPECT_EQ(CurrentRun().MistakeCount, 9);
         r.h.Press(keys[right]);
-        EXPECT_EQ(State().QuestionsLeft, State().QuestionCount - 1);
+        EXPECT_EQ(CurrentRun().QuestionsLeft, CurrentSettings().QuestionCount - 1);
         for (int k = 0; k < 9; ++k) EXPECT_TRUE(form->Cards->Card(k)->Visible());  // a new task
         r.h.Press(SDLK_ESCAPE);
     });
@@ -132,7 +132,7 @@ TEST(FindDotsScreenTest, WrongCardsGoAwayKeysStillReachThemAndTheRightCardEndsTh
 TEST(FindDotsScreenTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
     ScreenRun r("[inne]\r\nLogi=1\r\nLanguage=english\r\n");
     auto* form = static_cast<TForm_wyszukaj_kropki*>(Forms().Form_wyszukaj_kropki);
-    State().QuestionCount = 3;
+    CurrentSettings().QuestionCount = 3;
     static const SDL_Keycode keys[9] = {SDLK_q, SDLK_a, SDLK_z, SDLK_w, SDLK_s, SDLK_x, SDLK_e, SDLK_d, SDLK_c};
     int64_t t = r.h.clock().NowMs();
     for (int i = 0; i < 3; ++i)
@@ -164,15 +164,15 @@ TEST(FindDotsScreenTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
 TEST(MarkPicturesScreenTest, RightClicksAreFramedAndLockedWrongOnesCountTheTaskEndsWhenAllAreMarked) {
     ScreenRun r;
     auto* form = static_cast<TForm_zaznacz_rysunek1*>(Forms().Form_zaznacz_rysunek1);
-    State().QuestionCount = 10;  // two tasks
+    CurrentSettings().QuestionCount = 10;  // two tasks
     int64_t t = r.h.clock().NowMs();
     r.h.At(t + 100, [&] {
         const MarkRowsTask task = form->Task();
-        EXPECT_EQ(State().QuestionsLeft, 2);
+        EXPECT_EQ(CurrentRun().QuestionsLeft, 2);
         int wrongColumn = 1;
         while (IsMarked(task, 1, wrongColumn)) ++wrongColumn;
         r.h.ClickOn(form->Rows->Picture(1, wrongColumn));
-        EXPECT_EQ(State().MistakeCount, 1);
+        EXPECT_EQ(CurrentRun().MistakeCount, 1);
         EXPECT_FALSE(form->Rows->Frame(1, wrongColumn)->Visible());
         int target = task.left[0];
         r.h.ClickOn(form->Rows->Picture(1, target));
@@ -180,22 +180,22 @@ TEST(MarkPicturesScreenTest, RightClicksAreFramedAndLockedWrongOnesCountTheTaskE
         EXPECT_FALSE(form->Rows->Picture(1, target)->Enabled());
         r.h.ClickOn(form->Rows->Picture(1, target));  // locked: no second mark, no mistake
         EXPECT_EQ(form->MarksLeft, task.marks - 1);
-        EXPECT_EQ(State().MistakeCount, 1);
+        EXPECT_EQ(CurrentRun().MistakeCount, 1);
         for (int row = 1; row <= 5; ++row)
             for (int c = 1; c <= 10; ++c)
                 if (IsMarked(task, row, c) && form->Rows->Picture(row, c)->Enabled()) r.h.ClickOn(form->Rows->Picture(row, c));
-        EXPECT_EQ(State().QuestionsLeft, 1);
+        EXPECT_EQ(CurrentRun().QuestionsLeft, 1);
         EXPECT_EQ(form->MarksLeft, form->Task().marks);  // the second task
         r.h.Press(SDLK_ESCAPE);
     });
     form->ShowModal();
-    EXPECT_EQ(State().MistakeCount, 1);
+    EXPECT_EQ(CurrentRun().MistakeCount, 1);
 }
 
 TEST(WhichPictureScreenTest, TenAnswersATaskWithKeysAndAWrongAnswerComesBack) {
     ScreenRun r;
     auto* form = static_cast<TForm_ktory_obrazek*>(Forms().Form_ktory_obrazek);
-    State().QuestionCount = 10;
+    CurrentSettings().QuestionCount = 10;
     int64_t t = r.h.clock().NowMs();
     auto key = [](int n) { return n == 10 ? SDLK_F10 : SDLK_0 + n; };
     r.h.At(t + 100, [&] {
@@ -218,12 +218,12 @@ TEST(WhichPictureScreenTest, TenAnswersATaskWithKeysAndAWrongAnswerComesBack) {
             if (step % 3 == 0) r.h.ClickOn((*form->Numbers)[answer]);
             else r.h.Press(answer == 10 ? SDLK_F10 : SDLK_KP_1 + answer - 1);
         }
-        EXPECT_EQ(State().QuestionsLeft, 1);
+        EXPECT_EQ(CurrentRun().QuestionsLeft, 1);
         EXPECT_EQ(form->QuestionStep, 0);  // the second task begins
         r.h.Press(SDLK_ESCAPE);
     });
     form->ShowModal();
-    EXPECT_EQ(State().MistakeCount, 1);
+    EXPECT_EQ(CurrentRun().MistakeCount, 1);
 }
 
 }  // namespace

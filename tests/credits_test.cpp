@@ -73,7 +73,7 @@ TEST(CreditsTest, StartedByF7AndStoppedByAnyMenuAction) {
     bool running = false, drawn = false;
     std::vector<int> delays;
     f.h.At(t + 1000, [&] {
-        running = !State().MenuMusicOn;
+        running = !Services().MenuMusicOn;
         cairo_surface_t* frame = f.h.app().Frame();
         // The band scrolls up from the bottom: one second in, its blue shows at the bottom.
         cairo_surface_flush(frame);
@@ -84,7 +84,7 @@ TEST(CreditsTest, StartedByF7AndStoppedByAnyMenuAction) {
     for (int i = 0; i < 3; ++i)
         f.h.At(t + 1100 + 100 * i, [&] {
             f.menu->Image_tlo->Click();
-            delays.push_back(State().CreditsStepDelay);
+            delays.push_back(Services().CreditsStepDelay);
         });
     f.h.KeyAt(t + 1500, SDLK_F7);
     f.h.KeyAt(t + 2000, SDLK_F2);
@@ -92,7 +92,7 @@ TEST(CreditsTest, StartedByF7AndStoppedByAnyMenuAction) {
     EXPECT_TRUE(running);
     EXPECT_TRUE(drawn);
     EXPECT_EQ(delays, (std::vector<int>{75, 15, 40}));
-    EXPECT_TRUE(State().MenuMusicOn);
+    EXPECT_TRUE(Services().MenuMusicOn);
     EXPECT_EQ(f.CountCalls("LoadMusic m0.numi"), 1);
     EXPECT_EQ(f.CountCalls("LoadMusic m0a.numi"), 1);
     EXPECT_TRUE(f.menu->Panel_dodawanie->Visible());

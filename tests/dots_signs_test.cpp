@@ -191,7 +191,7 @@ TEST(ExpressionTest, QuotientsNeverDivideByZero) {
 
 // Whether an image shows the given picture of the data folder.
 bool Shows(const Image* image, const std::string& dataFile) {
-    Picture expected = Picture::Load(State().DataPath(dataFile));
+    Picture expected = Picture::Load(Services().DataPath(dataFile));
     cairo_surface_t* a = image->GetPicture().Surface();
     cairo_surface_t* b = expected.Surface();
     if (!a || !b) return false;
@@ -246,7 +246,7 @@ TEST(DotsScreenTest, StrongerHintsThenTheRewardAndLateInputIsDropped) {
         for (int n = 0; n <= 10; ++n) buttons += (*form->Answers)[n]->Visible();
         looks.push_back({Shows(form->Image_kwadrat3, "kwadrat_pytajnik.numi"),
                          Shows(form->Image_kwadrat3, "kwadrat" + std::to_string(q.answer) + ".numi"), buttons,
-                         State().MistakeCount, (*form->Answers)[q.answer]->Visible()});
+                         CurrentRun().MistakeCount, (*form->Answers)[q.answer]->Visible()});
     };
     r.h.At(t + 100, [&] {
         q = form->Question();
@@ -268,8 +268,8 @@ TEST(DotsScreenTest, StrongerHintsThenTheRewardAndLateInputIsDropped) {
             zeroNumber = (*form->Numbers)[0]->Visible();
         });
         r.h.ClickOn((*form->Answers)[q.answer]);
-        mistakesAfter = State().MistakeCount;
-        leftAfter = State().QuestionsLeft;
+        mistakesAfter = CurrentRun().MistakeCount;
+        leftAfter = CurrentRun().QuestionsLeft;
         rewardsAfter = VisibleCount(*form->Rewards) + VisibleCount(*form->Numbers);
         buttonsAfter = 0;
         for (int n = 0; n <= 10; ++n) buttonsAfter += (*form->Answers)[n]->Visible();
@@ -293,7 +293,7 @@ TEST(DotsScreenTest, StrongerHintsThenTheRewardAndLateInputIsDropped) {
     EXPECT_EQ(numbers, q.answer == 0 ? 1 : q.answer);
     EXPECT_EQ(zeroNumber, q.answer == 0);
     EXPECT_EQ(mistakesAfter, 4);
-    EXPECT_EQ(leftAfter, State().QuestionCount - 1);
+    EXPECT_EQ(leftAfter, CurrentSettings().QuestionCount - 1);
     EXPECT_EQ(rewardsAfter, 0);
     EXPECT_EQ(buttonsAfter, 11);
     EXPECT_TRUE(questionCardAfter);
@@ -312,7 +312,7 @@ TEST(DotsScreenTest, AWholeRunOfTheSmallestRangeEndsOnTheSummary) {
     test::AllForms r("[inne]\r\nLogi=1\r\nLanguage=english\r\n[Zakresy]\r\nod_kropek=1\r\n[Zero]\r\nodejmowanie_kropek=0\r\n");
     auto* form = static_cast<TForm_dodawanie_odejmowanie1*>(Forms().Form_dodawanie_odejmowanie1);
     form->SetLaunch({Operation::Subtraction});
-    State().QuestionCount = 3;
+    CurrentSettings().QuestionCount = 3;
     int64_t t = r.h.clock().NowMs();
     std::vector<std::string> tasks;
     for (int i = 0; i < 3; ++i)
@@ -374,8 +374,8 @@ TEST(MissingSignScreenTest, AWrongSignShowsTheHintOnceAndLateChoicesAreDropped) 
         Rect other = form->Signs->Button(plusRight ? kMinus : kPlus)->FormBounds();
         r.h.ClickAt(now + 1080, other.x + other.w / 2, other.y + other.h / 2);
         r.h.ClickOn(form->Signs->Button(plusRight ? kPlus : kMinus));
-        mistakesAfter = State().MistakeCount;
-        leftAfter = State().QuestionsLeft;
+        mistakesAfter = CurrentRun().MistakeCount;
+        leftAfter = CurrentRun().QuestionsLeft;
         hintAfter = VisibleCount(*form->Hint->Slots) + VisibleCount(*form->Hint->CrossOuts);
         r.h.Press(SDLK_ESCAPE);
     });
@@ -390,7 +390,7 @@ TEST(MissingSignScreenTest, AWrongSignShowsTheHintOnceAndLateChoicesAreDropped) 
     EXPECT_TRUE(crossedAtEnd);  // the last b pictures, for a difference
     EXPECT_TRUE(samePictures);
     EXPECT_EQ(mistakesAfter, 2);
-    EXPECT_EQ(leftAfter, State().QuestionCount - 1);
+    EXPECT_EQ(leftAfter, CurrentSettings().QuestionCount - 1);
     EXPECT_EQ(hintAfter, 0);
     EXPECT_FALSE(form->IsShown());
     EXPECT_FALSE(Forms().Form_podsumowanie->IsShown());
@@ -406,7 +406,7 @@ TEST(MissingSignScreenTest, AWrongSignShowsTheHintOnceAndLateChoicesAreDropped) 
 TEST(MissingSignScreenTest, AWholeRunWithZeroEndsOnTheSummary) {
     test::AllForms r("[Zakresy]\r\nznak1=2\r\n[Zero]\r\nbrakujacy_znak1=1\r\n");
     auto* form = static_cast<TForm_brakujacy_znak1*>(Forms().Form_brakujacy_znak1);
-    State().QuestionCount = 4;
+    CurrentSettings().QuestionCount = 4;
     int64_t t = r.h.clock().NowMs();
     int expectedMistakes = 0, asked = 0;
     for (int i = 0; i < 4; ++i)
@@ -427,7 +427,7 @@ TEST(MissingSignScreenTest, AWholeRunWithZeroEndsOnTheSummary) {
     EXPECT_EQ(asked, 4);
     EXPECT_TRUE(summary.shown);
     EXPECT_EQ(summary.mistakes, std::to_string(expectedMistakes));
-    EXPECT_EQ(State().QuestionsLeft, 0);
+    EXPECT_EQ(CurrentRun().QuestionsLeft, 0);
 }
 
 TEST(FindOperationScreenTest, EveryMatchIsNeededAndAPickedTileIsJudgedOnce) {
@@ -445,30 +445,30 @@ TEST(FindOperationScreenTest, EveryMatchIsNeededAndAPickedTileIsJudgedOnce) {
         r.h.ClickOn(form->Tiles->Button(others[0]));
         r.h.ClickOn(form->Tiles->Button(others[0]));  // picked: neither a click
         r.h.Press(kTileKeys[others[0]]);              // nor its key judges it again
-        mistakesAfterRepeat = State().MistakeCount;
+        mistakesAfterRepeat = CurrentRun().MistakeCount;
         for (size_t i = 0; i + 1 < matches.size(); ++i) r.h.Press(kTileKeys[matches[i]]);
         if (matches.size() > 1) r.h.Press(kTileKeys[matches[0]]);  // a found match counts once
         matchCount = static_cast<int>(matches.size());
-        leftBeforeLast = State().QuestionsLeft;
+        leftBeforeLast = CurrentRun().QuestionsLeft;
         for (int k = 0; k < 9; ++k) beforeLast.push_back(form->Tiles->TileState(k));
         r.h.KeyAt(r.h.clock().NowMs() + 50, kTileKeys[others[1]]);  // during the creature's walk: dropped
         r.h.ClickOn(form->Tiles->Button(matches.back()));
-        mistakesAfter = State().MistakeCount;
-        leftAfter = State().QuestionsLeft;
+        mistakesAfter = CurrentRun().MistakeCount;
+        leftAfter = CurrentRun().QuestionsLeft;
         for (int k = 0; k < 9; ++k) openAfter += form->Tiles->TileState(k) == TileGrid::State::Open && !form->Tiles->Picked(k);
         r.h.Press(SDLK_ESCAPE);
     });
     form->ShowModal();
     r.h.app().WaitMs(3000);
     EXPECT_EQ(mistakesAfterRepeat, 1);
-    EXPECT_EQ(leftBeforeLast, State().QuestionCount);
+    EXPECT_EQ(leftBeforeLast, CurrentSettings().QuestionCount);
     ASSERT_EQ(beforeLast.size(), 9u);
     int green = 0, red = 0;
     for (TileGrid::State s : beforeLast) green += s == TileGrid::State::Right, red += s == TileGrid::State::Wrong;
     EXPECT_EQ(red, 1);
     EXPECT_EQ(green, matchCount - 1);
     EXPECT_EQ(mistakesAfter, 1);
-    EXPECT_EQ(leftAfter, State().QuestionCount - 1);
+    EXPECT_EQ(leftAfter, CurrentSettings().QuestionCount - 1);
     EXPECT_EQ(openAfter, 9);
     EXPECT_FALSE(form->IsShown());
     EXPECT_FALSE(Forms().Form_podsumowanie->IsShown());
@@ -493,7 +493,7 @@ TEST(FindOperationScreenTest, AWholeRunOfEveryKindEndsOnTheSummary) {
         test::AllForms r(c.settings);
         auto* form = static_cast<TForm_wybierz_dzialanie1*>(Forms().Form_wybierz_dzialanie1);
         form->SetLaunch({static_cast<Operation>(c.mode - 1)});
-        State().QuestionCount = 2;
+        CurrentSettings().QuestionCount = 2;
         int64_t t = r.h.clock().NowMs();
         int wrongPicks = 0, questions = 0;
         for (int i = 0; i < 2; ++i)

@@ -69,9 +69,9 @@ TEST(EndRequestTest, SigtermEndsNumiFromAnyScreenWithItsSettingsSaved) {
             test::AllForms r;
             Application& app = r.h.app();
             app.OnEndRequest = AnswerEndRequest;
-            State().QuestionCount = 17;
-            State().LoggingOn = true;
-            State().Texts["oth/logi2"] = "left early";
+            CurrentSettings().QuestionCount = 17;
+            CurrentSettings().LoggingOn = true;
+            Services().Texts["oth/logi2"] = "left early";
             int64_t t = r.h.clock().NowMs(), signalledAt = -1;
             if (screen.open) r.h.At(t + 100, screen.open);
             r.h.At(t + 2000, [&] {
@@ -84,7 +84,7 @@ TEST(EndRequestTest, SigtermEndsNumiFromAnyScreenWithItsSettingsSaved) {
             if (signalledAt < 0) return 10;
             if (r.h.clock().NowMs() - signalledAt > 1000) return 11;
             if (!app.Terminated()) return 12;
-            std::string saved = test::ReadFile(SettingsPath(State()));
+            std::string saved = test::ReadFile(SettingsPath());
             if (saved.find("liczba_pytan=17") == std::string::npos) return 13;
             // A run cut short by the request is closed in the log as a child's leaving closes it.
             bool closed = !test::LogLines().empty() && test::LogLines().back().find("left early") != std::string::npos;

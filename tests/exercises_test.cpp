@@ -160,7 +160,7 @@ TEST(AddSubtractScreenTest, EraserAndPictureHints) {
         shown = 0;
         for (int k = 1; k <= 100; ++k) shown += (*form->Hint->Slots)[k]->Visible();
         hintAfterSecond = shown;
-        mistakes = State().MistakeCount;
+        mistakes = CurrentRun().MistakeCount;
         r.h.Press(SDLK_ESCAPE);
     });
     form->ShowModal();
@@ -205,7 +205,7 @@ TEST(AddSubtractScreenTest, SubtractionHintCrossesOutTheTakenPictures) {
 TEST(AddSubtractScreenTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
     ExerciseRun r("[inne]\r\nLogi=1\r\nLanguage=english\r\n");
     auto* form = static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
-    State().QuestionCount = 3;
+    CurrentSettings().QuestionCount = 3;
     int64_t t = r.h.clock().NowMs();
     std::vector<std::string> asked;
     for (int i = 0; i < 4; ++i)
@@ -227,7 +227,7 @@ TEST(AddSubtractScreenTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
     r.h.app().WaitMs(20000);
     EXPECT_EQ(mistakes, "1");
     EXPECT_EQ(praise, "");
-    EXPECT_EQ(State().CreatureX, -87 + 3 * 99 * 3);
+    EXPECT_EQ(CurrentRun().CreatureX, -87 + 3 * 99 * 3);
     EXPECT_FALSE(Forms().Form_podsumowanie->IsShown());
 
     std::vector<std::string> lines = test::LogLines(true);
@@ -262,7 +262,7 @@ TEST(DrillScreenTest, FixedTableWorkedSumAndEraser) {
     EXPECT_EQ(boxes, 7);
     EXPECT_EQ(sumAfterWrong, WorkedSum(7, form->Question().groupSize));
     EXPECT_EQ(sumAfterSecond, sumAfterWrong);
-    EXPECT_EQ(State().MistakeCount, 2);
+    EXPECT_EQ(CurrentRun().MistakeCount, 2);
     EXPECT_EQ(r.sound->playingMusic, "m0a.numi");
 }
 
@@ -306,7 +306,7 @@ TEST(CountingScreenTest, TheSecondWrongAnswerCountsAloudAndEscapeHurriesIt) {
     EXPECT_EQ(form->HintTickMs, 0);
     EXPECT_EQ(framesShown, form->PictureCount);
     EXPECT_EQ(spoken, std::to_string(form->PictureCount));
-    EXPECT_EQ(State().MistakeCount, 2);
+    EXPECT_EQ(CurrentRun().MistakeCount, 2);
     EXPECT_GE(r.CountCalls("PlayStream nr1.mp3"), form->PictureCount > 0 ? 1 : 0);
 }
 
@@ -339,14 +339,14 @@ TEST(TypedExerciseTest, InputArrivingWhileAnAnswerIsJudgedIsDropped) {
         int mistakes = -1, left = -1;
         std::string typed = "?";
         r.h.At(t + 9000, [&] {
-            mistakes = State().MistakeCount;
-            left = State().QuestionsLeft;
+            mistakes = CurrentRun().MistakeCount;
+            left = CurrentRun().QuestionsLeft;
             typed = form->Entry().TypedText();
         });
         r.h.KeyAt(t + 9100, SDLK_ESCAPE);
         form->ShowModal();
         EXPECT_EQ(mistakes, 0) << e.name;
-        EXPECT_EQ(left, State().QuestionCount - 1) << e.name;
+        EXPECT_EQ(left, CurrentSettings().QuestionCount - 1) << e.name;
         EXPECT_EQ(typed, "") << e.name;
     }
 }
@@ -358,7 +358,7 @@ TEST(TypedExerciseTest, LeavingDuringTheCreaturesWalkShowsNoSummary) {
         ExerciseRun r;
             TypedAnswerForm* form = e.form();
         int64_t t = r.h.clock().NowMs();
-        r.h.At(t + 50, [&] { State().QuestionsLeft = 1; });  // the run's last task
+        r.h.At(t + 50, [&] { CurrentRun().QuestionsLeft = 1; });  // the run's last task
         r.h.At(t + 100, [&] { r.Type(*form, form->Entry().Expected()); });
         int64_t during = t + 100 + e.walkStartsAfterMs + 50;
         if (e.escapeLeavesWhileBusy) r.h.KeyAt(during, SDLK_ESCAPE);
@@ -367,7 +367,7 @@ TEST(TypedExerciseTest, LeavingDuringTheCreaturesWalkShowsNoSummary) {
         r.h.app().WaitMs(5000);
         EXPECT_FALSE(form->IsShown()) << e.name;
         EXPECT_FALSE(Forms().Form_podsumowanie->IsShown()) << e.name;
-        EXPECT_EQ(State().QuestionsLeft, 0) << e.name;
+        EXPECT_EQ(CurrentRun().QuestionsLeft, 0) << e.name;
         EXPECT_LT(r.h.clock().NowMs(), t + 100 + e.walkStartsAfterMs + 5000 + 1000) << e.name;
         EXPECT_EQ(r.sound->playingMusic, "m0a.numi") << e.name;
     }
@@ -393,8 +393,8 @@ TEST(TypedExerciseTest, KeypadAndFunctionKeysTypeTheAnswer) {
     r.h.KeyAt(t + 100 + 6000 * 3, SDLK_ESCAPE);
     form->ShowModal();
     ASSERT_EQ(counts.size(), 3u);
-    EXPECT_EQ(State().MistakeCount, 0);
-    EXPECT_EQ(State().QuestionsLeft, State().QuestionCount - 3);
+    EXPECT_EQ(CurrentRun().MistakeCount, 0);
+    EXPECT_EQ(CurrentRun().QuestionsLeft, CurrentSettings().QuestionCount - 3);
 }
 
 // The worked sum is written out after the first mistake only; later mistakes only correct.
@@ -416,7 +416,7 @@ TEST(DrillScreenTest, TheWorkedSumComesWithTheFirstMistakeOnly) {
     });
     form->ShowModal();
     EXPECT_EQ(took, (std::vector<int64_t>{2000, 1000, 1000}));
-    EXPECT_EQ(State().MistakeCount, 3);
+    EXPECT_EQ(CurrentRun().MistakeCount, 3);
 }
 
 // A key or a click in the pause after the last answer was meant for the exercise: the summary
@@ -426,7 +426,7 @@ TEST(TypedExerciseTest, InputDuringThePauseBeforeTheSummaryDoesNotCloseIt) {
         ExerciseRun r;
             auto* form = static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
         int64_t t = r.h.clock().NowMs();
-        r.h.At(t + 50, [&] { State().QuestionsLeft = 1; });
+        r.h.At(t + 50, [&] { CurrentRun().QuestionsLeft = 1; });
         r.h.At(t + 100, [&] { r.Type(*form, form->Question().answer); });
         // The creature's walk takes 150 ms, then a plain pause of 1.5 s before the summary.
         if (key) r.h.KeyAt(t + 100 + 150 + 700, SDLK_SPACE);

@@ -259,7 +259,7 @@ struct FlowRun : test::AllForms {
                 h.ClickOn(press);
                 h.app().WaitMs(kDoubleClickMs);
             }
-            tasksBefore = State().QuestionsLeft;
+            tasksBefore = CurrentRun().QuestionsLeft;
             judgedAt = h.clock().NowMs();
             if (extra == Extra::DoubleClick) h.ClickOnAt(judgedAt + 150, answer.last);
             h.Tap(answer.last);
@@ -285,15 +285,15 @@ struct FlowRun : test::AllForms {
             probe();
             h.app().Settle();
             h.app().WaitMs(400);  // the double click's second press has come by now
-            seen.mistakes = State().MistakeCount;
-            seen.tasksDone = tasksBefore - State().QuestionsLeft;
+            seen.mistakes = CurrentRun().MistakeCount;
+            seen.tasksDone = tasksBefore - CurrentRun().QuestionsLeft;
             if (auto* typed = dynamic_cast<TypedAnswerForm*>(&form)) seen.typed = typed->Entry().TypedText();
             h.Press(SDLK_ESCAPE);
         });
         form.ShowModal();
         if (escapedAt >= 0) {
             seen.backAfterMs = h.clock().NowMs() - escapedAt;
-            seen.mistakes = State().MistakeCount;
+            seen.mistakes = CurrentRun().MistakeCount;
         }
         seen.summary = Forms().Form_podsumowanie->IsShown();
         return seen;

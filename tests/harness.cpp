@@ -48,12 +48,12 @@ std::filesystem::path InstallDir() { return NUMI_INSTALL_DIR; }
 
 RecordingSoundOutput& ResetState(int clipMs) {
     State() = SharedState{};
-    State().ProgramDir = InstallDir();
-    State().Screens = &RegistryScreens();
+    Services().ProgramDir = InstallDir();
+    Services().Screens = &RegistryScreens();
     auto sound = std::make_unique<RecordingSoundOutput>(
         [] { return Application::Exists() ? Application::Get().GetClock().NowMs() : 0; }, clipMs);
     RecordingSoundOutput& ref = *sound;
-    State().Sound = std::move(sound);
+    Services().Sound = std::move(sound);
     return ref;
 }
 
@@ -175,24 +175,24 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-ProgramDirFixture::ProgramDirFixture() : previous_(State().ProgramDir) {
+ProgramDirFixture::ProgramDirFixture() : previous_(Services().ProgramDir) {
     std::filesystem::create_directories(temp_.path() / "data");
     std::filesystem::create_directory_symlink(InstallDir() / "res", temp_.path() / "res");
     // The installation's data files, but a settings file of the test's own.
     for (const auto& entry : std::filesystem::directory_iterator(InstallDir() / "data"))
         if (entry.path().filename() != "numi.ini")
             std::filesystem::create_symlink(entry.path(), temp_.path() / "data" / entry.path().filename());
-    State().ProgramDir = temp_.path();
+    Services().ProgramDir = temp_.path();
 }
 
-ProgramDirFixture::~ProgramDirFixture() { State().ProgramDir = previous_; }
+ProgramDirFixture::~ProgramDirFixture() { Services().ProgramDir = previous_; }
 
 AllForms::AllForms(const std::string& settings) {
     std::filesystem::create_directory_symlink(InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
     std::filesystem::create_directory_symlink(InstallDir() / "vocal", cwd.dir() / "vocal");
     if (!settings.empty()) WriteFile(program.data() / "numi.ini", settings);
     sound = &ResetState();
-    State().ProgramDir = program.dir();
+    Services().ProgramDir = program.dir();
     for (const FormFactory& f : RegistryFactories()) f.create();
     menu = Forms().Form_menu_glowne;
     menu->Show();
@@ -204,7 +204,7 @@ AllForms::~AllForms() { DestroyForms(); }
 FormsWithoutSound::FormsWithoutSound() {
     std::filesystem::create_directory_symlink(InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
     ResetState().failingDevices = {-1};
-    State().ProgramDir = program.dir();
+    Services().ProgramDir = program.dir();
     for (const FormFactory& f : RegistryFactories()) f.create();
 }
 

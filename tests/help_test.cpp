@@ -177,17 +177,17 @@ struct HelpFixture {
 
     HelpFixture() {
         test::ResetState();
-        State().ProgramDir = program.dir();
-        State().Texts["oth/hlp1"] = "page missing";
-        State().Texts["oth/hlp2"] = "page damaged:";
-        State().Texts["mnu/mnu9"] = "Help";
+        Services().ProgramDir = program.dir();
+        Services().Texts["oth/hlp1"] = "page missing";
+        Services().Texts["oth/hlp2"] = "page damaged:";
+        Services().Texts["mnu/mnu9"] = "Help";
         for (const char* language : {"polski", "english"}) {
             std::filesystem::create_directories(languages.path() / language);
             for (int n = 1; n <= TForm_pomoc::kPages; ++n)
                 WritePage(language, n, "{\\rtf1 " + std::string(language) + " " + std::to_string(n) + "}");
         }
         for (int n = 1; n <= TForm_pomoc::kPages; ++n) WritePicture(n, PageColour(n));
-        State().LanguageDir = (languages.path() / "polski").string();
+        Services().LanguageDir = (languages.path() / "polski").string();
         owned = std::make_unique<TForm_pomoc>();
         form = owned.get();
     }
@@ -302,7 +302,7 @@ TEST(HelpViewerTest, LanguageSwitchTakesEffectOnTheNextPage) {
     HelpFixture f;
     f.form->FormShow();
     EXPECT_EQ(f.Text(), "polski 1");
-    State().LanguageDir = (f.languages.path() / "english").string();
+    Services().LanguageDir = (f.languages.path() / "english").string();
     EXPECT_EQ(f.Text(), "polski 1");
     f.form->FormKeyDown(SDLK_RIGHT);
     EXPECT_EQ(f.Text(), "english 2");

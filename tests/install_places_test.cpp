@@ -127,10 +127,10 @@ TEST_F(SetUpPlacesTest, InstalledCopyKeepsSettingsPerUserAndTakesOnlyItsOwnConte
     PlacesReport report = SetUpPlaces(prefix / "bin", Env());
     EXPECT_TRUE(report.fatal.empty()) << report.fatal;
     EXPECT_TRUE(report.settingsWarning.empty()) << report.settingsWarning;
-    EXPECT_EQ(State().ProgramDir, share);
-    EXPECT_EQ(SettingsPath(State()), home / ".config" / "numi" / "numi.ini");
-    EXPECT_TRUE(fs::is_regular_file(SettingsPath(State())));
-    EXPECT_EQ(State().LogDir, home / ".local" / "state" / "numi");
+    EXPECT_EQ(Services().ProgramDir, share);
+    EXPECT_EQ(SettingsPath(), home / ".config" / "numi" / "numi.ini");
+    EXPECT_TRUE(fs::is_regular_file(SettingsPath()));
+    EXPECT_EQ(Services().LogDir, home / ".local" / "state" / "numi");
     EXPECT_EQ(LanguageRoot(), share / "LANGUAGE");
     EXPECT_EQ(ListSubdirectories(LanguageRoot()), (std::vector<std::string>{"english", "espanol", "polski"}));
 }
@@ -140,7 +140,7 @@ TEST_F(SetUpPlacesTest, PortableTreeLooksInTheFolderItWasStartedFromFirst) {
     fs::create_directories(root.path() / "tree" / "LANGUAGE" / "english");
     PlacesReport report = SetUpPlaces(root.path() / "tree", Env());
     EXPECT_TRUE(report.fatal.empty()) << report.fatal;
-    EXPECT_EQ(SettingsPath(State()), root.path() / "tree" / "data" / "numi.ini");
+    EXPECT_EQ(SettingsPath(), root.path() / "tree" / "data" / "numi.ini");
     EXPECT_EQ(LanguageRoot(), cwd.dir() / "LANGUAGE");
     // Started from elsewhere, it still finds its own.
     fs::remove_all(cwd.dir() / "LANGUAGE");
@@ -152,26 +152,26 @@ TEST_F(SetUpPlacesTest, NoHomeStartsOnTheInstalledDefaultsAndNeverWritesThem) {
     PlacesReport report = SetUpPlaces(prefix / "bin", UserEnvironment{});
     EXPECT_TRUE(report.fatal.empty()) << report.fatal;
     EXPECT_NE(report.settingsWarning.find("HOME"), std::string::npos);
-    EXPECT_FALSE(State().SettingsKept);
-    LoadSettings(IniFile::Load(SettingsPath(State())), State());
-    EXPECT_EQ(State().LanguageName, "polski");
+    EXPECT_FALSE(Services().SettingsKept);
+    LoadSettings(IniFile::Load(SettingsPath()), CurrentSettings());
+    EXPECT_EQ(CurrentSettings().LanguageName, "polski");
 }
 
 TEST_F(SetUpPlacesTest, LanguageFromTheCommandLineHoldsForOneRun) {
     EXPECT_NE(SetUpPlaces(prefix / "bin", Env(), "klingon").fatal.find("english, espanol, polski"), std::string::npos);
     test::ResetState();
     ASSERT_TRUE(SetUpPlaces(prefix / "bin", Env(), "English").fatal.empty());
-    LoadSettings(IniFile::Load(SettingsPath(State())), State());
-    EXPECT_EQ(State().LanguageName, "english");
-    State().QuestionCount = 30;
-    ASSERT_FALSE(SaveSettings(SettingsPath(State()), State()));
-    IniFile saved = IniFile::Load(SettingsPath(State()));
+    LoadSettings(IniFile::Load(SettingsPath()), CurrentSettings(), Services().LanguageForThisRun);
+    EXPECT_EQ(CurrentSettings().LanguageName, "english");
+    CurrentSettings().QuestionCount = 30;
+    ASSERT_FALSE(SaveCurrentSettings());
+    IniFile saved = IniFile::Load(SettingsPath());
     EXPECT_EQ(saved.ReadString("inne", "Language", ""), "polski");
     EXPECT_EQ(saved.ReadInteger("Zakresy", "liczba_pytan", 0), 30);
     // Chosen on the settings page during the run, another language is kept.
-    State().LanguageName = "espanol";
-    ASSERT_FALSE(SaveSettings(SettingsPath(State()), State()));
-    EXPECT_EQ(IniFile::Load(SettingsPath(State())).ReadString("inne", "Language", ""), "espanol");
+    CurrentSettings().LanguageName = "espanol";
+    ASSERT_FALSE(SaveCurrentSettings());
+    EXPECT_EQ(IniFile::Load(SettingsPath()).ReadString("inne", "Language", ""), "espanol");
 }
 
 }  // namespace

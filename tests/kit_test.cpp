@@ -141,10 +141,10 @@ TEST(KitCardGridTest, PickHoverTakeAndDisable) {
     layout.columns = {160, 328, 496};
     layout.rows = {144, 248, 352};
     layout.card = {131, 68};
-    layout.framePicture = State().DataPath("kwadrat_obramowanie.numi");
+    layout.framePicture = Services().DataPath("kwadrat_obramowanie.numi");
     CardGrid grid(&f.form, layout, [&](int k) { picked.push_back(k); });
     f.form.keys = [&](SDL_Keycode key) { grid.HandleKey(key); };
-    for (int k = 0; k < 9; ++k) grid.SetCard(k, Picture::Load(State().DataPath("kwadrat" + std::to_string(k) + ".numi")));
+    for (int k = 0; k < 9; ++k) grid.SetCard(k, Picture::Load(Services().DataPath("kwadrat" + std::to_string(k) + ".numi")));
     // Card k in column k div 3, row k mod 3; the frame 8 up and left of the card under the pointer.
     const struct {
         int card;
@@ -177,12 +177,12 @@ TEST(KitCardGridTest, PickHoverTakeAndDisable) {
 TEST(KitPictureSlotsTest, ClickedByNumberAndFramedAroundTheirPicture) {
     PieceFixture f;
     auto place = [](int k) { return Point{100 + 40 * ((k - 1) % 10), 100 + 40 * ((k - 1) / 10)}; };
-    Picture frame = Picture::Load(State().DataPath("zolta_ramka.numi"));
+    Picture frame = Picture::Load(Services().DataPath("zolta_ramka.numi"));
     auto frames = PictureSlots::Frames(&f.form, "Image_ramka", 1, 20, place, frame);
     PictureSlots slots(&f.form, "Image", 1, 20, place);
     std::vector<int> clicked;
     slots.SetOnClick([&](int n) { clicked.push_back(n); });
-    Picture picture = Picture::Load(State().DataPath("7.numi"));
+    Picture picture = Picture::Load(Services().DataPath("7.numi"));
     for (int k : {1, 10, 11, 20}) {
         slots.Show(k, picture);
         frames->Show(k);
@@ -202,7 +202,7 @@ TEST(KitPictureBoxesAndHintTest, BoxesAndRowsHoldTheirCounts) {
                                  [](int slot, int) { return Point{4 + 36 * ((slot - 1) % 2), 4 + 40 * ((slot - 1) / 2)}; },
                                  colors::Navy});
     PictureHint hint(&f.form, [](int k) { return Point{100 + 40 * ((k - 1) % 10), 240 + 32 * ((k - 1) / 10)}; });
-    Picture picture = Picture::Load(State().DataPath("3.numi"));
+    Picture picture = Picture::Load(Services().DataPath("3.numi"));
     const struct {
         int groups, size;
     } products[] = {{3, 4}, {10, 10}, {1, 0}, {7, 1}};
@@ -224,8 +224,8 @@ TEST(KitPictureBoxesAndHintTest, BoxesAndRowsHoldTheirCounts) {
     } sums[] = {{3, 4, false}, {0, 5, false}, {60, 40, false}, {7, 3, true}, {5, 5, true}, {4, 0, true}};
     for (const auto& s : sums) {
         hint.Clear();
-        if (s.subtraction) hint.ShowSubtraction(State().Rng, s.a, s.b);
-        else hint.ShowAddition(State().Rng, s.a, s.b);
+        if (s.subtraction) hint.ShowSubtraction(Services().Rng, s.a, s.b);
+        else hint.ShowAddition(Services().Rng, s.a, s.b);
         std::vector<bool> shown, crossed;
         for (int k = 1; k <= 100; ++k) shown.push_back((*hint.Slots)[k]->Visible()), crossed.push_back((*hint.CrossOuts)[k]->Visible());
         for (int k = 1; k <= 100; ++k) {

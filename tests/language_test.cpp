@@ -29,7 +29,7 @@ TEST(LanguageTest, NameDifferingOnlyInCaseSelectsTheFolderAndLoadsIt) {
                  "[p]\r\np5=Add them up!\r\n[oth]\r\nstr5=Well done\r\nvclVer=Version\r\n"
                  "[Translator]\r\nname= Ann \r\nemail=ann@example.org\r\n");
     MakeLanguage(cwd.dir() / "Language", "polski", "[p]\r\np5=Dodaj!\r\n");
-    State().LanguageName = "ENGLISH";
+    CurrentSettings().LanguageName = "ENGLISH";
     std::vector<std::string> dirs = ListSubdirectories(LanguageRoot());
     EXPECT_EQ(dirs, (std::vector<std::string>{"English", "polski"}));
     std::optional<std::string> selected = SetUpLanguage(dirs);
@@ -37,13 +37,13 @@ TEST(LanguageTest, NameDifferingOnlyInCaseSelectsTheFolderAndLoadsIt) {
     std::optional<TranslatorInfo> translator = ApplyLanguage(selected);
     ASSERT_TRUE(translator);
     EXPECT_EQ(translator->name, "Ann");
-    EXPECT_EQ(State().TranslatorEmail, "ann@example.org");
-    EXPECT_EQ(State().LanguageName, "English");
-    EXPECT_EQ(State().Text("p", "p5"), "Add them up!");
-    EXPECT_EQ(State().Text("oth", "str5"), "Well done");
-    EXPECT_EQ(State().Text("oth", "vclVer"), "Version");
-    EXPECT_EQ(State().Text("oth", "vclInfo"), "");  // a description label stays empty
-    EXPECT_EQ(State().Text("p", "p6"), "?");
+    EXPECT_EQ(Services().TranslatorEmail, "ann@example.org");
+    EXPECT_EQ(CurrentSettings().LanguageName, "English");
+    EXPECT_EQ(Services().Text("p", "p5"), "Add them up!");
+    EXPECT_EQ(Services().Text("oth", "str5"), "Well done");
+    EXPECT_EQ(Services().Text("oth", "vclVer"), "Version");
+    EXPECT_EQ(Services().Text("oth", "vclInfo"), "");  // a description label stays empty
+    EXPECT_EQ(Services().Text("p", "p6"), "?");
 }
 
 TEST(LanguageTest, RemarkListsKeepFileOrderAndFallBack) {
@@ -63,15 +63,15 @@ TEST(LanguageTest, MissingOrUnsafeLanguageGivesTheDefaults) {
         // A text.ini one level up must not be reached through the name.
         MakeLanguage(cwd.dir(), "etc", "[oth]\nstr5=outside\n");
         fs::create_directories(cwd.dir() / "LANGUAGE" / "polski");
-        State().LanguageName = name;
+        CurrentSettings().LanguageName = name;
         std::optional<std::string> selected = SetUpLanguage(ListSubdirectories(LanguageRoot()));
         EXPECT_FALSE(selected) << name;
         EXPECT_FALSE(ApplyLanguage(selected)) << name;
-        EXPECT_EQ(State().Text("oth", "str5"), "?") << name;
-        EXPECT_EQ(State().Text("mnu", "mnu10"), "?") << name;
-        EXPECT_EQ(State().Text("oth", "lngTranslator"), "") << name;
-        EXPECT_EQ(State().PraiseList, (std::vector<std::string>(3, "?" "?!!?" "?"))) << name;
-        EXPECT_EQ(State().CorrectionList.size(), 3u) << name;
+        EXPECT_EQ(Services().Text("oth", "str5"), "?") << name;
+        EXPECT_EQ(Services().Text("mnu", "mnu10"), "?") << name;
+        EXPECT_EQ(Services().Text("oth", "lngTranslator"), "") << name;
+        EXPECT_EQ(Services().PraiseList, (std::vector<std::string>(3, "?" "?!!?" "?"))) << name;
+        EXPECT_EQ(Services().CorrectionList.size(), 3u) << name;
     }
 }
 
@@ -81,8 +81,8 @@ TEST(LanguageTest, Windows1250CatalogueReadsPolishLetters) {
     // "Świetnie!" and "Źle, spróbuj jeszcze raz" in Windows-1250.
     MakeLanguage(cwd.dir() / "LANGUAGE", "polski", "[kd]\r\n1=\x8Cwietnie!\r\n[kz]\r\n1=\x8Fle, spr\xF3\x62uj jeszcze raz\r\n");
     ApplyLanguage(SetUpLanguage(ListSubdirectories(LanguageRoot())));
-    EXPECT_EQ(State().PraiseList, (std::vector<std::string>{"Świetnie!"}));
-    EXPECT_EQ(State().CorrectionList, (std::vector<std::string>{"Źle, spróbuj jeszcze raz"}));
+    EXPECT_EQ(Services().PraiseList, (std::vector<std::string>{"Świetnie!"}));
+    EXPECT_EQ(Services().CorrectionList, (std::vector<std::string>{"Źle, spróbuj jeszcze raz"}));
 }
 
 // The program's own messages come from the catalogue of the chosen language (English built in
@@ -165,17 +165,17 @@ TEST(LanguageTest, AMissingCatalogueIsExplained) {
         if (top && top->Name() == "MessageBox") shown = static_cast<Label*>(test::FindControl(*top, "Label_tekst"))->Caption();
     });
     h.KeyAt(10, SDLK_RETURN);
-    State().LanguageName = "polski";
+    CurrentSettings().LanguageName = "polski";
     ApplyLanguage(SetUpLanguage(ListSubdirectories(LanguageRoot())));
     fs::path file = cwd.dir() / "LANGUAGE" / "polski" / "text.ini";
     EXPECT_EQ(CatalogueProblem(), shown);
     for (const std::string& part : {std::string("\"polski\""), file.string(), std::string("Start numi from its own folder")})
         EXPECT_NE(shown.find(part), std::string::npos) << shown;
 
-    State().LanguageName = "english";
+    CurrentSettings().LanguageName = "english";
     ApplyLanguage(SetUpLanguage(ListSubdirectories(LanguageRoot())));
     EXPECT_EQ(CatalogueProblem(), "");
-    EXPECT_EQ(State().Text("oth", "str5"), "Well done");
+    EXPECT_EQ(Services().Text("oth", "str5"), "Well done");
 }
 
 // An error that reaches the event boundary is shown in the words the program was given for it.

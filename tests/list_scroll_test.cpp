@@ -54,7 +54,7 @@ TEST(ListScrollTest, TheVoiceListScrollsByWheelBarAndKeysAndShowsTheChoice) {
     f.h.Press(SDLK_F8);
     // Until a list is clicked, keys go to the language list.
     f.h.Press(SDLK_UP);
-    EXPECT_EQ(State().LanguageName, "english");
+    EXPECT_EQ(CurrentSettings().LanguageName, "english");
     EXPECT_EQ(f.menu->Label_pytanie->Caption(), "Do you really want to leave?");
 
     ListBox* voices = page.VocalDirs;
@@ -63,7 +63,7 @@ TEST(ListScrollTest, TheVoiceListScrollsByWheelBarAndKeysAndShowsTheChoice) {
     ASSERT_TRUE(voices->HasScrollBar());
     const int lastTop = 14 - voices->VisibleRows();
     ASSERT_GT(lastTop, 0);
-    const std::string chosen = State().VoiceName;
+    const std::string chosen = CurrentSettings().VoiceName;
     Rect r = voices->FormBounds();
 
     // The wheel over the list: three rows a notch, no further than the last page.
@@ -85,12 +85,12 @@ TEST(ListScrollTest, TheVoiceListScrollsByWheelBarAndKeysAndShowsTheChoice) {
     f.h.app().ProcessMessages();
     EXPECT_EQ(voices->TopIndex(), 0);
     EXPECT_EQ(voices->ItemIndex(), -1);
-    EXPECT_EQ(State().VoiceName, chosen);
+    EXPECT_EQ(CurrentSettings().VoiceName, chosen);
 
     // A click on a row chooses it; keys then go to this list, choose and keep the choice in view.
     f.h.Click(r.x + 40, r.y + 8);
     f.h.app().ProcessMessages();
-    EXPECT_EQ(State().VoiceName, "Lumo");
+    EXPECT_EQ(CurrentSettings().VoiceName, "Lumo");
     const struct {
         SDL_Keycode key;
         int index, top;
@@ -107,7 +107,7 @@ TEST(ListScrollTest, TheVoiceListScrollsByWheelBarAndKeysAndShowsTheChoice) {
         f.h.Press(k.key);
         EXPECT_EQ(voices->ItemIndex(), k.index) << SDL_GetKeyName(k.key);
         EXPECT_EQ(voices->TopIndex(), k.top) << SDL_GetKeyName(k.key);
-        EXPECT_EQ(State().VoiceName, voices->Items()[k.index]) << SDL_GetKeyName(k.key);
+        EXPECT_EQ(CurrentSettings().VoiceName, voices->Items()[k.index]) << SDL_GetKeyName(k.key);
     }
 
     // Scrolled away from the choice, the page opened again shows it.
@@ -117,7 +117,7 @@ TEST(ListScrollTest, TheVoiceListScrollsByWheelBarAndKeysAndShowsTheChoice) {
     f.h.Press(SDLK_F2);
     f.h.Press(SDLK_F8);
     EXPECT_EQ(voices->TopIndex(), lastTop);
-    EXPECT_EQ(State().VoiceName, "Voice12");
+    EXPECT_EQ(CurrentSettings().VoiceName, "Voice12");
 }
 
 }  // namespace

@@ -26,13 +26,13 @@ TEST(MenuPathsTest, TheStartScreenReseedsHoweverItIsLeft) {
         fs::create_directory_symlink(test::InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
         fs::create_directory_symlink(test::InstallDir() / "vocal", cwd.dir() / "vocal");
         test::ResetState();
-        State().ProgramDir = program.dir();
+        Services().ProgramDir = program.dir();
         uint32_t seedsAtMenu = 0;
         std::string top;
         h.KeyAt(keyAt, SDLK_SPACE);
         h.At(keyAt + 100, [&] {
             top = h.app().TopForm()->Name();
-            seedsAtMenu = State().SeedCalls;
+            seedsAtMenu = Services().SeedCalls;
         });
         h.KeyAt(keyAt + 200, SDLK_ESCAPE);
         h.ClickAt(keyAt + 300, 447, 332);  // "yes"
@@ -47,7 +47,7 @@ TEST(MenuPathsTest, TheStartScreenReseedsHoweverItIsLeft) {
 // neither writes the log nor starts the menu tune again.
 TEST(MenuPathsTest, HelpAndPrintHideTheOpenPanelAndLeaveQuietly) {
     test::AllForms f;
-    State().LoggingOn = true;
+    CurrentSettings().LoggingOn = true;
     for (SDL_Keycode key : {SDLK_F6, SDLK_F9}) {
         SCOPED_TRACE(SDL_GetKeyName(key));
         f.h.Press(SDLK_F2);
@@ -131,7 +131,7 @@ TEST(MenuPathsTest, AHeldSpinnerRepeats) {
     at(t + 1030, SDL_MOUSEBUTTONUP);
     std::vector<int> counts;
     for (int64_t look : {t + 10, t + 390, t + 410, t + 530, t + 1100, t + 2000})
-        f.h.At(look, [&] { counts.push_back(State().QuestionCount); });
+        f.h.At(look, [&] { counts.push_back(CurrentSettings().QuestionCount); });
     f.h.app().WaitMs(static_cast<int>(t + 2100 - f.h.clock().NowMs()));
     // From 20: at once 21; 400 ms 22; then 460, 520, ... 1000 ms: 32; nothing after the release.
     EXPECT_EQ(counts, (std::vector<int>{21, 21, 22, 24, 32, 32}));

@@ -62,20 +62,20 @@ TEST(MenuTest, PictureButtonsHighlightSpeakAndOpenTheirPanel) {
 
 TEST(MenuTest, MenuTuneRestartsOnlyOnTheFirstClickAfterTheCredits) {
     MenuFixture f;
-    State().MenuMusicOn = false;  // as the credits leave it
+    Services().MenuMusicOn = false;  // as the credits leave it
     f.h.Press(SDLK_F1);
     f.h.Press(SDLK_F3);
     f.h.Press(SDLK_F2);
     EXPECT_EQ(f.CountCalls("LoadMusic m0a.numi"), 1);
-    EXPECT_TRUE(State().MenuMusicOn);
+    EXPECT_TRUE(Services().MenuMusicOn);
     // The background changes the credits' pace only while their music plays.
     f.h.ClickOn(f.menu->Image_tlo);
-    EXPECT_EQ(State().CreditsStepDelay, 40);
-    State().MenuMusicOn = false;
+    EXPECT_EQ(Services().CreditsStepDelay, 40);
+    Services().MenuMusicOn = false;
     for (int expected : {75, 15, 40}) {
         f.h.Click(400, 590);
         f.h.app().ProcessMessages();
-        EXPECT_EQ(State().CreditsStepDelay, expected);
+        EXPECT_EQ(Services().CreditsStepDelay, expected);
     }
 }
 
@@ -83,8 +83,8 @@ TEST(MenuTest, LabyrinthSpinnerStepsByTenBetweenTenAndForty) {
     MenuFixture f;
     f.h.Press(SDLK_F1);
     std::vector<int> seen;
-    for (int i = 0; i < 4; ++i) f.h.ClickOn(f.C("Suwak_labirynt"), Part::Upper), seen.push_back(State().LabyrinthRange);
-    for (int i = 0; i < 4; ++i) f.h.ClickOn(f.C("Suwak_labirynt"), Part::Lower), seen.push_back(State().LabyrinthRange);
+    for (int i = 0; i < 4; ++i) f.h.ClickOn(f.C("Suwak_labirynt"), Part::Upper), seen.push_back(CurrentSettings().LabyrinthRange);
+    for (int i = 0; i < 4; ++i) f.h.ClickOn(f.C("Suwak_labirynt"), Part::Lower), seen.push_back(CurrentSettings().LabyrinthRange);
     EXPECT_EQ(seen, (std::vector<int>{20, 30, 40, 40, 30, 20, 10, 10}));
     EXPECT_EQ(f.Caption("Label_labirynt"), "10");
 }
@@ -93,28 +93,28 @@ TEST(MenuTest, RangeSpinnersKeepTheirLimitsAndRules) {
     MenuFixture f("[Zakresy]\r\nlabirynt=15\r\ndodawanie=120\r\ndod_kropek=2\r\n");
     f.h.Press(SDLK_F1);
     for (int i = 0; i < 5; ++i) f.h.ClickOn(f.C("Suwak_labirynt"), Part::Upper);
-    EXPECT_EQ(State().LabyrinthRange, 45);  // 15, 25, 35, 45 and no further
+    EXPECT_EQ(CurrentSettings().LabyrinthRange, 45);  // 15, 25, 35, 45 and no further
     EXPECT_EQ(f.Caption("Label_labirynt"), "45");
     for (int i = 0; i < 6; ++i) f.h.ClickOn(f.C("Suwak_labirynt"), Part::Lower);
-    EXPECT_EQ(State().LabyrinthRange, 5);
+    EXPECT_EQ(CurrentSettings().LabyrinthRange, 5);
 
     f.h.ClickOn(f.C("Suwak_wiecej_mniej1"), Part::Upper);
-    EXPECT_EQ(State().ComparePicturesLeftMax, 11);
-    EXPECT_EQ(State().ComparePicturesRightMax, 11);
+    EXPECT_EQ(CurrentSettings().ComparePicturesLeftMax, 11);
+    EXPECT_EQ(CurrentSettings().ComparePicturesRightMax, 11);
 
     f.h.Press(SDLK_F2);
     f.h.ClickOn(f.C("Suwak_dodawanie"), Part::Upper);
-    EXPECT_EQ(State().AdditionRange, 120);  // loaded outside its range: it only moves towards it
+    EXPECT_EQ(CurrentSettings().AdditionRange, 120);  // loaded outside its range: it only moves towards it
     f.h.ClickOn(f.C("Suwak_dodawanie"), Part::Lower);
-    EXPECT_EQ(State().AdditionRange, 119);
+    EXPECT_EQ(CurrentSettings().AdditionRange, 119);
 
     EXPECT_FALSE(f.Checked("Check_dodaw_kropek"));
     f.h.ClickOn(f.C("Suwak_dod_kropek"), Part::Lower);
-    EXPECT_EQ(State().DotAdditionRange, 1);
+    EXPECT_EQ(CurrentSettings().DotAdditionRange, 1);
     EXPECT_TRUE(f.Checked("Check_dodaw_kropek"));  // a range of 1 always allows zero
     f.h.ClickOn(f.C("Check_dodaw_kropek"));
     EXPECT_FALSE(f.Checked("Check_dodaw_kropek"));
-    EXPECT_EQ(State().DotAdditionRange, 2);
+    EXPECT_EQ(CurrentSettings().DotAdditionRange, 2);
     EXPECT_EQ(f.Caption("Label_dod_kropek"), "2");
 }
 
@@ -124,12 +124,12 @@ TEST(MenuTest, TheTwoMissingSignBoxesAndLabelsAreOne) {
     f.h.ClickOn(f.C("Check_brak_znak2"));
     EXPECT_TRUE(f.Checked("Check_brak_znak1"));
     f.h.ClickOn(f.C("Suwak_br_znk2"), Part::Upper);
-    EXPECT_EQ(State().MissingSignRange, 11);
+    EXPECT_EQ(CurrentSettings().MissingSignRange, 11);
     EXPECT_EQ(f.Caption("Label_br_znk1"), "11");
     EXPECT_EQ(f.Caption("Label_br_znk2"), "11");
-    std::error_code saved = SaveSettings(SettingsPath(State()), State());
+    std::error_code saved = SaveSettings(SettingsPath(), CurrentSettings());
     EXPECT_FALSE(saved) << saved.message();
-    EXPECT_EQ(IniFile::Load(SettingsPath(State())).ReadString("Zero", "brakujacy_znak1", ""), "1");
+    EXPECT_EQ(IniFile::Load(SettingsPath()).ReadString("Zero", "brakujacy_znak1", ""), "1");
 }
 
 // Opens the exercise behind a launcher button and leaves it; what opened and with what launch.
@@ -156,7 +156,7 @@ TEST(MenuTest, LauncherSetsItsParametersAndOpensItsExercise) {
     EXPECT_EQ(adding.launch.operation, Operation::Addition);
     EXPECT_FALSE(adding.launch.mixed);
     EXPECT_EQ(f.h.app().TopForm(), f.menu);
-    EXPECT_NE(State().LastTune, 0);  // a random tune was started
+    EXPECT_NE(Services().LastTune, 0);  // a random tune was started
     EXPECT_TRUE(ClickLauncher(f, f.C("Btn_d5")).launch.mixed);
 
     f.h.Press(SDLK_F4);
@@ -201,9 +201,9 @@ TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {
     f.h.Press(SDLK_F8);
     Control* up = f.C("Suwak_lpytan");
     for (int i = 0; i < 25; ++i) f.h.ClickOn(up, Part::Upper);
-    EXPECT_EQ(State().QuestionCount, 40);
+    EXPECT_EQ(CurrentSettings().QuestionCount, 40);
     for (int i = 0; i < 35; ++i) f.h.ClickOn(up, Part::Lower);
-    EXPECT_EQ(State().QuestionCount, 10);
+    EXPECT_EQ(CurrentSettings().QuestionCount, 10);
     EXPECT_EQ(f.Caption("Label_lpytan"), "10");
 
     EXPECT_EQ(f.menu->Label_pytanie->Caption(), "Czy na pewno chcesz wyjść?");
@@ -213,7 +213,7 @@ TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {
     ASSERT_EQ(languages->Items().front(), "english");
     f.h.Click(languages->FormBounds().x + 40, languages->FormBounds().y + 8);  // the first row
     f.h.app().ProcessMessages();
-    EXPECT_EQ(State().LanguageName, "english");
+    EXPECT_EQ(CurrentSettings().LanguageName, "english");
     EXPECT_EQ(f.menu->Label_pytanie->Caption(), "Do you really want to leave?");
     EXPECT_EQ(static_cast<SpeedButton*>(f.C("Btn_d2"))->Caption(), "Adding numbers");
     EXPECT_EQ(f.menu->Panel_ustawienia->Box_lpytan->Caption(), "Questions");
@@ -267,7 +267,7 @@ TEST(SoundDialogTest, F12OpensItAndTheSettingsPageShowsWhatItSet) {
     exercise->ShowModal();
     EXPECT_TRUE(opened);
     EXPECT_TRUE(closedByF12);
-    EXPECT_EQ(State().MusicVolume, 0);
+    EXPECT_EQ(CurrentSettings().MusicVolume, 0);
     EXPECT_EQ(f.sound->musicVolume, 0);
     // The settings page, opened afterwards, shows the volume the dialog set.
     f.h.Press(SDLK_F8);
@@ -280,7 +280,7 @@ TEST(SoundDialogTest, F12OpensItAndTheSettingsPageShowsWhatItSet) {
 
 TEST(SoundDialogTest, WithoutSoundItsBoxesAreDisabledAndTheSettingsSayWhy) {
     test::FormsWithoutSound f;
-    EXPECT_FALSE(State().SoundAvailable);
+    EXPECT_FALSE(Services().SoundAvailable);
     EXPECT_FALSE(Forms().Form_ustawienia_dzwieku->Box_muzyka->Enabled());
     SettingsPanel& settings = *Forms().Form_menu_glowne->Panel_ustawienia;
     EXPECT_FALSE(settings.Box_fx->Enabled());

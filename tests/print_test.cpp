@@ -415,7 +415,7 @@ TEST(PrintTest, NoServiceNoQueueAndARefusingQueueAreTold) {
 // queue's resolution, whatever the paper.
 TEST(PrintTest, SheetIsStretchedFromTheMarginToTheFarCorner) {
     test::ResetState();
-    Metafile sheet = Metafile::Parse(*ReadFileBytes(State().ResourcePath("tabliczka.numi")));
+    Metafile sheet = Metafile::Parse(*ReadFileBytes(Services().ResourcePath("tabliczka.numi")));
     const MetafileFrame& frame = sheet.Frame();
     test::TempDir dir;
     struct Case {

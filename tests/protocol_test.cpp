@@ -28,19 +28,19 @@ TEST(ProtocolTest, CreatureCrossesTheScreenInCountSteps) {
         test::HeadlessApp h;
         test::ResetState();
         Form form("Form_test");
-        State().CreatureX = kCreatureStart;
+        CurrentRun().CreatureX = kCreatureStart;
         int64_t before = h.clock().NowMs();
         AdvanceCreature(c.count, form);
-        EXPECT_EQ(State().CreatureX, kCreatureStart + c.perCall) << c.count;
+        EXPECT_EQ(CurrentRun().CreatureX, kCreatureStart + c.perCall) << c.count;
         EXPECT_EQ(h.clock().NowMs() - before, c.perCall / 3 * 10) << c.count;  // 10 ms a step
         for (int i = 1; i < c.count; ++i) AdvanceCreature(c.count, form);
-        EXPECT_EQ(State().CreatureX, c.end) << c.count;
+        EXPECT_EQ(CurrentRun().CreatureX, c.end) << c.count;
     }
     test::HeadlessApp h;
     Form form("Form_test");
-    State().CreatureX = 100;
+    CurrentRun().CreatureX = 100;
     AdvanceCreature(0, form);
-    EXPECT_EQ(State().CreatureX, 100);
+    EXPECT_EQ(CurrentRun().CreatureX, 100);
 }
 
 TEST(ProtocolTest, ANewExerciseDrawsItsCreatureWithItsSummaryBackground) {
@@ -65,9 +65,9 @@ TEST(ProtocolTest, ANewExerciseDrawsItsCreatureWithItsSummaryBackground) {
     Form form("Form_test");
     form.SetColor(colors::Black);
     form.Show();
-    State().CreatureX = kCreatureStart;
+    CurrentRun().CreatureX = kCreatureStart;
     AdvanceCreature(20, form);
-    EXPECT_NE(State().CreatureFile.find("stworek"), std::string::npos);
+    EXPECT_NE(CurrentRun().CreatureFile.find("stworek"), std::string::npos);
     EXPECT_FALSE(summary.Image_tlo->GetPicture().Empty());
     cairo_surface_t* frame = h.app().Frame();
     auto pixel = [&](int x, int y) {
@@ -101,7 +101,7 @@ TEST(ProtocolTest, ACreatureStepRedrawsOnlyItsPlaceAndLeavesNoTrail) {
     h.app().ProcessMessages();
     std::vector<Rect> changed;
     h.display().whilePresenting = [&] { changed.push_back(h.display().lastChanged()); };
-    State().CreatureX = kCreatureStart;
+    CurrentRun().CreatureX = kCreatureStart;
     AdvanceCreature(10, form);  // from x = -87 to x = 3, 3 pixels a step
     ASSERT_GE(changed.size(), 25u);  // the last step is shown by the next repaint
     const double scale = h.app().Box().scale;
@@ -139,26 +139,26 @@ TEST(ProtocolTest, RemarksAreColouredByGameAndNeverRepeat) {
     test::HeadlessApp h;
     test::ResetState();
     StepsOnly snake({kGameSnake}), adding({kGameAddSubtractNumbers});
-    State().PraiseList = {"Great", "Super"};
-    State().CorrectionList = {"Try again"};
+    Services().PraiseList = {"Great", "Super"};
+    Services().CorrectionList = {"Try again"};
     snake.AnswerWrong("", "");
     EXPECT_EQ(snake.Label_komentarz->Caption(), "Try again");
     EXPECT_EQ(snake.Label_komentarz->GetFont().color, Color::FromNumber(5592562));
     adding.AnswerWrong("", "");
     EXPECT_EQ(adding.Label_komentarz->GetFont().color, Color::FromNumber(2168011));
-    EXPECT_EQ(State().LastCorrection, 1);  // a one-entry list simply repeats its entry
+    EXPECT_EQ(Services().LastCorrection, 1);  // a one-entry list simply repeats its entry
     adding.Praise();
     EXPECT_EQ(adding.Label_komentarz->GetFont().color, colors::Lime);
     GiveFeedback(1, nullptr, colors::Red);  // no label: nothing is shown, the remark is still chosen
-    EXPECT_EQ(State().CurrentRemark, State().PraiseList[State().LastPraise - 1]);
+    EXPECT_EQ(Services().CurrentRemark, Services().PraiseList[Services().LastPraise - 1]);
 
     // Within one second the generator repeats itself, so the no-repeat rule is what keeps two
     // praises apart.
-    State().PraiseList.assign(3, "?" "?!!?" "?");
+    Services().PraiseList.assign(3, "?" "?!!?" "?");
     std::vector<int> clips;
     for (int i = 0; i < 30; ++i) {
         adding.Praise();
-        clips.push_back(State().LastPraise);
+        clips.push_back(Services().LastPraise);
         h.clock().SleepMs(i % 3 == 0 ? 1000 : 100);
     }
     for (size_t i = 1; i < clips.size(); ++i) EXPECT_NE(clips[i], clips[i - 1]) << i;
@@ -193,13 +193,15 @@ TEST(ProtocolTest, TheRunStepsCountFeedLogAndEndOnTheSummary) {
     test::HeadlessApp h;
     test::CurrentDirFixture cwd;
     RecordingSoundOutput& sound = test::ResetState();
-    SharedState& s = State();
-    s.Texts = {{"oth/logi1", "Mistakes"}, {"oth/logi2", "left early"}, {"oth/logi3", "Task"},
+    Settings& settings = CurrentSettings();
+    RunState& run = CurrentRun();
+    ProgramServices& services = Services();
+    services.Texts = {{"oth/logi1", "Mistakes"}, {"oth/logi2", "left early"}, {"oth/logi3", "Task"},
                {"oth/logi4", "answer"}, {"oth/str5", "Bravo"}, {"p/p5", "Add the numbers"}};
-    s.PraiseList = {"Great", "Super"};
-    s.CorrectionList = {"Oops", "Again"};
-    s.LoggingOn = true;
-    s.QuestionCount = 7;
+    services.PraiseList = {"Great", "Super"};
+    services.CorrectionList = {"Oops", "Again"};
+    settings.LoggingOn = true;
+    settings.QuestionCount = 7;
     fs::create_directories(cwd.dir() / "vocal" / "Lumo");
     test::WriteFile(cwd.dir() / "vocal" / "Lumo" / "p5.mp3", "x");
     ApplyVoicePack(SetUpVoicePack({"Lumo"}));
@@ -209,13 +211,13 @@ TEST(ProtocolTest, TheRunStepsCountFeedLogAndEndOnTheSummary) {
     Forms().Form_podsumowanie = &summary;
     exercise.Show();
 
-    s.MistakeCount = 5;
-    s.CreatureX = 300;
+    run.MistakeCount = 5;
+    run.CreatureX = 300;
     exercise.StartRun("p5", 3, true);
     EXPECT_EQ(exercise.Label_komentarz->Caption(), "Add the numbers");
-    EXPECT_EQ(s.QuestionsLeft, 3);
-    EXPECT_EQ(s.MistakeCount, 0);
-    EXPECT_EQ(s.CreatureX, kCreatureStart);
+    EXPECT_EQ(run.QuestionsLeft, 3);
+    EXPECT_EQ(run.MistakeCount, 0);
+    EXPECT_EQ(run.CreatureX, kCreatureStart);
     EXPECT_NE(std::find(sound.calls.begin(), sound.calls.end(), "PlayStream p5.mp3"), sound.calls.end());
 
     auto right = [&](const std::string& task, const std::string& given) {
@@ -231,9 +233,9 @@ TEST(ProtocolTest, TheRunStepsCountFeedLogAndEndOnTheSummary) {
     EXPECT_TRUE(exercise.TasksLeft());
     right("9 - 2 = ?", "7");
     EXPECT_FALSE(exercise.TasksLeft());
-    EXPECT_EQ(s.MistakeCount, 1);
+    EXPECT_EQ(run.MistakeCount, 1);
     // Seven questions to cross the screen: s = (887 div 7) div 3 = 42, 43 steps of 3 a walk.
-    EXPECT_EQ(s.CreatureX, -87 + 3 * 43 * 3);
+    EXPECT_EQ(run.CreatureX, -87 + 3 * 43 * 3);
 
     int64_t before = h.clock().NowMs();
     exercise.ThenFinishRun(1000);
@@ -270,8 +272,8 @@ TEST(ProtocolTest, IdentityDecidesTheLogAndTheCreaturesStride) {
     test::HeadlessApp h;
     test::CurrentDirFixture cwd;
     test::ResetState();
-    State().LoggingOn = true;
-    State().QuestionCount = 20;
+    CurrentSettings().LoggingOn = true;
+    CurrentSettings().QuestionCount = 20;
     struct Steps : ExerciseForm {
         using ExerciseForm::ExerciseForm;
         using ExerciseForm::AnswerRight;
@@ -279,26 +281,26 @@ TEST(ProtocolTest, IdentityDecidesTheLogAndTheCreaturesStride) {
         using ExerciseForm::ThenWalkCreature;
     } steps("Form_test", {kGameMultiplicationDrill, false, 5});
     steps.Show();
-    State().CreatureX = kCreatureStart;
+    CurrentRun().CreatureX = kCreatureStart;
     steps.AnswerWrong("2 + 2", "5");
     steps.AnswerRight("2 + 2", "4");
     steps.ThenWalkCreature();
     h.app().Settle();
     EXPECT_FALSE(std::filesystem::exists(LogPath()));
     // Four questions to cross: (887 div 4) div 3 = 73, 74 steps of 3.
-    EXPECT_EQ(State().CreatureX, kCreatureStart + 3 * 74);
+    EXPECT_EQ(CurrentRun().CreatureX, kCreatureStart + 3 * 74);
     steps.Close();
     h.app().ProcessMessages();
     steps.ThenWalkCreature();  // the child has left: the steps of the answer go with them
     h.app().Settle();
-    EXPECT_EQ(State().CreatureX, kCreatureStart + 3 * 74);
+    EXPECT_EQ(CurrentRun().CreatureX, kCreatureStart + 3 * 74);
 }
 
 TEST(ProtocolTest, LogOfALeftExerciseAndOfMissingWords) {
     test::HeadlessApp h;
     test::CurrentDirFixture cwd;
     test::ResetState();
-    State().Texts = {{"oth/logi1", "Mistakes"}, {"oth/logi2", "left early"}};
+    Services().Texts = {{"oth/logi1", "Mistakes"}, {"oth/logi2", "left early"}};
     LogLine("Count", 1);
     LogAnswer("2 + 2 = ?", "5", false);
     LogLine("1", static_cast<uint8_t>(LogKind::LeftEarly));
@@ -339,7 +341,7 @@ TEST(ProtocolTest, ReseedingGivesUnrelatedDrawsEvenWithinOneSecond) {
     for (int i = 0; i < draws; ++i) {
         h.clock().SleepMs(1000);
         SeedRandom();
-        seen.push_back(State().Rng.Next() % range + 1);
+        seen.push_back(Services().Rng.Next() % range + 1);
     }
     std::map<int, int> strides, counts;
     for (int i = 1; i < draws; ++i) ++strides[((seen[i] - seen[i - 1]) % range + range) % range];
@@ -355,7 +357,7 @@ TEST(ProtocolTest, ReseedingGivesUnrelatedDrawsEvenWithinOneSecond) {
     std::set<std::vector<int>> sameSecond;
     for (int i = 0; i < 100; ++i) {
         SeedRandom();
-        sameSecond.insert({State().Rng.Next(), State().Rng.Next(), State().Rng.Next()});
+        sameSecond.insert({Services().Rng.Next(), Services().Rng.Next(), Services().Rng.Next()});
     }
     EXPECT_EQ(sameSecond.size(), 100u);
 }

@@ -11,21 +11,21 @@ namespace numi {
 namespace {
 
 // The thirteen zero switches in the order the file lists them.
-std::vector<bool*> ZeroFields(SharedState& s) {
+std::vector<bool*> ZeroFields(Settings& s) {
     ZeroSwitches& z = s.Zero;
     return {&z.Labyrinth,  &z.FindDots,    &z.ComparePictures, &z.CompareNumbers, &z.CountPictures,
             &z.DotSubtraction, &z.Subtraction, &z.FindOperationSub, &z.MissingSign, &z.DotAddition,
             &z.Addition,   &z.FindOperationAdd, &z.Guess};
 }
 
-SharedState Loaded(const std::string& file) {
-    SharedState s;
+Settings Loaded(const std::string& file) {
+    Settings s;
     LoadSettings(IniFile::Parse(file), s);
     return s;
 }
 
 TEST(SettingsTest, NoFileGivesEveryDefault) {
-    SharedState s;
+    Settings s;
     s.QuestionCount = 33;
     s.AdditionRange = 77;
     s.VoiceName = "x";
@@ -48,7 +48,7 @@ TEST(SettingsTest, NoFileGivesEveryDefault) {
 TEST(SettingsTest, LoadedValuesFollowTheirTypesAndRules) {
     const struct {
         std::string file;
-        std::function<int(const SharedState&)> field;
+        std::function<int(const Settings&)> field;
         int expected;
     } cases[] = {
         {"[Zakresy]\nliczba_pytan=5\n", [](auto& s) { return s.QuestionCount; }, 20},
@@ -75,7 +75,7 @@ TEST(SettingsTest, LoadedValuesFollowTheirTypesAndRules) {
 TEST(SettingsTest, SaveThenLoadReturnsEveryValueWithBooleansAsDigits) {
     test::TempDir dir;
     auto path = dir.path() / "numi.ini";
-    SharedState s;
+    Settings s;
     int v = 11;
     for (int32_t* f : {&s.CountingRange, &s.ComparePicturesLeftMax, &s.ComparePicturesRightMax, &s.CompareNumbersLeftMax,
                        &s.CompareNumbersRightMax, &s.SnakeRange, &s.AdditionRange, &s.SubtractionRange,
@@ -94,7 +94,7 @@ TEST(SettingsTest, SaveThenLoadReturnsEveryValueWithBooleansAsDigits) {
     EXPECT_NE(text.find("[Zero]\r\nlabirynt=1\r\nznajdz_kropki=0\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("[Zakresy]\r\nlabirynt=21\r\nliczenie=11\r\n"), 0u) << text;
 
-    SharedState r;
+    Settings r;
     LoadSettings(IniFile::Load(path), r);
     IniFile written = IniFile::Load(path);
     for (const SettingKey& k : SettingsTable(s)) EXPECT_TRUE(written.Value(k.section, k.key)) << k.key;
@@ -132,7 +132,7 @@ TEST(SettingsTest, NamesInAnyScriptSurviveASave) {
         test::TempDir dir;
         auto path = dir.path() / "numi.ini";
         if (!c.oldFile.empty()) test::WriteFile(path, c.oldFile);
-        SharedState s;
+        Settings s;
         s.LanguageName = c.language;
         s.VoiceName = c.voice;
         ASSERT_FALSE(SaveSettings(path, s));
@@ -141,7 +141,7 @@ TEST(SettingsTest, NamesInAnyScriptSurviveASave) {
         if (!c.utf8) {
             EXPECT_NE(bytes.find("Vocal=" + Utf8ToWindows1250(c.voice) + "\r\n"), std::string::npos);
         }
-        SharedState r;
+        Settings r;
         LoadSettings(IniFile::Load(path), r);
         EXPECT_EQ(r.LanguageName, c.language);
         EXPECT_EQ(r.VoiceName, c.voice);
@@ -156,7 +156,7 @@ TEST(SettingsTest, AnUnwritableFolderKeepsTheOldFileAndSaysWhy) {
     chmod(path.c_str(), 0644);
     chmod(dir.path().c_str(), 0555);
     int rc = test::RunUnprivileged([&] {
-        SharedState s;
+        Settings s;
         s.AdditionRange = 5;
         std::error_code error = SaveSettings(path, s);
         return error == std::errc::permission_denied ? 0 : 1;

@@ -60,35 +60,35 @@ struct ScreenRun : test::AllForms {
 TEST(SnakeScreenTest, MultiplesFramedWrongClicksCountedTheHeadIgnored) {
     ScreenRun r("[Zakresy]\r\nwaz=7\r\n");
     auto* form = static_cast<TForm_waz*>(Forms().Form_waz);
-    State().QuestionCount = 10;  // two games
+    CurrentSettings().QuestionCount = 10;  // two games
     int64_t t = r.h.clock().NowMs();
     r.h.At(t + 100, [&] {
         int step = form->SkipStep;
-        EXPECT_EQ(State().QuestionsLeft, 2);
+        EXPECT_EQ(CurrentRun().QuestionsLeft, 2);
         r.h.ClickOn((*form->Links)[1]);
-        EXPECT_EQ(State().MistakeCount, 0);
+        EXPECT_EQ(CurrentRun().MistakeCount, 0);
         r.h.ClickOn((*form->Links)[step + 1]);
-        EXPECT_EQ(State().MistakeCount, 1);
+        EXPECT_EQ(CurrentRun().MistakeCount, 1);
         r.h.ClickOn((*form->Links)[step]);
         EXPECT_TRUE((*form->Frames)[step]->Visible());
         r.h.app().WaitMs(kDoubleClickMs);  // not the rest of a double click
         r.h.ClickOn((*form->Links)[step]);  // already framed: a mistake
-        EXPECT_EQ(State().MistakeCount, 2);
+        EXPECT_EQ(CurrentRun().MistakeCount, 2);
         for (int k = 2 * step; k <= 50; k += step) r.h.ClickOn((*form->Links)[k]);
-        EXPECT_EQ(State().QuestionsLeft, 1);
+        EXPECT_EQ(CurrentRun().QuestionsLeft, 1);
         for (int k = 1; k <= 50; ++k) EXPECT_FALSE((*form->Frames)[k]->Visible());  // a new game
         EXPECT_TRUE(form->Label_cyfra->Visible());
         r.h.Press(SDLK_ESCAPE);
     });
     form->ShowModal();
     EXPECT_FALSE(Forms().Form_podsumowanie->IsShown());
-    EXPECT_EQ(State().CreatureX, -87 + 3 * ((887 / 2) / 3 + 1));
+    EXPECT_EQ(CurrentRun().CreatureX, -87 + 3 * ((887 / 2) / 3 + 1));
 }
 
 TEST(SnakeScreenTest, AWholeRunOfTheSmallestStepEndsOnTheSummary) {
     ScreenRun r("[Zakresy]\r\nwaz=2\r\n");
     auto* form = static_cast<TForm_waz*>(Forms().Form_waz);
-    State().QuestionCount = 10;
+    CurrentSettings().QuestionCount = 10;
     int64_t t = r.h.clock().NowMs();
     int clicks = 0;
     for (int game = 0; game < 2; ++game)
@@ -118,7 +118,7 @@ TEST(LabyrinthScreenTest, StationsInOrderThroughTwoMazesToTheSummary) {
         EXPECT_EQ(form->NextNumber, 0);
         EXPECT_TRUE(form->Btn[0]->Visible());
         r.h.ClickOn(form->Btn[3]);  // wrong: 0 comes first
-        EXPECT_EQ(State().MistakeCount, 1);
+        EXPECT_EQ(CurrentRun().MistakeCount, 1);
         EXPECT_TRUE(form->Btn[3]->Visible());
         r.h.ClickOn(form->Btn[0]);
         EXPECT_EQ(form->Label_liczba->Caption(), "0");

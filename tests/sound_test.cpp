@@ -18,13 +18,13 @@ TEST(SoundTest, RandomTuneNeverRepeatsTheLastOne) {
     test::ResetState();
     int wrapped = 0;
     for (uint32_t state = 0; state < 3000; ++state) {
-        State().Rng.SetState(state * 7919u);
+        Services().Rng.SetState(state * 7919u);
         int last = static_cast<int>(state % 10);  // 0 (nothing yet) .. 9
-        State().LastTune = static_cast<uint8_t>(last);
-        Random copy = State().Rng;
+        Services().LastTune = static_cast<uint8_t>(last);
+        Random copy = Services().Rng;
         int draw = copy.From1To(9);
         PlayRandomMusic();
-        int chosen = State().LastTune;
+        int chosen = Services().LastTune;
         int expected = draw == last ? (draw + 3 > 9 ? draw + 3 - 9 : draw + 3) : draw;
         ASSERT_EQ(chosen, expected) << "state " << state;
         ASSERT_NE(chosen, last);
@@ -40,7 +40,7 @@ struct VoiceFixture {
         fs::create_directories(cwd.dir() / "vocal" / "Lumo");
         test::WriteFile(cwd.dir() / "vocal" / "Lumo" / "info.ini", "[Info]\nname = Lumo \nlanguage=polski\n");
         for (const char* f : {"kd1.mp3", "kd1.wav", "kd2.wav", "p5.mp3"}) test::WriteFile(cwd.dir() / "vocal" / "Lumo" / f, "x");
-        State().VoiceName = "lumo";
+        CurrentSettings().VoiceName = "lumo";
         auto entry = SetUpVoicePack(ListSubdirectories(VocalRoot()));
         ApplyVoicePack(entry);
     }
@@ -48,9 +48,9 @@ struct VoiceFixture {
 
 TEST(SoundTest, VoiceClipsComeFromThePackMp3First) {
     VoiceFixture f;
-    EXPECT_EQ(State().VoiceName, "Lumo");
-    EXPECT_EQ(State().VoiceAuthor, "Lumo");
-    EXPECT_EQ(State().VoiceLanguage, "polski");
+    EXPECT_EQ(CurrentSettings().VoiceName, "Lumo");
+    EXPECT_EQ(Services().VoiceAuthor, "Lumo");
+    EXPECT_EQ(Services().VoiceLanguage, "polski");
     const struct {
         const char* clip;
         const char* plays;
@@ -63,7 +63,7 @@ TEST(SoundTest, VoiceClipsComeFromThePackMp3First) {
     // At voice volume 0 nothing is asked of the library and the clip playing goes on.
     PlayVoice("kd1");
     size_t calls = f.sound.calls.size();
-    State().VoiceVolume = 0;
+    CurrentSettings().VoiceVolume = 0;
     PlayVoice("kd2");
     EXPECT_EQ(f.sound.calls.size(), calls);
     EXPECT_EQ(f.sound.playingClip, "kd1.mp3");
@@ -83,7 +83,7 @@ TEST(SoundTest, MusicReplacesMusicCutsTheVoiceAndRespectsVolumeZero) {
     PlayMusic("no-such-tune.numi");  // a missing tune leaves silence, and nothing breaks
     EXPECT_EQ(f.sound.playingMusic, "");
     f.sound.calls.clear();
-    State().MusicVolume = 0;
+    CurrentSettings().MusicVolume = 0;
     PlayMusic("m0a.numi");
     EXPECT_TRUE(f.sound.calls.empty());
 }
@@ -92,10 +92,10 @@ TEST(SoundTest, DataVoiceNameTakesClipsFromData) {
     test::CurrentDirFixture cwd;
     test::ProgramDirFixture program;
     RecordingSoundOutput& sound = test::ResetState();
-    State().ProgramDir = program.dir();
+    Services().ProgramDir = program.dir();
     test::WriteFile(program.data() / "kd1.wav", "x");
     fs::create_directories(cwd.dir() / "vocal" / "Lumo");
-    State().VoiceName = "> numi";
+    CurrentSettings().VoiceName = "> numi";
     EXPECT_FALSE(SetUpVoicePack(ListSubdirectories(VocalRoot())));
     PlayVoice("kd1");
     EXPECT_EQ(sound.playingClip, "kd1.wav");
@@ -115,10 +115,10 @@ TEST(SoundTest, DeviceFallsBackToLowerQualityThenSilence) {
         sound.failingDevices = c.failing;
         OpenSoundDevice();
         EXPECT_EQ(sound.calls, c.calls);
-        EXPECT_EQ(State().SoundAvailable, c.available);
+        EXPECT_EQ(Services().SoundAvailable, c.available);
     }
     RecordingSoundOutput& sound = test::ResetState();
-    State().TotalVolume = 70, State().MusicVolume = 50, State().VoiceVolume = 55;
+    CurrentSettings().TotalVolume = 70, CurrentSettings().MusicVolume = 50, CurrentSettings().VoiceVolume = 55;
     ApplyVolumes();
     EXPECT_EQ(sound.calls, (std::vector<std::string>{"SetOutputVolume 70", "SetGlobalVolumes 50 -1 -1",
                                                      "SetGlobalVolumes -1 -1 55"}));

@@ -51,7 +51,7 @@ struct ProgramFixture {
         fs::create_directory_symlink(test::InstallDir() / "vocal", cwd.dir() / "vocal");
         test::WriteFile(program.data() / "numi.ini", "[inne]\r\nLanguage=" + language + "\r\n" + moreSettings);
         sound = &test::ResetState();
-        State().ProgramDir = program.dir();
+        Services().ProgramDir = program.dir();
     }
     int Run() {
         int rc = RunProgram(h.app(), RegistryFactories());

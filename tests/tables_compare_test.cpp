@@ -371,8 +371,8 @@ TEST(MultiplyDivideScreenTest, TheSumThenTheBoxesAndLateInputIsDropped) {
             displayAfterRight = form->Label_wyswietlacz->Caption();
         });
         TypeNumber(r.h, *form, task.expected);
-        mistakesAfter = State().MistakeCount;
-        leftAfter = State().QuestionsLeft;
+        mistakesAfter = CurrentRun().MistakeCount;
+        leftAfter = CurrentRun().QuestionsLeft;
         boxesAfter = VisibleBoxes(*form->Boxes);
         taskAfter = form->Label_wyswietlacz->Caption();
         r.h.Press(SDLK_ESCAPE);
@@ -394,7 +394,7 @@ TEST(MultiplyDivideScreenTest, TheSumThenTheBoxesAndLateInputIsDropped) {
     EXPECT_EQ(hintAfterRight, TableSumHint(task));
     EXPECT_EQ(displayAfterRight, std::to_string(task.expected));
     EXPECT_EQ(mistakesAfter, 3);
-    EXPECT_EQ(leftAfter, State().QuestionCount - 1);
+    EXPECT_EQ(leftAfter, CurrentSettings().QuestionCount - 1);
     EXPECT_EQ(boxesAfter, 0);  // a new task
     EXPECT_EQ(taskAfter, "?");
     ExpectLeftEarly(r, form, 3);
@@ -405,7 +405,7 @@ TEST(MultiplyDivideScreenTest, AWholeMixedRunEndsOnTheSummary) {
     test::AllForms r;
     auto* form = static_cast<TForm_mnozenie_dzielenie*>(Forms().Form_mnozenie_dzielenie);
     form->SetLaunch({Operation::Multiplication, true});
-    State().QuestionCount = 4;
+    CurrentSettings().QuestionCount = 4;
     int64_t t = r.h.clock().NowMs();
     std::vector<std::string> tasks;
     for (int i = 0; i < 4; ++i)
@@ -446,7 +446,7 @@ TEST(TimesDividedScreenTest, AWrongSignComesBackAsAQuestionMarkAndLateChoicesAre
         r.h.ClickOn(form->Signs->Button(wrong));
         signAfter = form->Label_znak->Caption();
         fontAfter = form->Label_znak->GetFont().name;
-        mistakesAfterWrong = State().MistakeCount;
+        mistakesAfterWrong = CurrentRun().MistakeCount;
         const TimesDividedEquation& now = form->Equation();
         sameEquation = now.left == e.left && now.right == e.right && now.result == e.result;
         int64_t at = r.h.clock().NowMs();
@@ -454,8 +454,8 @@ TEST(TimesDividedScreenTest, AWrongSignComesBackAsAQuestionMarkAndLateChoicesAre
         Rect other = form->Signs->Button(wrong)->FormBounds();
         r.h.ClickAt(at + 1080, other.x + other.w / 2, other.y + other.h / 2);  // dropped
         r.h.Press(e.sign == kTimes ? SDLK_KP_MULTIPLY : SDLK_SLASH);
-        mistakesAfter = State().MistakeCount;
-        leftAfter = State().QuestionsLeft;
+        mistakesAfter = CurrentRun().MistakeCount;
+        leftAfter = CurrentRun().QuestionsLeft;
         r.h.Press(SDLK_ESCAPE);
     });
     form->ShowModal();
@@ -467,7 +467,7 @@ TEST(TimesDividedScreenTest, AWrongSignComesBackAsAQuestionMarkAndLateChoicesAre
     EXPECT_TRUE(sameEquation);
     EXPECT_EQ(mistakesAfterWrong, 1);
     EXPECT_EQ(mistakesAfter, 1);
-    EXPECT_EQ(leftAfter, State().QuestionCount - 1);
+    EXPECT_EQ(leftAfter, CurrentSettings().QuestionCount - 1);
     ExpectLeftEarly(r, form, 1);
 }
 
@@ -475,7 +475,7 @@ TEST(TimesDividedScreenTest, AWrongSignComesBackAsAQuestionMarkAndLateChoicesAre
 TEST(TimesDividedScreenTest, AWholeRunEndsOnTheSummary) {
     test::AllForms r;
     auto* form = static_cast<TForm_brakujacy_znak2*>(Forms().Form_brakujacy_znak2);
-    State().QuestionCount = 3;
+    CurrentSettings().QuestionCount = 3;
     int64_t t = r.h.clock().NowMs();
     int asked = 0;
     for (int i = 0; i < 3; ++i)
@@ -545,8 +545,8 @@ TEST(ComparePicturesScreenTest, CountsAreWrittenOnlyAfterTheRightSign) {
                       form->Label_liczba_prawa->Caption();
         });
         r.h.ClickOn(form->Signs->Button(RightButton(q.sign)));
-        mistakes = State().MistakeCount;
-        leftAfter = State().QuestionsLeft;
+        mistakes = CurrentRun().MistakeCount;
+        leftAfter = CurrentRun().QuestionsLeft;
         r.h.Press(SDLK_ESCAPE);
     });
     form->ShowModal();
@@ -560,10 +560,10 @@ TEST(ComparePicturesScreenTest, CountsAreWrittenOnlyAfterTheRightSign) {
     EXPECT_TRUE(picturesStay);
     EXPECT_EQ(written, std::to_string(q.left) + " " + CompareSignText(q.sign) + " " + std::to_string(q.right));
     EXPECT_EQ(mistakes, 1);
-    EXPECT_EQ(leftAfter, State().QuestionCount - 1);
+    EXPECT_EQ(leftAfter, CurrentSettings().QuestionCount - 1);
     std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_NE(lines[0].find("[" + State().Text("p", "p11") + "]"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("[" + Services().Text("p", "p11") + "]"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1], "[-] Task " + ComparisonText(q) + " answer " + CompareSignText(CompareSignOfButton(WrongButton(q.sign))));
     EXPECT_EQ(lines[2], "[+] Task " + ComparisonText(q) + " answer " + CompareSignText(q.sign));
     ExpectLeftEarly(r, form, 1);
@@ -573,7 +573,7 @@ TEST(ComparePicturesScreenTest, CountsAreWrittenOnlyAfterTheRightSign) {
 TEST(ComparePicturesScreenTest, AWholeRunOfOneAgainstOneEndsOnTheSummary) {
     test::AllForms r("[Zakresy]\r\nwiecej_mniej1_1=1\r\nwiecej_mniej1_2=1\r\n");
     auto* form = static_cast<TForm_wiecej_mniej*>(Forms().Form_wiecej_mniej);
-    State().QuestionCount = 3;
+    CurrentSettings().QuestionCount = 3;
     int64_t t = r.h.clock().NowMs();
     std::vector<std::string> asked;
     for (int i = 0; i < 3; ++i)
@@ -617,8 +617,8 @@ TEST(CompareNumbersScreenTest, TheFirstMistakeShowsRowsOfTenOnce) {
         samePictures = (*form->LeftField->Slots)[1]->GetPicture().Surface() == first && form->LeftField->Shown() == leftShown;
         r.h.KeyAt(r.h.clock().NowMs() + 300, wrong == 1 ? SDLK_LEFT : wrong == 2 ? SDLK_DOWN : SDLK_RIGHT);  // dropped
         r.h.ClickOn(form->Signs->Button(RightButton(q.sign)));
-        mistakes = State().MistakeCount;
-        leftAfter = State().QuestionsLeft;
+        mistakes = CurrentRun().MistakeCount;
+        leftAfter = CurrentRun().QuestionsLeft;
         panelsAfterRight = form->Panel_lewy->Visible() || form->Panel_prawy->Visible();
         shownAfterRight = form->LeftField->Shown() + form->RightField->Shown();
         r.h.Press(SDLK_ESCAPE);
@@ -633,7 +633,7 @@ TEST(CompareNumbersScreenTest, TheFirstMistakeShowsRowsOfTenOnce) {
     EXPECT_TRUE(rowsOfTen);
     EXPECT_TRUE(samePictures);
     EXPECT_EQ(mistakes, 2);
-    EXPECT_EQ(leftAfter, State().QuestionCount - 1);
+    EXPECT_EQ(leftAfter, CurrentSettings().QuestionCount - 1);
     EXPECT_FALSE(panelsAfterRight);
     EXPECT_EQ(shownAfterRight, 0);
     std::vector<std::string> lines = LogLines();
@@ -646,7 +646,7 @@ TEST(CompareNumbersScreenTest, TheFirstMistakeShowsRowsOfTenOnce) {
 TEST(CompareNumbersScreenTest, AWholeRunWithZeroEndsOnTheSummary) {
     test::AllForms r("[inne]\r\nLogi=1\r\nLanguage=english\r\n[Zero]\r\nwiecej_mniej2=1\r\n");
     auto* form = static_cast<TForm_wiecej_mniej2*>(Forms().Form_wiecej_mniej2);
-    State().QuestionCount = 3;
+    CurrentSettings().QuestionCount = 3;
     int64_t t = r.h.clock().NowMs();
     std::vector<std::string> asked;
     const SDL_Keycode keys[3] = {SDLK_LEFT, SDLK_DOWN, SDLK_RIGHT};  // >, =, <

@@ -86,7 +86,7 @@ ScreenHost& RegistryScreens() {
 }
 
 std::vector<FormFactory> RegistryFactories() {
-    State().Screens = &RegistryScreens();
+    Services().Screens = &RegistryScreens();
     using R = FormRegistry;
     std::vector<FormFactory> factories = {
         Make<TForm_poczatkowe>("Form_poczatkowe", &R::Form_poczatkowe),

@@ -38,18 +38,18 @@ int main(int argc, char** argv) {
     // Dates in the activity log follow the user's own formats.
     std::setlocale(LC_TIME, "");
     // Saves cut short by a crash or a power cut leave their temporary files beside the settings.
-    if (State().SettingsKept) RemoveStaleTemporaries(SettingsPath(State()));
+    if (Services().SettingsKept) RemoveStaleTemporaries(SettingsPath());
     try {
         // The window first: a child who starts numi sees it at once, and the sound device (which
         // can take a while to answer) and the fonts are made ready while it is on the screen.
         Application app(std::make_unique<RealClock>(), std::make_unique<WindowDisplay>(commandLine.windowed));
-        RegisterFontDirectory(ResolveNoCase(State().ProgramDir, "fonts"));
+        RegisterFontDirectory(ResolveNoCase(Services().ProgramDir, "fonts"));
         if (!places.settingsWarning.empty()) {
             ShowMessageBox(SettingsNotKeptMessage(places.settingsWarning), "numi", MessageIcon::Warning);
             // Asked to end while the warning was up (a logout): nothing has started yet.
             if (app.Terminated()) return 0;
         }
-        State().Sound = std::make_unique<MixerSoundOutput>();
+        Services().Sound = std::make_unique<MixerSoundOutput>();
         app.WordError = ErrorMessageFor;
         app.OnQuitRequest = AnswerQuitRequest;
         app.OnEndRequest = AnswerEndRequest;

@@ -14,29 +14,29 @@ namespace fs = std::filesystem;
 
 PlacesReport SetUpPlaces(const fs::path& programDir, const UserEnvironment& env, const std::string& language) {
     PlacesReport report;
-    SharedState& s = State();
+    ProgramServices& services = Services();
     ContentPlace content = FindContent(programDir);
     if (content.dir.empty()) {
         report.fatal = "cannot find its content (data/ beside " + programDir.string() + " or in " +
                        (programDir.parent_path() / "share" / "numi").lexically_normal().string() + ")";
         return report;
     }
-    s.ProgramDir = content.dir;
+    services.ProgramDir = content.dir;
     // An installed copy started from any folder (the desktop's menu starts it in the home folder)
     // must not take another copy's languages or voices from there.
-    s.ContentOnly = content.installed;
+    services.ContentOnly = content.installed;
     fs::path defaults = ResolveNoCase(content.dir, "data/numi.ini");
     SettingsPlace place = PrepareSettingsPlace(
         ChooseSettingsPlace(content, !content.installed && CanWriteSettingsBeside(content), env), defaults);
-    s.LogDir = place.logDir;
+    services.LogDir = place.logDir;
     if (place.file.empty()) {
         // The installed defaults are read but never written over.
-        s.SettingsFile = defaults;
-        s.SettingsKept = false;
+        services.SettingsFile = defaults;
+        services.SettingsKept = false;
         report.settingsWarning = place.problem;
     } else {
-        s.SettingsFile = place.file;
-        s.SettingsKept = true;
+        services.SettingsFile = place.file;
+        services.SettingsKept = true;
     }
     if (!language.empty()) {
         std::error_code ec;
@@ -47,7 +47,7 @@ PlacesReport SetUpPlaces(const fs::path& programDir, const UserEnvironment& env,
             return report;
         }
         // As the folder is spelt, the way the language list will name it.
-        s.LanguageForThisRun = ResolveNoCase(LanguageRoot(), language).filename().string();
+        services.LanguageForThisRun = ResolveNoCase(LanguageRoot(), language).filename().string();
     }
     return report;
 }

@@ -8,7 +8,7 @@ TForm_splash::TForm_splash() : Form("Form_splash", {0, 0, 400, 174}) {
     CenterInDesign();
     SetColor(colors::Black);
     Image1 = Add<Image>("Image1", Rect{0, 0, 400, 163});
-    Image1->LoadPicture(State().ResourcePath("splash.numi"));
+    Image1->LoadPicture(Services().ResourcePath("splash.numi"));
     Postep_ladowania = Add<Gauge>("Postep_ladowania", Rect{3, 163, 394, 8});
     Postep_ladowania->SetColors(Color::FromNumber(4297216), colors::Black);
     Postep_ladowania->SetShowText(false);

@@ -43,12 +43,12 @@ TForm_poczatkowe::TForm_poczatkowe() : Form("Form_poczatkowe"), Timer1(1000) {
     lblTMP->SetVisible(false);
     // The ladybird is a picture of the installation; without it the usual arrow will do.
     try {
-        Application::Get().GetDisplay().SetCustomCursor(Picture::Load(State().ResourcePath("biedrona.numi")), 4, 4);
+        Application::Get().GetDisplay().SetCustomCursor(Picture::Load(Services().ResourcePath("biedrona.numi")), 4, 4);
     } catch (const ToolkitError&) {
     }
-    IntroLanguage = State().LanguageForThisRun.empty()
-                        ? IniFile::Load(SettingsPath(State())).ReadString("inne", "Language", "polski")
-                        : State().LanguageForThisRun;
+    IntroLanguage = Services().LanguageForThisRun.empty()
+                        ? IniFile::Load(SettingsPath()).ReadString("inne", "Language", "polski")
+                        : Services().LanguageForThisRun;
     OnClick = [this] { GoToMenu(); };
     Timer1.OnTimer = [this] { Timer1Timer(); };
 }
@@ -59,10 +59,10 @@ void TForm_poczatkowe::FormShow() {
     Display& display = Application::Get().GetDisplay();
     modes_ = display.Modes();
     choice_ = ChooseDisplayModes(modes_, display.CurrentMode());
-    if (choice_.switchNeeded && !State().KeepDesktopResolution) {
+    if (choice_.switchNeeded && !CurrentSettings().KeepDesktopResolution) {
         DisplaySwitched = true;
         if (!display.SwitchMode(modes_[choice_.chosen]))
-            ShowMessageBox(State().Text("oth", "error1"), "numi", MessageIcon::Warning);
+            ShowMessageBox(Services().Text("oth", "error1"), "numi", MessageIcon::Warning);
     }
     Timer1.SetEnabled(true);
 }
@@ -70,7 +70,7 @@ void TForm_poczatkowe::FormShow() {
 void TForm_poczatkowe::FormClose() {
     Timer1.SetEnabled(false);
     if (DisplaySwitched && !Application::Get().GetDisplay().RestoreMode())
-        ShowMessageBox(State().Text("oth", "error1"), "numi", MessageIcon::Warning);
+        ShowMessageBox(Services().Text("oth", "error1"), "numi", MessageIcon::Warning);
     modes_.clear();
 }
 
@@ -110,7 +110,7 @@ bool TForm_poczatkowe::Slide(const std::string& card, const std::vector<CardText
     ScenesShown.push_back(card);
     Picture picture;
     try {
-        picture = Picture::Load(State().DataPath(card));
+        picture = Picture::Load(Services().DataPath(card));
     } catch (const ToolkitError&) {
         return true;  // a missing title card is left out; the others still play
     }
@@ -149,22 +149,22 @@ void TForm_poczatkowe::Timer1Timer() {
     Timer1.SetEnabled(false);
     SeedRandom();
     PlayMusic("m0a.numi");
-    const SharedState& s = State();
+    const ProgramServices& services = Services();
     const Font orange{"Tahoma", 20, false, kOrange};
     const Font white16{"Tahoma", 16, false, colors::White};
     const Font white15{"Tahoma", 15, false, colors::White};
-    std::vector<CardText> contributors{{s.Text("oth", "credits2"), {1, 1}, orange}};
+    std::vector<CardText> contributors{{services.Text("oth", "credits2"), {1, 1}, orange}};
     for (int i = 0; i < 5; ++i) contributors.push_back({kContributors[i], {1, 41 + 25 * i}, white15});
     while (!IntroStop && !Application::Get().Terminated()) {
         if (!Pause()) break;
         if (!Slide("np2.numi", {}, 235, 604, 0, -1, 16, 1051)) break;
         if (!Pause()) break;
-        if (!Slide("np4.numi", {{s.Text("oth", "credits4"), {85, 0}, orange}, {s.VoiceAuthor, {85, 40}, white16}}, -259,
+        if (!Slide("np4.numi", {{services.Text("oth", "credits4"), {85, 0}, orange}, {services.VoiceAuthor, {85, 40}, white16}}, -259,
                    200, 1, 0, 15, 1301))
             break;
         if (!Slide("np5.numi", contributors, 849, 147, -1, 0, 15, 1301)) break;
         if (AsciiLower(IntroLanguage) != "polski" &&
-            !Slide("np6.numi", {{s.Text("oth", "credits5"), {101, 0}, orange}, {s.TranslatorName, {101, 40}, white16}}, 50,
+            !Slide("np6.numi", {{services.Text("oth", "credits5"), {101, 0}, orange}, {services.TranslatorName, {101, 40}, white16}}, 50,
                    -199, 0, 1, 17, 851))
             break;
     }

@@ -9,7 +9,6 @@
 #include "exercises/exercise_form.h"
 #include "menu/main_menu.h"
 #include "services/settings_store.h"
-#include "services/shared_state.h"
 #include "toolkit/application.h"
 
 namespace numi {
@@ -89,10 +88,8 @@ void AnswerEndRequest() {
     std::vector<Form*> shown = Application::Get().ShownForms();
     for (Form* form : shown)
         if (auto* exercise = dynamic_cast<ExerciseForm*>(form)) exercise->Leave();
-    if (!State().SettingsKept) return;
-    std::filesystem::path path = SettingsPath(State());
-    if (std::error_code error = SaveSettings(path, State()))
-        std::fprintf(stderr, "numi: cannot save %s: %s\n", path.string().c_str(), error.message().c_str());
+    if (std::error_code error = SaveCurrentSettings())
+        std::fprintf(stderr, "numi: cannot save %s: %s\n", SettingsPath().string().c_str(), error.message().c_str());
 }
 
 void AnswerQuitRequest() {

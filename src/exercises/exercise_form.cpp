@@ -15,7 +15,7 @@ Color WrongRemarkColour(uint8_t gameId) { return Color::FromNumber(gameId == kGa
 
 ExerciseForm::ExerciseForm(std::string name, ExerciseIdentity identity) : Form(std::move(name)), identity_(identity) {
     Btn_wyjscie = Add<SpeedButton>("Btn_wyjscie", Rect{0, 0, 49, 49});
-    Btn_wyjscie->LoadGlyph(State().ResourcePath("wyjscie.numi"));
+    Btn_wyjscie->LoadGlyph(Services().ResourcePath("wyjscie.numi"));
     Btn_wyjscie->OnClick = [this] { Btn_wyjscieClick(); };
     Label_komentarz = Add<Label>("Label_komentarz", Rect{60, 8, 730, 40});
     Label_komentarz->SetTransparent(true);
@@ -37,8 +37,8 @@ void ExerciseForm::FormKeyDown(SDL_Keycode key) {
 }
 
 Picture ExerciseForm::RandomPicture() const {
-    SharedState& s = State();
-    return Picture::Load(s.DataPath(std::to_string(s.Rng.Next() % 100 + 1) + ".numi"));
+    ProgramServices& services = Services();
+    return Picture::Load(services.DataPath(std::to_string(services.Rng.Next() % 100 + 1) + ".numi"));
 }
 
 bool ExerciseForm::TakeAnswer(int answerId) {
@@ -51,17 +51,19 @@ bool ExerciseForm::TakeAnswer(int answerId) {
 }
 
 void ExerciseForm::StartRun(const std::string& instruction, int tasks, bool logStart, Label* instructionLabel) {
-    SharedState& s = State();
+    Settings& settings = CurrentSettings();
+    RunState& run = CurrentRun();
+    ProgramServices& services = Services();
     steps_.Cancel();
     lastAnswerId_ = kAnyPress;
     Label* label = instructionLabel ? instructionLabel : Label_komentarz;
-    label->SetCaption(s.Text("p", instruction));
-    if (logStart && s.LoggingOn) LogLine(label->Caption(), static_cast<uint8_t>(LogKind::Start));
+    label->SetCaption(services.Text("p", instruction));
+    if (logStart && settings.LoggingOn) LogLine(label->Caption(), static_cast<uint8_t>(LogKind::Start));
     label->SetFontColor(colors::Yellow);
     PlayVoice(instruction);
-    s.MistakeCount = 0;
-    s.QuestionsLeft = static_cast<uint8_t>(tasks);
-    s.CreatureX = kCreatureStart;
+    run.MistakeCount = 0;
+    run.QuestionsLeft = static_cast<uint8_t>(tasks);
+    run.CreatureX = kCreatureStart;
 }
 
 void ExerciseForm::AnswerRight(const std::string& task, const std::string& answer) {
@@ -76,7 +78,7 @@ void ExerciseForm::AnswerWrong(const std::string& task, const std::string& answe
 
 void ExerciseForm::CountAnswer(bool right, const std::string& task, const std::string& answer) {
     if (right) TaskDone();
-    else ++State().MistakeCount;
+    else ++CurrentRun().MistakeCount;
     LogAnswerLine(task, answer, right);
 }
 
@@ -94,12 +96,12 @@ void ExerciseForm::Remark(bool right) { GiveFeedback(right ? 1 : 0, Label_koment
 void ExerciseForm::Praise() { Remark(true); }
 
 void ExerciseForm::LogAnswerLine(const std::string& task, const std::string& answer, bool right) {
-    if (identity_.logsAnswers && State().LoggingOn) LogAnswer(task, answer, right);
+    if (identity_.logsAnswers && CurrentSettings().LoggingOn) LogAnswer(task, answer, right);
 }
 
-void ExerciseForm::TaskDone() { --State().QuestionsLeft; }
+void ExerciseForm::TaskDone() { --CurrentRun().QuestionsLeft; }
 
-bool ExerciseForm::TasksLeft() const { return State().QuestionsLeft > 0; }
+bool ExerciseForm::TasksLeft() const { return CurrentRun().QuestionsLeft > 0; }
 
 void ExerciseForm::ThenWhenVoiceEnds(int pollMs) {
     steps_.Loop(0, [pollMs] { return VoicePlaying() ? pollMs : -1; });
@@ -107,7 +109,7 @@ void ExerciseForm::ThenWhenVoiceEnds(int pollMs) {
 
 void ExerciseForm::ThenWalkCreature() {
     Then(0, [this] {
-        auto walk = std::make_shared<CreatureWalk>(BeginCreatureWalk(State().QuestionCount / identity_.creatureDivisor));
+        auto walk = std::make_shared<CreatureWalk>(BeginCreatureWalk(CurrentSettings().QuestionCount / identity_.creatureDivisor));
         if (walk->steps == 0) {
             DrawCreatureInPlace(*this, walk->creature);
             return;
@@ -135,7 +137,7 @@ void ExerciseForm::ThenFinishRun(int pauseMs) {
 
 void ExerciseForm::Btn_wyjscieClick() {
     steps_.Cancel();
-    if (State().LoggingOn) LogLine(std::to_string(State().MistakeCount), static_cast<uint8_t>(LogKind::LeftEarly));
+    if (CurrentSettings().LoggingOn) LogLine(std::to_string(CurrentRun().MistakeCount), static_cast<uint8_t>(LogKind::LeftEarly));
     PlayMusic("m0a.numi");
     Close();
 }

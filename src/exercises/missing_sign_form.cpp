@@ -1,7 +1,7 @@
 #include "exercises/missing_sign_form.h"
 
 #include "services/run_protocol.h"
-#include "services/shared_state.h"
+#include "services/settings.h"
 
 namespace numi {
 namespace {
@@ -19,7 +19,7 @@ void MissingSignForm::MakeSigns(std::vector<SignButton> signs) {
 }
 
 void MissingSignForm::FormShow() {
-    StartRun(instruction_, State().QuestionCount, false);
+    StartRun(instruction_, CurrentSettings().QuestionCount, false);
     NewQuestion();
 }
 

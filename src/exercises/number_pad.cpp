@@ -9,7 +9,7 @@ NumberPad::NumberPad(Control* parent, const NumberPadLayout& layout, std::functi
     : first_(layout.first), onPress_(std::move(onPress)) {
     for (int n = layout.first; n <= layout.last; ++n) {
         SpeedButton* b = parent->Add<SpeedButton>("Btn_" + std::to_string(n), layout.place(n));
-        b->LoadGlyph(State().ResourcePath(layout.glyphPrefix + std::to_string(n) + ".numi"));
+        b->LoadGlyph(Services().ResourcePath(layout.glyphPrefix + std::to_string(n) + ".numi"));
         b->SetCursor(CursorKind::Hand);
         b->OnClick = [this, n] { onPress_(n); };
         buttons_.push_back(b);

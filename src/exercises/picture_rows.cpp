@@ -15,7 +15,7 @@ constexpr int kLeftBevelX = 64, kRightBevelX = 720, kBevelAbove = 8, kBevelHeigh
 Point PictureRows::Place(int top, int row, int column) { return {88 + 64 * (column - 1), top + 64 * (row - 1)}; }
 
 PictureRows::PictureRows(Control* parent, int top) {
-    numi::Picture frame = numi::Picture::Load(State().DataPath("zolta_ramka.numi"));
+    numi::Picture frame = numi::Picture::Load(Services().DataPath("zolta_ramka.numi"));
     for (int r = 1; r <= kRows; ++r) {
         auto place = [top, r](int c) { return Place(top, r, c); };
         std::string row = std::to_string(r) + "_";
@@ -34,9 +34,9 @@ PictureRows::PictureRows(Control* parent, int top) {
     }
     // Over the left column the count goes to the right, over the right column to the left.
     Image_strzalka1 = parent->Add<Image>("Image_strzalka1", Rect{kLeftColumnX, top - kArrowAbove, 46, 12});
-    Image_strzalka1->LoadPicture(State().ResourcePath("strzalka_mala_prawo.numi"));
+    Image_strzalka1->LoadPicture(Services().ResourcePath("strzalka_mala_prawo.numi"));
     Image_strzalka2 = parent->Add<Image>("Image_strzalka2", Rect{kRightColumnX, top - kArrowAbove, 46, 12});
-    Image_strzalka2->LoadPicture(State().ResourcePath("strzalka_mala_lewo.numi"));
+    Image_strzalka2->LoadPicture(Services().ResourcePath("strzalka_mala_lewo.numi"));
     auto line = [&](const char* name, int x) {
         Bevel* b = parent->Add<Bevel>(name, Rect{x, top - kBevelAbove, 2, kBevelHeight});
         b->SetShape(Bevel::Shape::Frame);
@@ -49,7 +49,7 @@ PictureRows::PictureRows(Control* parent, int top) {
 void PictureRows::NewPictures(Random& rng) {
     for (int r = 1; r <= kRows; ++r) {
         frames_[r - 1]->HideAll();
-        numi::Picture picture = numi::Picture::Load(State().DataPath(std::to_string(rng.Next() % 100 + 1) + ".numi"));
+        numi::Picture picture = numi::Picture::Load(Services().DataPath(std::to_string(rng.Next() % 100 + 1) + ".numi"));
         for (int c = 1; c <= kColumns; ++c) {
             pictures_[r - 1]->Show(c, picture);
             Picture(r, c)->SetEnabled(true);

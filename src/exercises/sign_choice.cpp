@@ -16,7 +16,7 @@ SignChoice::SignChoice(Control* parent, std::vector<SignButton> signs, std::func
     : signs_(std::move(signs)), onChoose_(std::move(onChoose)) {
     for (size_t i = 0; i < signs_.size(); ++i) {
         SpeedButton* b = parent->Add<SpeedButton>(signs_[i].name, signs_[i].bounds);
-        b->LoadGlyph(State().ResourcePath(signs_[i].glyph));
+        b->LoadGlyph(Services().ResourcePath(signs_[i].glyph));
         b->SetCursor(CursorKind::Hand);
         int sign = static_cast<int>(i) + 1;
         b->OnClick = [this, sign] { onChoose_(sign); };

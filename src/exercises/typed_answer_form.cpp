@@ -12,7 +12,7 @@ TypedAnswerForm::TypedAnswerForm(std::string name, const DigitPadLayout& pad) : 
     digits.place = [pad](int d) { return Rect{pad.x[d], pad.y, 57, 49}; };
     Digits = std::make_unique<NumberPad>(this, digits, [this](int d) { DigitPressed(d); });
     Btn_gumka = Add<SpeedButton>("Btn_gumka", pad.eraser);
-    Btn_gumka->LoadGlyph(State().ResourcePath("gumka.numi"));
+    Btn_gumka->LoadGlyph(Services().ResourcePath("gumka.numi"));
     Btn_gumka->SetVisible(false);
     Btn_gumka->OnClick = [this] { Btn_gumkaClick(); };
 }

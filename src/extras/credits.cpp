@@ -67,7 +67,7 @@ void PersonRows(std::vector<CreditRow>& rows, const std::string& name, const std
 }
 
 void Heading(std::vector<CreditRow>& rows, const char* key) {
-    rows.push_back({State().Text("oth", key), kHeading, "TahomaB", "12"});
+    rows.push_back({Services().Text("oth", key), kHeading, "TahomaB", "12"});
     Gap(rows, 1);
 }
 
@@ -119,7 +119,7 @@ void DrawRowText(cairo_t* cr, const CreditRow& row, int top) {
 // Waits steps x ms, handling input; false when the credits were stopped meanwhile.
 // Any menu action stops the credits, and so does the end of the program (the window closed),
 // where waiting no longer waits.
-bool Stopped() { return State().MenuMusicOn || Application::Get().Terminated(); }
+bool Stopped() { return Services().MenuMusicOn || Application::Get().Terminated(); }
 
 bool Pause(int steps, int ms) {
     for (int i = 0; i < steps; ++i) {
@@ -152,7 +152,7 @@ std::string CreditText(const std::string& raw, int& underlineAt) {
 std::vector<CreditRow> BuildCreditRows(const std::vector<std::string>& voicePacks,
                                        const std::vector<std::string>& languages) {
     std::vector<CreditRow> rows;
-    rows.push_back({State().Text("oth", "str1"), "", "Tahoma", "11"});
+    rows.push_back({Services().Text("oth", "str1"), "", "Tahoma", "11"});
     rows.push_back({Windows1250ToUtf8(std::string(38, '\xB7')), kName, "Courier", ""});
     rows.push_back({std::string("v. ") + kVersion, "", "Arial", "11"});
     Gap(rows, 8);
@@ -195,22 +195,22 @@ std::vector<CreditRow> BuildCreditRows(const std::vector<std::string>& voicePack
 
 void RunCredits(Form& menu, const std::vector<std::string>& voicePacks, const std::vector<std::string>& languages) {
     std::vector<CreditRow> rows = BuildCreditRows(voicePacks, languages);
-    SharedState& s = State();
-    if (!s.MenuMusicOn) return;
-    s.MenuMusicOn = false;
+    ProgramServices& services = Services();
+    if (!services.MenuMusicOn) return;
+    services.MenuMusicOn = false;
     PlayMusic("m0.numi");
-    s.CreditsStepDelay = 40;
+    services.CreditsStepDelay = 40;
 
     // Rendered once, at the screen's own resolution; every step only copies it.
     const int height = kRowHeight * static_cast<int>(rows.size()) + kTop;
     Picture picture = Picture::Drawn(kPictureWidth, height, Application::Get().Box().scale, [&](cairo_t* cr) {
         FillRect(cr, 0, 0, kPictureWidth, height, kBand);
         try {
-            Picture::Load(s.ResourcePath("logo1.numi")).Draw(cr, 195, 0);
+            Picture::Load(services.ResourcePath("logo1.numi")).Draw(cr, 195, 0);
         } catch (const std::exception&) {
             // The credits read as well without their logo.
         }
-        for (size_t i = 0; i < rows.size() && !s.MenuMusicOn; ++i)
+        for (size_t i = 0; i < rows.size() && !services.MenuMusicOn; ++i)
             DrawRowText(cr, rows[i], kTop + kRowHeight * static_cast<int>(i));
     });
 
@@ -218,7 +218,7 @@ void RunCredits(Form& menu, const std::vector<std::string>& voicePacks, const st
         int y = menu.Height();
         bool running = true;
         for (int step = 0; step < kRowHeight * static_cast<int>(rows.size()) + 650; ++step) {
-            Application::Get().WaitMs(s.CreditsStepDelay);
+            Application::Get().WaitMs(services.CreditsStepDelay);
             if (Stopped()) {
                 running = false;
                 break;

@@ -60,19 +60,19 @@ TForm_pomoc::TForm_pomoc() : Form("Form_pomoc") {
     int x = 44;
     for (const auto& b : buttons) {
         SpeedButton* button = Add<SpeedButton>(b.name, Rect{x, kButtonY, kButtonSize, kButtonSize});
-        button->LoadGlyph(State().ResourcePath(b.glyph));
+        button->LoadGlyph(Services().ResourcePath(b.glyph));
         button->SetCursor(CursorKind::Hand);
         button->OnClick = [this, move = b.move] { (this->*move)(); };
         *b.out = button;
         x += 48;
     }
     Btn_wyjscie = Add<SpeedButton>("Btn_wyjscie", Rect{0, 0, kButtonSize, kButtonSize});
-    Btn_wyjscie->LoadGlyph(State().ResourcePath("wyjscie.numi"));
+    Btn_wyjscie->LoadGlyph(Services().ResourcePath("wyjscie.numi"));
     Btn_wyjscie->OnClick = [this] { Close(); };
 }
 
 void TForm_pomoc::FormShow() {
-    lblTopic->SetCaption(State().Text("mnu", "mnu9"));
+    lblTopic->SetCaption(Services().Text("mnu", "mnu9"));
     ShowHelpPage(1);
 }
 
@@ -83,27 +83,27 @@ void TForm_pomoc::ShowHelpPage(int n) {
 
     const std::string number = std::to_string(n);
     // A page that is missing or damaged says so in the page's place; the book stays usable.
-    std::filesystem::path textFile = ResolveNoCase(State().LanguageDir, "hlpd" + number + ".rtf");
+    std::filesystem::path textFile = ResolveNoCase(Services().LanguageDir, "hlpd" + number + ".rtf");
     std::optional<std::string> bytes = ReadFileBytes(textFile);
     if (!bytes) {
-        RichEdtPomoc->SetPlainText(State().Text("oth", "hlp1"));
+        RichEdtPomoc->SetPlainText(Services().Text("oth", "hlp1"));
     } else {
         try {
             RichEdtPomoc->SetDocument(ReadRtf(*bytes));
         } catch (const RtfError& e) {
-            RichEdtPomoc->SetPlainText(State().Text("oth", "hlp2") + "\n" + textFile.filename().string() + ": " +
+            RichEdtPomoc->SetPlainText(Services().Text("oth", "hlp2") + "\n" + textFile.filename().string() + ": " +
                                        e.what());
         }
     }
 
     Color page = kDesignBackground;
     try {
-        Picture picture = Picture::Load(State().DataPath("hlpi" + number + ".numi"));
+        Picture picture = Picture::Load(Services().DataPath("hlpi" + number + ".numi"));
         imgPomoc->SetPicture(picture);
         if (std::optional<Color> c = PixelAt(picture, kColourPixel)) page = *c;
     } catch (const std::exception&) {
         imgPomoc->Clear();
-        if (bytes) RichEdtPomoc->SetPlainText(State().Text("oth", "hlp1"));
+        if (bytes) RichEdtPomoc->SetPlainText(Services().Text("oth", "hlp1"));
     }
     SetColor(page);
     RichEdtPomoc->SetColor(page);

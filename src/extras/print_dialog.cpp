@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "services/language_catalogue.h"
-#include "services/shared_state.h"
 
 namespace numi {
 namespace {

@@ -63,16 +63,16 @@ TfrmDrukuj::TfrmDrukuj() : Form("frmDrukuj") {
     lblTopic->SetTransparent(true);
     Image1 = Add<Image>("Image1", Rect{6, 57, 785, 466});
     Image1->SetStretch(true);
-    std::filesystem::path sheetPath = State().ResourcePath(kSheetFile);
+    std::filesystem::path sheetPath = Services().ResourcePath(kSheetFile);
     Image1->LoadPicture(sheetPath);
     if (std::optional<std::string> bytes = ReadFileBytes(sheetPath))
         sheet_ = std::make_shared<const Metafile>(Metafile::Parse(*bytes));
     btnDrukuj = Add<SpeedButton>("btnDrukuj", Rect{737, 534, 54, 53});
-    btnDrukuj->LoadGlyph(State().ResourcePath("przycisk_drukuj.numi"));
+    btnDrukuj->LoadGlyph(Services().ResourcePath("przycisk_drukuj.numi"));
     btnDrukuj->SetCursor(CursorKind::Hand);
     btnDrukuj->OnClick = [this] { btnDrukujClick(); };
     Btn_wyjscie = Add<SpeedButton>("Btn_wyjscie", Rect{0, 0, 49, 49});
-    Btn_wyjscie->LoadGlyph(State().ResourcePath("wyjscie.numi"));
+    Btn_wyjscie->LoadGlyph(Services().ResourcePath("wyjscie.numi"));
     Btn_wyjscie->OnClick = [this] { Close(); };
 
     PrintDialog = new TPrintDialog();
@@ -86,7 +86,7 @@ TfrmDrukuj::TfrmDrukuj() : Form("frmDrukuj") {
 
 TfrmDrukuj::~TfrmDrukuj() { delete PrintDialog; }
 
-void TfrmDrukuj::FormShow() { lblTopic->SetCaption(State().Text("mnu", "mnu10")); }
+void TfrmDrukuj::FormShow() { lblTopic->SetCaption(Services().Text("mnu", "mnu10")); }
 
 void TfrmDrukuj::FormKeyDown(SDL_Keycode key) {
     if (key == SDLK_ESCAPE) Close();

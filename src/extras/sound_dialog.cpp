@@ -9,7 +9,7 @@ TForm_ustawienia_dzwieku::TForm_ustawienia_dzwieku() : Form("Form_ustawienia_dzw
     CenterInDesign();
     SetColor(colors::Navy);
     Btn_wyjscie = Add<SpeedButton>("Btn_wyjscie", Rect{4, 5, 49, 49});
-    Btn_wyjscie->LoadGlyph(State().ResourcePath("wyjscie.numi"));
+    Btn_wyjscie->LoadGlyph(Services().ResourcePath("wyjscie.numi"));
     Btn_wyjscie->OnClick = [this] { Close(); };
     const struct {
         const char* box;
@@ -33,21 +33,22 @@ TForm_ustawienia_dzwieku::TForm_ustawienia_dzwieku() : Form("Form_ustawienia_dzw
         slider->SetCursor(CursorKind::Hand);
         // The sound service applies and keeps the volume; the settings page shows it when it opens.
         slider->OnChange = [slider, apply = r.apply] { apply(slider->Position()); };
-        box->SetEnabled(State().SoundAvailable);
+        box->SetEnabled(Services().SoundAvailable);
         *r.boxOut = box;
         *r.sliderOut = slider;
     }
 }
 
 void TForm_ustawienia_dzwieku::FormShow() {
-    const SharedState& s = State();
+    const Settings& settings = CurrentSettings();
+    const ProgramServices& services = Services();
     // In the language the parent chose, with the settings page's names for the same volumes.
-    Box_fx->SetCaption(s.Text("oth", "rmk1"));
-    Box_muzyka->SetCaption(s.Text("oth", "rmk2"));
-    Box_calkowita->SetCaption(s.Text("oth", "rmk3"));
-    Suwak_global->SetPosition(s.TotalVolume);
-    Suwak_msx->SetPosition(s.MusicVolume);
-    Suwak_fx->SetPosition(s.VoiceVolume);
+    Box_fx->SetCaption(services.Text("oth", "rmk1"));
+    Box_muzyka->SetCaption(services.Text("oth", "rmk2"));
+    Box_calkowita->SetCaption(services.Text("oth", "rmk3"));
+    Suwak_global->SetPosition(settings.TotalVolume);
+    Suwak_msx->SetPosition(settings.MusicVolume);
+    Suwak_fx->SetPosition(settings.VoiceVolume);
 }
 
 void TForm_ustawienia_dzwieku::FormKeyDown(SDL_Keycode key) {

@@ -20,9 +20,9 @@ ExitQuestion::ExitQuestion(Control* parent, std::function<void()> onYes)
     Label_pytanie->SetWordWrap(true);
     Label_pytanie->SetTransparent(true);
     Image_wyjscie_nie = Add<Image>("Image_wyjscie_nie", Rect{17, 85, 115, 121});
-    Image_wyjscie_nie->LoadPicture(State().ResourcePath("wyjscie_nie.numi"));
+    Image_wyjscie_nie->LoadPicture(Services().ResourcePath("wyjscie_nie.numi"));
     Image_wyjscie_tak = Add<Image>("Image_wyjscie_tak", Rect{16, 85, 115, 121});
-    Image_wyjscie_tak->LoadPicture(State().ResourcePath("wyjscie_tak.numi"));
+    Image_wyjscie_tak->LoadPicture(Services().ResourcePath("wyjscie_tak.numi"));
     Image_wyjscie_tak->SetVisible(false);
     auto button = [this](const char* name, int x) {
         SpeedButton* b = Add<SpeedButton>(name, Rect{x, 152, 73, 41});
@@ -43,10 +43,10 @@ void ExitQuestion::Open() {
 }
 
 void ExitQuestion::ApplyCaptions() {
-    const SharedState& s = State();
-    Label_pytanie->SetCaption(s.Text("oth", "str2"));
-    Btn_tak->SetCaption(s.Text("oth", "str3"));
-    Btn_nie->SetCaption(s.Text("oth", "str4"));
+    const ProgramServices& services = Services();
+    Label_pytanie->SetCaption(services.Text("oth", "str2"));
+    Btn_tak->SetCaption(services.Text("oth", "str3"));
+    Btn_nie->SetCaption(services.Text("oth", "str4"));
 }
 
 }  // namespace numi

@@ -1,5 +1,6 @@
 #include "menu/launcher.h"
 
+#include "services/shared_state.h"
 #include "services/sound.h"
 
 namespace numi {
@@ -97,12 +98,12 @@ const ZeroRow kZeroBoxes[] = {
 
 // A field a spinner changes, whichever width it has.
 struct FieldRef {
-    int32_t SharedState::*wide = nullptr;
-    uint8_t SharedState::*byte = nullptr;
-    int Get() const { return wide ? State().*wide : State().*byte; }
+    int32_t Settings::*wide = nullptr;
+    uint8_t Settings::*byte = nullptr;
+    int Get() const { return wide ? CurrentSettings().*wide : CurrentSettings().*byte; }
     void Set(int v) const {
-        if (wide) State().*wide = v;
-        else State().*byte = static_cast<uint8_t>(v);
+        if (wide) CurrentSettings().*wide = v;
+        else CurrentSettings().*byte = static_cast<uint8_t>(v);
     }
 };
 
@@ -113,12 +114,12 @@ struct RangeRow {
     int y;
     FieldRef field;
     int min, max, step;
-    int32_t SharedState::*partner;  // moved along by 1, unbounded, keeping its distance
+    int32_t Settings::*partner;  // moved along by 1, unbounded, keeping its distance
     bool ZeroSwitches::*dotZero;    // a range of 1 always allows zero: ticked on the way down to 1
     bool hidden;
 };
 
-using S = SharedState;
+using S = Settings;
 const RangeRow kRanges[] = {
     {&P::counting, "Suwak_labirynt", "Label_labirynt", 16, {&S::LabyrinthRange}, 10, 40, 10, nullptr, nullptr, false},
     {&P::counting, "Suwak_waz", "Label_waz", 240, {&S::SnakeRange}, 2, 20, 1, nullptr, nullptr, false},
@@ -144,7 +145,7 @@ const RangeRow kRanges[] = {
 // The ranges of the dot exercises: a person's click on their zero box lifts a range of 1 to 2.
 const struct {
     bool ZeroSwitches::*box;
-    int32_t SharedState::*range;
+    int32_t Settings::*range;
 } kDotRanges[] = {{&Z::DotAddition, &S::DotAdditionRange}, {&Z::DotSubtraction, &S::DotSubtractionRange}};
 
 }  // namespace
@@ -211,16 +212,16 @@ void ExerciseLauncher::BuildZeroBoxes(const CategoryPanels& p) {
         bool ZeroSwitches::*field = row.field;
         // Every box of a switch shows it (the two missing-sign boxes are one switch).
         box->OnChange = [this, box, field] {
-            State().Zero.*field = box->Checked();
+            CurrentSettings().Zero.*field = box->Checked();
             for (auto& [f, other] : boxes_)
                 if (f == field && other != box) other->SetChecked(box->Checked());
         };
         boxes_.push_back({field, box});
     }
     for (const auto& dots : kDotRanges) {
-        int32_t SharedState::*range = dots.range;
+        int32_t Settings::*range = dots.range;
         Box(dots.box)->OnClick = [this, range] {
-            if (State().*range == 1) State().*range = 2;
+            if (CurrentSettings().*range == 1) CurrentSettings().*range = 2;
             ShowRanges();
         };
     }
@@ -248,14 +249,14 @@ void ExerciseLauncher::BuildRanges(const CategoryPanels& p) {
         spinner->OnUp = [this, field, partner, max, step] {
             if (field.Get() >= max) return;
             field.Set(field.Get() + step);
-            if (partner) State().*partner += 1;
+            if (partner) CurrentSettings().*partner += 1;
             ShowRanges();
         };
         spinner->OnDown = [this, field, partner, min, step, dotZero] {
             if (field.Get() <= min) return;
             if (dotZero && field.Get() == 2) dotZero->SetChecked(true);
             field.Set(field.Get() - step);
-            if (partner) State().*partner -= 1;
+            if (partner) CurrentSettings().*partner -= 1;
             ShowRanges();
         };
         spinner->SetVisible(!row.hidden);
@@ -271,7 +272,7 @@ CheckBox* ExerciseLauncher::Box(bool ZeroSwitches::*field) const {
 }
 
 void ExerciseLauncher::ShowZeroSwitches() {
-    for (const auto& [field, box] : boxes_) box->SetChecked(State().Zero.*field);
+    for (const auto& [field, box] : boxes_) box->SetChecked(CurrentSettings().Zero.*field);
 }
 
 void ExerciseLauncher::ShowRanges() {
@@ -279,7 +280,7 @@ void ExerciseLauncher::ShowRanges() {
 }
 
 void ExerciseLauncher::ApplyCaptions() {
-    for (const CaptionedButton& c : captioned_) c.button->SetCaption(State().Text("oth", c.key));
+    for (const CaptionedButton& c : captioned_) c.button->SetCaption(Services().Text("oth", c.key));
 }
 
 }  // namespace numi

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "services/launch.h"
-#include "services/shared_state.h"
+#include "services/settings.h"
 #include "toolkit/controls.h"
 
 namespace numi {

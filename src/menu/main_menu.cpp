@@ -27,7 +27,7 @@ constexpr Color kDivisionColour = Color::FromNumber(11053729);
 }  // namespace
 
 TForm_menu_glowne::TForm_menu_glowne(const StartedServices& started) : Form("Form_menu_glowne") {
-    SharedState& s = State();
+    ProgramServices& services = Services();
     SetColor(colors::Navy);
     SetCursor(CursorKind::Custom);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
@@ -37,13 +37,13 @@ TForm_menu_glowne::TForm_menu_glowne(const StartedServices& started) : Form("For
         HideLit(nullptr);
     };
     Image_tlo->OnClick = [] {
-        SharedState& st = State();
-        if (!st.MenuMusicOn)
-            st.CreditsStepDelay = st.CreditsStepDelay == 40 ? 75 : st.CreditsStepDelay == 75 ? 15 : 40;
+        ProgramServices& services = Services();
+        if (!services.MenuMusicOn)
+            services.CreditsStepDelay = services.CreditsStepDelay == 40 ? 75 : services.CreditsStepDelay == 75 ? 15 : 40;
     };
 
     BuildAdvert();
-    Image_tlo->LoadPicture(s.DataPath("menu_glowne.numi"));
+    Image_tlo->LoadPicture(services.DataPath("menu_glowne.numi"));
 
     Label_menu = Add<Label>("Label_menu", Rect{2, 83, 151, 23});
     Label_menu->SetFont(Font{"Tahoma", 17, false, colors::White});
@@ -81,15 +81,15 @@ void TForm_menu_glowne::BuildAdvert() {
     imgRekl = Add<Image>("imgRekl", Rect{663, 33, 130, 90});
     imgRekl->SetCursor(CursorKind::Hand);
     std::error_code ec;
-    std::filesystem::path picture = State().DataPath("lnkrkl.numi");
+    std::filesystem::path picture = Services().DataPath("lnkrkl.numi");
     if (std::filesystem::exists(picture, ec)) {
-        IniFile ini = IniFile::Load(State().DataPath("lnkrkl.ini"));
+        IniFile ini = IniFile::Load(Services().DataPath("lnkrkl.ini"));
         imgRekl->SetVisible(ini.ReadBool("lnkrkl", "visible", false));
         imgRekl->SetTransparent(ini.ReadBool("lnkrkl", "transparent", false));
         imgRekl->LoadPicture(picture);
     }
     imgRekl->OnClick = [] {
-        IniFile ini = IniFile::Load(State().DataPath("lnkrkl.ini"));
+        IniFile ini = IniFile::Load(Services().DataPath("lnkrkl.ini"));
         OpenWebAddress("http://" + ini.ReadString("lnkrkl", "www", "numi.example.org"));
     };
 }
@@ -133,7 +133,7 @@ void TForm_menu_glowne::OpenDivision() { OpenPanel(Panel_dzielenie); }
 void TForm_menu_glowne::OpenSettings() { OpenPanel(Panel_ustawienia); }
 
 void TForm_menu_glowne::StartCredits() {
-    if (!State().MenuMusicOn) return;
+    if (!Services().MenuMusicOn) return;
     OpenPanel(nullptr);
     Screens().RunCredits(*this, Panel_ustawienia->VocalDirs->Items(), Panel_ustawienia->LanguageDirs->Items());
 }
@@ -153,15 +153,15 @@ void TForm_menu_glowne::BuildPictureButtons() {
     for (const PictureButtonRow& b : PictureButtonRows()) {
         std::string base = std::string("Image_guzik_") + b.name;
         Image* normal = Add<Image>(base + "1", Rect{b.at.x, b.at.y, 46, 46});
-        normal->LoadPicture(State().ResourcePath(std::string("guzik_") + b.name + "1.numi"));
+        normal->LoadPicture(Services().ResourcePath(std::string("guzik_") + b.name + "1.numi"));
         Image* lit = Add<Image>(base + "2", Rect{b.at.x + 1, b.at.y - 1, 46, 46});
-        lit->LoadPicture(State().ResourcePath(std::string("guzik_") + b.name + "2.numi"));
+        lit->LoadPicture(Services().ResourcePath(std::string("guzik_") + b.name + "2.numi"));
         lit->SetVisible(false);
         lit->SetCursor(CursorKind::Hand);
         int number = b.number;
         normal->OnMouseMove = [this, lit, number](int, int) {
             PlayVoice("mnu" + std::to_string(number));
-            Label_menu->SetCaption(State().Text("mnu", "mnu" + std::to_string(number)));
+            Label_menu->SetCaption(Services().Text("mnu", "mnu" + std::to_string(number)));
             lit->SetVisible(true);
         };
         lit->OnMouseMove = [this, lit](int, int) {
@@ -176,12 +176,12 @@ void TForm_menu_glowne::BuildPictureButtons() {
             normal->OnClick = [this] {
                 OpenPanel(nullptr);
                 Panel_liczenie->SetVisible(true);
-                if (!State().MenuMusicOn) {
+                if (!Services().MenuMusicOn) {
                     ClearCanvas();
                     Application::Get().Repaint();
                     PlayMusic("0.xm");
                 }
-                State().MenuMusicOn = true;
+                Services().MenuMusicOn = true;
             };
         PictureButtons.push_back({normal, lit, number, [this, click] { (this->*click)(); }});
     }
@@ -221,9 +221,9 @@ void TForm_menu_glowne::HideLit(Image* except) {
 }
 
 void TForm_menu_glowne::RestartMenuMusic() {
-    SharedState& s = State();
-    if (s.MenuMusicOn) return;
-    s.MenuMusicOn = true;
+    ProgramServices& services = Services();
+    if (services.MenuMusicOn) return;
+    services.MenuMusicOn = true;
     // The credits drew over the menu; the menu shows itself again.
     ClearCanvas();
     Application::Get().Repaint();
@@ -258,9 +258,9 @@ Control* TForm_menu_glowne::Find(const std::string& name) { return FindByName(na
 
 void TForm_menu_glowne::FormShow() {
     SetColor(colors::Navy);
-    std::string language = State().LanguageForThisRun.empty()
-                               ? IniFile::Load(SettingsPath(State())).ReadString("inne", "Language", "?")
-                               : State().LanguageForThisRun;
+    std::string language = Services().LanguageForThisRun.empty()
+                               ? IniFile::Load(SettingsPath()).ReadString("inne", "Language", "?")
+                               : Services().LanguageForThisRun;
     lblWWW->SetCaption(AsciiLower(language) == "polski" ? "numi.example.org/pl" : "numi.example.org");
 }
 
@@ -286,11 +286,10 @@ void TForm_menu_glowne::FormMouseWheel(int notches) {
 void TForm_menu_glowne::FormClose() {
     // A settings file that cannot be written must not keep a child inside a full-screen program:
     // say so, and end anyway. The old file is still whole.
-    std::filesystem::path path = SettingsPath(State());
     // Settings with no place to be kept were announced at start-up; the installed defaults they
     // were read from stay as they are.
-    std::error_code error = State().SettingsKept ? SaveSettings(path, State()) : std::error_code();
-    if (error) {
+    if (std::error_code error = SaveCurrentSettings()) {
+        std::filesystem::path path = SettingsPath();
         std::fprintf(stderr, "numi: cannot save %s: %s\n", path.string().c_str(), error.message().c_str());
         ShowMessageBox(SaveFailureMessage(path, error), "numi", MessageIcon::Warning);
     }

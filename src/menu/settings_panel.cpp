@@ -114,14 +114,14 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     Check_logowac = Box_logi->Add<CheckBox>("Check_logowac", Rect{8, 28, 92, 17});
     Check_logowac->SetColor(colors::Black);
     Check_logowac->SetFont(Font{"Tahoma", 11, false, colors::White});
-    Check_logowac->OnClick = [this] { State().LoggingOn = Check_logowac->Checked(); };
+    Check_logowac->OnClick = [this] { CurrentSettings().LoggingOn = Check_logowac->Checked(); };
 
     // Read at the next start: the screen is switched (or not) before the menu is ever shown.
     Box_ekran = Box(this, "Box_ekran", {276, 540, 133, 46});
     Check_rozdzielczosc = Box_ekran->Add<CheckBox>("Check_rozdzielczosc", Rect{8, 22, 122, 17});
     Check_rozdzielczosc->SetColor(colors::Black);
     Check_rozdzielczosc->SetFont(Font{"Tahoma", 11, false, colors::White});
-    Check_rozdzielczosc->OnClick = [this] { State().KeepDesktopResolution = Check_rozdzielczosc->Checked(); };
+    Check_rozdzielczosc->OnClick = [this] { CurrentSettings().KeepDesktopResolution = Check_rozdzielczosc->Checked(); };
 
     keyList_ = LanguageDirs;
     for (ListBox* list : {LanguageDirs, VocalDirs})
@@ -146,21 +146,22 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     volume(TrackBar_muzyka, CGauge_muzyka, SetMusicVolume);
     volume(TrackBar_calkowita, CGauge_calkowita, SetTotalVolume);
     Btn_test_fx->OnClick = [] {
-        SharedState& s = State();
-        PlayVoice("kd" + std::to_string(s.Rng.From1To(static_cast<int>(std::max<size_t>(1, s.PraiseList.size())))));
+        ProgramServices& services = Services();
+        PlayVoice("kd" + std::to_string(services.Rng.From1To(static_cast<int>(std::max<size_t>(1, services.PraiseList.size())))));
     };
     Suwak_lpytan->OnUp = [this] {
-        if (State().QuestionCount < 40) ++State().QuestionCount;
+        if (CurrentSettings().QuestionCount < 40) ++CurrentSettings().QuestionCount;
         ShowQuestionCount();
     };
     Suwak_lpytan->OnDown = [this] {
-        if (State().QuestionCount > 10) --State().QuestionCount;
+        if (CurrentSettings().QuestionCount > 10) --CurrentSettings().QuestionCount;
         ShowQuestionCount();
     };
 }
 
 void SettingsPanel::LoadFromState(std::optional<std::string> language, std::optional<std::string> voice) {
-    SharedState& s = State();
+    Settings& settings = CurrentSettings();
+    ProgramServices& services = Services();
     LanguageDirs->SetItems(ListSubdirectories(LanguageRoot()));
     if (language)
         for (size_t i = 0; i < LanguageDirs->Items().size(); ++i)
@@ -169,22 +170,22 @@ void SettingsPanel::LoadFromState(std::optional<std::string> language, std::opti
     if (voice)
         for (size_t i = 0; i < VocalDirs->Items().size(); ++i)
             if (VocalDirs->Items()[i] == *voice) VocalDirs->SetItemIndex(static_cast<int>(i));
-    if (!s.SoundAvailable)
+    if (!services.SoundAvailable)
         for (GroupBox* b : {Box_fx, Box_muzyka, Box_calkowita}) b->SetEnabled(false);
-    Check_logowac->SetChecked(s.LoggingOn);
-    Check_rozdzielczosc->SetChecked(s.KeepDesktopResolution);
+    Check_logowac->SetChecked(settings.LoggingOn);
+    Check_rozdzielczosc->SetChecked(settings.KeepDesktopResolution);
     ShowVolumes();
     ShowQuestionCount();
 }
 
 void SettingsPanel::ShowVolumes() {
-    const SharedState& s = State();
-    TrackBar_calkowita->SetPosition(s.TotalVolume);
-    CGauge_calkowita->SetProgress(s.TotalVolume);
-    TrackBar_muzyka->SetPosition(s.MusicVolume);
-    CGauge_muzyka->SetProgress(s.MusicVolume);
-    TrackBar_fx->SetPosition(s.VoiceVolume);
-    CGauge_fx->SetProgress(s.VoiceVolume);
+    const Settings& settings = CurrentSettings();
+    TrackBar_calkowita->SetPosition(settings.TotalVolume);
+    CGauge_calkowita->SetProgress(settings.TotalVolume);
+    TrackBar_muzyka->SetPosition(settings.MusicVolume);
+    CGauge_muzyka->SetProgress(settings.MusicVolume);
+    TrackBar_fx->SetPosition(settings.VoiceVolume);
+    CGauge_fx->SetProgress(settings.VoiceVolume);
 }
 
 void SettingsPanel::Opened() {
@@ -200,7 +201,7 @@ void SettingsPanel::MouseWheel(int notches) {
     list->MouseWheel(notches);
 }
 
-void SettingsPanel::ShowQuestionCount() { Label_lpytan->SetCaption(std::to_string(State().QuestionCount)); }
+void SettingsPanel::ShowQuestionCount() { Label_lpytan->SetCaption(std::to_string(CurrentSettings().QuestionCount)); }
 
 void SettingsPanel::ShowVoiceInfo(const std::optional<VoicePackInfo>& info) {
     if (!info) return;
@@ -220,21 +221,21 @@ void SettingsPanel::ShowTranslator(const std::optional<TranslatorInfo>& info) {
 }
 
 void SettingsPanel::ApplyCaptions() {
-    const SharedState& s = State();
+    const ProgramServices& services = Services();
     GroupBox* boxes[] = {Box_fx, Box_muzyka, Box_calkowita, Box_lpytan, Box_Vocal, Box_Language};
-    for (int i = 0; i < 6; ++i) boxes[i]->SetCaption(s.Text("oth", "rmk" + std::to_string(i + 1)));
-    lblVclDesLector->SetCaption(s.Text("oth", "vclLector"));
-    lblVclDesLang->SetCaption(s.Text("oth", "vclLang"));
-    lblVclDesVer->SetCaption(s.Text("oth", "vclVer"));
-    lblVclDesInfo->SetCaption(s.Text("oth", "vclInfo"));
-    lblLngDesVer->SetCaption(s.Text("oth", "vclVer"));
-    lblLngDesInfo->SetCaption(s.Text("oth", "vclInfo"));
-    lblLngDesTranslator->SetCaption(s.Text("oth", "lngTranslator"));
-    Box_ekran->SetCaption(s.Text("oth", "scr1"));
-    Check_rozdzielczosc->SetCaption(s.Text("oth", "scr2"));
-    Box_logi->SetCaption(s.Text("oth", "logBox"));
-    Check_logowac->SetCaption(s.Text("oth", "logSwitch"));
-    Label_nosound->SetCaption(s.SoundAvailable ? "" : s.Text("oth", "error2"));
+    for (int i = 0; i < 6; ++i) boxes[i]->SetCaption(services.Text("oth", "rmk" + std::to_string(i + 1)));
+    lblVclDesLector->SetCaption(services.Text("oth", "vclLector"));
+    lblVclDesLang->SetCaption(services.Text("oth", "vclLang"));
+    lblVclDesVer->SetCaption(services.Text("oth", "vclVer"));
+    lblVclDesInfo->SetCaption(services.Text("oth", "vclInfo"));
+    lblLngDesVer->SetCaption(services.Text("oth", "vclVer"));
+    lblLngDesInfo->SetCaption(services.Text("oth", "vclInfo"));
+    lblLngDesTranslator->SetCaption(services.Text("oth", "lngTranslator"));
+    Box_ekran->SetCaption(services.Text("oth", "scr1"));
+    Check_rozdzielczosc->SetCaption(services.Text("oth", "scr2"));
+    Box_logi->SetCaption(services.Text("oth", "logBox"));
+    Check_logowac->SetCaption(services.Text("oth", "logSwitch"));
+    Label_nosound->SetCaption(services.SoundAvailable ? "" : services.Text("oth", "error2"));
 }
 
 }  // namespace numi

@@ -13,7 +13,7 @@ namespace {
 void AppendLine(const std::string& line) {
     // The per-user state folder of an installed numi is made when there is first something to keep.
     std::error_code ec;
-    if (!State().LogDir.empty()) std::filesystem::create_directories(State().LogDir, ec);
+    if (!Services().LogDir.empty()) std::filesystem::create_directories(Services().LogDir, ec);
     FILE* f = std::fopen(LogPath().c_str(), "a");
     if (!f) return;  // a log that cannot be written must not stop the exercise
     std::fputs(line.c_str(), f);
@@ -28,11 +28,11 @@ int64_t Now() {
 }  // namespace
 
 std::filesystem::path LogPath() {
-    return (State().LogDir.empty() ? std::filesystem::current_path() : State().LogDir) / "!logi.txt";
+    return (Services().LogDir.empty() ? std::filesystem::current_path() : Services().LogDir) / "!logi.txt";
 }
 
 std::string FormatLogLine(const std::string& text, uint8_t kind, int64_t unixSeconds) {
-    const SharedState& s = State();
+    const ProgramServices& services = Services();
     switch (kind) {
         case static_cast<uint8_t>(LogKind::Start): {
             std::time_t t = static_cast<std::time_t>(unixSeconds);
@@ -44,9 +44,9 @@ std::string FormatLogLine(const std::string& text, uint8_t kind, int64_t unixSec
             return "\n....:[" + std::string(date) + "]:.:[" + time + "]:..:[" + text + "]:....";
         }
         case static_cast<uint8_t>(LogKind::Summary):
-            return "....:[" + s.Text("oth", "logi1") + ": " + text + "]:....";
+            return "....:[" + services.Text("oth", "logi1") + ": " + text + "]:....";
         case static_cast<uint8_t>(LogKind::LeftEarly):
-            return "....:[" + s.Text("oth", "logi1") + ": " + text + "]:...:[" + s.Text("oth", "logi2") + "]:....";
+            return "....:[" + services.Text("oth", "logi1") + ": " + text + "]:...:[" + services.Text("oth", "logi2") + "]:....";
         default:
             return text;
     }
@@ -55,8 +55,8 @@ std::string FormatLogLine(const std::string& text, uint8_t kind, int64_t unixSec
 void LogLine(const std::string& text, uint8_t kind) { AppendLine(FormatLogLine(text, kind, Now())); }
 
 void LogAnswer(const std::string& task, const std::string& answer, bool correct) {
-    const SharedState& s = State();
-    AppendLine(std::string(correct ? "[+] " : "[-] ") + s.Text("oth", "logi3") + " " + task + " " + s.Text("oth", "logi4") +
+    const ProgramServices& services = Services();
+    AppendLine(std::string(correct ? "[+] " : "[-] ") + services.Text("oth", "logi3") + " " + task + " " + services.Text("oth", "logi4") +
                " " + answer);
 }
 

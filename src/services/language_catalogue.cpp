@@ -92,35 +92,37 @@ const std::vector<TextKey>& CatalogueKeys() {
     return keys;
 }
 
-fs::path LanguageRoot() { return State().SharedFolder("LANGUAGE"); }
+fs::path LanguageRoot() { return Services().SharedFolder("LANGUAGE"); }
 
 std::optional<std::string> SetUpLanguage(const std::vector<std::string>& entries) {
-    SharedState& s = State();
-    if (!IsSingleDirectoryName(s.LanguageName)) {
-        s.LanguageDir.clear();
+    Settings& settings = CurrentSettings();
+    ProgramServices& services = Services();
+    if (!IsSingleDirectoryName(settings.LanguageName)) {
+        services.LanguageDir.clear();
         return std::nullopt;
     }
-    s.LanguageDir = ResolveNoCase(LanguageRoot(), s.LanguageName).string();
+    services.LanguageDir = ResolveNoCase(LanguageRoot(), settings.LanguageName).string();
     return [&]() -> std::optional<std::string> {
         for (const std::string& e : entries)
-            if (EqualsNoCase(e, s.LanguageName)) return e;
+            if (EqualsNoCase(e, settings.LanguageName)) return e;
         return std::nullopt;
     }();
 }
 
 std::optional<TranslatorInfo> ApplyLanguage(const std::optional<std::string>& entry) {
-    SharedState& s = State();
+    Settings& settings = CurrentSettings();
+    ProgramServices& services = Services();
     std::optional<TranslatorInfo> translator;
     if (entry && IsSingleDirectoryName(*entry)) {
-        s.LanguageName = *entry;
-        s.LanguageDir = ResolveNoCase(LanguageRoot(), *entry).string();
-        IniFile ini = IniFile::Load(ResolveNoCase(s.LanguageDir, "text.ini"));
+        settings.LanguageName = *entry;
+        services.LanguageDir = ResolveNoCase(LanguageRoot(), *entry).string();
+        IniFile ini = IniFile::Load(ResolveNoCase(services.LanguageDir, "text.ini"));
         translator = TranslatorInfo{ini.ReadString("Translator", "name", ""), ini.ReadString("Translator", "email", ""),
                                     ini.ReadString("Translator", "version", ""), ini.ReadString("Translator", "info", "")};
-        s.TranslatorName = translator->name;
-        s.TranslatorEmail = translator->email;
+        services.TranslatorName = translator->name;
+        services.TranslatorEmail = translator->email;
     }
-    LoadLanguage(s.LanguageDir);
+    LoadLanguage(services.LanguageDir);
     if (!CatalogueProblem().empty() && Application::Exists())
         ShowMessageBox(CatalogueProblem(), "numi", MessageIcon::Warning);
     return translator;
@@ -134,7 +136,7 @@ void LoadLanguage(const fs::path& dir) {
     // "?": the parent is told which file and what to do, in the language still loaded (English at
     // start-up, when there is none yet).
     bool usable = read.HasSection("mnu") || read.HasSection("oth") || read.HasSection("p");
-    std::string name = State().LanguageName.empty() ? dir.filename().string() : State().LanguageName;
+    std::string name = CurrentSettings().LanguageName.empty() ? dir.filename().string() : CurrentSettings().LanguageName;
     LastCatalogueProblem() =
         usable ? std::string()
                : Message("error8", {"\"" + name + "\"", (file.empty() ? LanguageRoot() / name / "text.ini" : file).string()});
@@ -144,7 +146,7 @@ void LoadLanguage(const fs::path& dir) {
 const std::string& CatalogueProblem() { return LastCatalogueProblem(); }
 
 std::string Message(const std::string& key, const std::vector<std::string>& args) {
-    std::string text = State().Text("oth", key);
+    std::string text = Services().Text("oth", key);
     if (TrimBlanks(text).empty() || text == "?") {
         const char* english = EnglishMessage(key);
         text = english ? english : key;
@@ -186,11 +188,11 @@ std::string SaveFailureMessage(const fs::path& path, std::error_code reason) {
 }
 
 void LoadLanguageTexts(const IniFile& ini) {
-    SharedState& s = State();
+    ProgramServices& services = Services();
     for (const TextKey& k : CatalogueKeys())
-        s.Texts[AsciiLower(k.section) + "/" + AsciiLower(k.key)] = ini.ReadString(k.section, k.key, k.fallback);
-    LoadRemarkList(ini, "kd", s.PraiseList);
-    LoadRemarkList(ini, "kz", s.CorrectionList);
+        services.Texts[AsciiLower(k.section) + "/" + AsciiLower(k.key)] = ini.ReadString(k.section, k.key, k.fallback);
+    LoadRemarkList(ini, "kd", services.PraiseList);
+    LoadRemarkList(ini, "kz", services.CorrectionList);
 }
 
 void LoadRemarkList(const IniFile& ini, const std::string& section, std::vector<std::string>& list) {

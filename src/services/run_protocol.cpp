@@ -14,11 +14,11 @@ namespace {
 
 // A remark of the list, never the last one while there is another to choose.
 uint8_t ChooseRemark(size_t listSize, uint8_t last) {
-    SharedState& s = State();
+    ProgramServices& services = Services();
     int count = static_cast<int>(std::min<size_t>(listSize, 255));
     if (count <= 1) return 1;
     int r;
-    do r = s.Rng.From1To(count);
+    do r = services.Rng.From1To(count);
     while (r == last);
     return static_cast<uint8_t>(r);
 }
@@ -38,7 +38,7 @@ Picture LoadIfPresent(const std::filesystem::path& path) {
 // places are drawn again.
 void DrawCreature(Form& form, const Picture& creature, int fromX) {
     if (creature.Empty()) return;
-    int x = State().CreatureX;
+    int x = CurrentRun().CreatureX;
     Rect before{fromX, kCreatureY, creature.Width(), creature.Height()};
     Rect now{x, kCreatureY, creature.Width(), creature.Height()};
     form.DrawOnCanvas(Union(before, now), [&](cairo_t* cr) {
@@ -67,48 +67,49 @@ void SeedRandom() {
     // Seeded from the whole seconds alone, as the generator once was, a linear generator walks
     // through the range in fixed strides from one question to the next, and two questions begun
     // in the same second repeat: the time in milliseconds and a count of the calls are mixed in.
-    SharedState& s = State();
+    ProgramServices& services = Services();
     Clock& clock = Application::Get().GetClock();
-    s.Rng.Seed(MixedSeed(clock.UnixSeconds(), clock.NowMs(), ++s.SeedCalls));
+    services.Rng.Seed(MixedSeed(clock.UnixSeconds(), clock.NowMs(), ++services.SeedCalls));
 }
 
 void GiveFeedback(uint8_t correct, Label* remark, Color wrongColour) {
-    SharedState& s = State();
+    ProgramServices& services = Services();
     SeedRandom();
     SeedRandom();
     if (correct) {
-        s.LastPraise = ChooseRemark(s.PraiseList.size(), s.LastPraise);
-        s.CurrentRemark = s.PraiseList.empty() ? "" : s.PraiseList[s.LastPraise - 1];
-        PlayVoice("kd" + std::to_string(s.LastPraise));
+        services.LastPraise = ChooseRemark(services.PraiseList.size(), services.LastPraise);
+        services.CurrentRemark = services.PraiseList.empty() ? "" : services.PraiseList[services.LastPraise - 1];
+        PlayVoice("kd" + std::to_string(services.LastPraise));
     } else {
-        s.LastCorrection = ChooseRemark(s.CorrectionList.size(), s.LastCorrection);
-        s.CurrentRemark = s.CorrectionList.empty() ? "" : s.CorrectionList[s.LastCorrection - 1];
-        PlayVoice("kz" + std::to_string(s.LastCorrection));
+        services.LastCorrection = ChooseRemark(services.CorrectionList.size(), services.LastCorrection);
+        services.CurrentRemark = services.CorrectionList.empty() ? "" : services.CorrectionList[services.LastCorrection - 1];
+        PlayVoice("kz" + std::to_string(services.LastCorrection));
     }
     if (remark) {
-        remark->SetCaption(s.CurrentRemark);
+        remark->SetCaption(services.CurrentRemark);
         remark->SetFontColor(correct == 1 ? kRemarkRight : wrongColour);
     }
 }
 
 CreatureWalk BeginCreatureWalk(int count) {
-    SharedState& s = State();
-    if (s.CreatureX <= kCreatureStart) {
+    RunState& run = CurrentRun();
+    ProgramServices& services = Services();
+    if (run.CreatureX <= kCreatureStart) {
         SeedRandom();
-        int n = s.Rng.From1To(30);
-        s.CreatureFile = s.DataPath("stworek" + std::to_string(n) + ".numi").string();
-        Picture background = LoadIfPresent(s.DataPath("tlo_pods" + std::to_string(n) + ".numi"));
+        int n = services.Rng.From1To(30);
+        run.CreatureFile = services.DataPath("stworek" + std::to_string(n) + ".numi").string();
+        Picture background = LoadIfPresent(services.DataPath("tlo_pods" + std::to_string(n) + ".numi"));
         Screens().SetSummaryBackground(background);
     }
-    return {LoadIfPresent(s.CreatureFile), count == 0 ? 0 : (887 / count) / 3 + 1};
+    return {LoadIfPresent(run.CreatureFile), count == 0 ? 0 : (887 / count) / 3 + 1};
 }
 
 void StepCreature(Form& form, const Picture& creature) {
-    State().CreatureX += 3;
-    DrawCreature(form, creature, State().CreatureX - 3);
+    CurrentRun().CreatureX += 3;
+    DrawCreature(form, creature, CurrentRun().CreatureX - 3);
 }
 
-void DrawCreatureInPlace(Form& form, const Picture& creature) { DrawCreature(form, creature, State().CreatureX); }
+void DrawCreatureInPlace(Form& form, const Picture& creature) { DrawCreature(form, creature, CurrentRun().CreatureX); }
 
 void AdvanceCreature(int count, Form& form) {
     CreatureWalk walk = BeginCreatureWalk(count);

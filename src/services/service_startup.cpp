@@ -7,11 +7,11 @@
 namespace numi {
 
 StartedServices StartServices() {
-    SharedState& s = State();
-    s.PraiseList.clear();
-    s.CorrectionList.clear();
+    ProgramServices& services = Services();
+    services.PraiseList.clear();
+    services.CorrectionList.clear();
     OpenSoundDevice();
-    LoadSettings(IniFile::Load(SettingsPath(s)), s);
+    LoadSettings(IniFile::Load(SettingsPath()), CurrentSettings(), services.LanguageForThisRun);
     StartedServices started;
     started.voice = SetUpVoicePack(ListSubdirectories(VocalRoot()));
     started.voicePack = ApplyVoicePack(started.voice);

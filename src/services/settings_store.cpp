@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "services/shared_state.h"
+
 
 namespace numi {
 
-std::vector<SettingKey> SettingsTable(SharedState& s) {
+std::vector<SettingKey> SettingsTable(Settings& s) {
     return {
         {"Zakresy", "liczenie", &s.CountingRange, 10, "", 2},
         {"Zakresy", "wiecej_mniej1_1", &s.ComparePicturesLeftMax, 10, "", 3},
@@ -48,7 +50,7 @@ std::vector<SettingKey> SettingsTable(SharedState& s) {
     };
 }
 
-void LoadSettings(const IniFile& ini, SharedState& state) {
+void LoadSettings(const IniFile& ini, Settings& state, const std::string& languageForThisRun) {
     for (const SettingKey& k : SettingsTable(state)) {
         std::visit(
             [&](auto* field) {
@@ -64,15 +66,17 @@ void LoadSettings(const IniFile& ini, SharedState& state) {
             k.field);
     }
     if (state.QuestionCount < 10 || state.QuestionCount > 40) state.QuestionCount = 20;
-    if (!state.LanguageForThisRun.empty()) state.LanguageName = state.LanguageForThisRun;
+    if (!languageForThisRun.empty()) state.LanguageName = languageForThisRun;
 }
 
-std::error_code SaveSettings(const std::filesystem::path& path, SharedState& state) {
+std::error_code SaveSettings(const std::filesystem::path& path, const Settings& settings,
+                             const std::string& languageForThisRun) {
     IniFile ini = IniFile::Load(path);
+    Settings state = settings;
     std::vector<SettingKey> keys = SettingsTable(state);
     // A language given on the command line was for one run: the saved choice stays, unless the
     // settings page chose another since.
-    if (!state.LanguageForThisRun.empty() && state.LanguageName == state.LanguageForThisRun)
+    if (!languageForThisRun.empty() && state.LanguageName == languageForThisRun)
         keys.erase(std::remove_if(keys.begin(), keys.end(),
                                   [&](const SettingKey& k) {
                                       auto* text = std::get_if<std::string*>(&k.field);
@@ -93,8 +97,14 @@ std::error_code SaveSettings(const std::filesystem::path& path, SharedState& sta
     return ini.Save(path);
 }
 
-std::filesystem::path SettingsPath(const SharedState& state) {
-    return state.SettingsFile.empty() ? state.DataPath("numi.ini") : state.SettingsFile;
+std::filesystem::path SettingsPath() {
+    const ProgramServices& services = Services();
+    return services.SettingsFile.empty() ? services.DataPath("numi.ini") : services.SettingsFile;
+}
+
+std::error_code SaveCurrentSettings() {
+    if (!Services().SettingsKept) return {};
+    return SaveSettings(SettingsPath(), CurrentSettings(), Services().LanguageForThisRun);
 }
 
 }  // namespace numi

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "services/shared_state.h"
+#include "services/settings.h"
 #include "platform/ini_file.h"
 
 namespace numi {
@@ -21,16 +21,21 @@ struct SettingKey {
     int saveOrder;
 };
 
-std::vector<SettingKey> SettingsTable(SharedState& state);
+std::vector<SettingKey> SettingsTable(Settings& settings);
 
 // Fills the fields from the file's values (defaults where absent or not numbers) and
-// brings a question count outside 10..40 back to 20.
-void LoadSettings(const IniFile& ini, SharedState& state);
+// brings a question count outside 10..40 back to 20. A language given on the command line
+// holds for this run, over the file's.
+void LoadSettings(const IniFile& ini, Settings& settings, const std::string& languageForThisRun = "");
 
 // Writes every key into the file, keeping whatever else it holds. The old file survives a
 // failure untouched. Returns no error on success, else the reason.
-std::error_code SaveSettings(const std::filesystem::path& path, SharedState& state);
+std::error_code SaveSettings(const std::filesystem::path& path, const Settings& settings,
+                             const std::string& languageForThisRun = "");
 
-std::filesystem::path SettingsPath(const SharedState& state);
+// Where the settings in force are kept.
+std::filesystem::path SettingsPath();
+// The settings in force written to their file, unless this copy does not keep them.
+std::error_code SaveCurrentSettings();
 
 }  // namespace numi

@@ -25,7 +25,7 @@ public:
 
 ScreenHost& Screens() {
     static NoScreens none;
-    return State().Screens ? *State().Screens : none;
+    return Services().Screens ? *Services().Screens : none;
 }
 
 SharedState& State() {
@@ -33,21 +33,25 @@ SharedState& State() {
     return state;
 }
 
-const std::string& SharedState::Text(const std::string& section, const std::string& key) const {
+Settings& CurrentSettings() { return State().settings; }
+RunState& CurrentRun() { return State().run; }
+ProgramServices& Services() { return State().services; }
+
+const std::string& ProgramServices::Text(const std::string& section, const std::string& key) const {
     static const std::string missing = "?";
     auto it = Texts.find(AsciiLower(section) + "/" + AsciiLower(key));
     return it == Texts.end() ? missing : it->second;
 }
 
-std::filesystem::path SharedState::DataPath(const std::string& name) const {
+std::filesystem::path ProgramServices::DataPath(const std::string& name) const {
     return ResolveNoCase(ProgramDir, "data/" + name);
 }
 
-std::filesystem::path SharedState::ResourcePath(const std::string& name) const {
+std::filesystem::path ProgramServices::ResourcePath(const std::string& name) const {
     return ResolveNoCase(ProgramDir, "res/" + name);
 }
 
-std::filesystem::path SharedState::SharedFolder(const std::string& name) const {
+std::filesystem::path ProgramServices::SharedFolder(const std::string& name) const {
     std::error_code ec;
     if (!ContentOnly) {
         std::filesystem::path here = ResolveNoCase(std::filesystem::current_path(ec), name);

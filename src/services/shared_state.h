@@ -8,33 +8,25 @@
 
 #include "platform/random.h"
 #include "platform/sound_output.h"
+#include "services/settings.h"
 
 namespace numi {
 
 class ScreenHost;
 
-// The include-zero switches of the exercises, as the menu's zero boxes show them. The two
-// missing-sign boxes of the menu show the one switch MissingSign.
-struct ZeroSwitches {
-    bool Labyrinth = false;
-    bool FindDots = false;
-    bool ComparePictures = false;
-    bool CompareNumbers = false;
-    bool CountPictures = false;
-    bool DotSubtraction = false;
-    bool Subtraction = false;
-    bool FindOperationSub = false;
-    bool MissingSign = false;
-    bool DotAddition = false;
-    bool Addition = false;
-    bool FindOperationAdd = false;
-    bool Guess = false;
+// The exercise run in progress: what the protocol counts and where the creature stands. A run's
+// start sets it afresh; nothing here outlives the program.
+struct RunState {
+    uint8_t QuestionsLeft = 0;
+    int32_t MistakeCount = 0;
+    int32_t CreatureX = 0;
+    std::string CreatureFile;
 };
 
-// The process-wide block shared by every screen for the whole run: settings, launch parameters, run
-// counters, language texts, remark lists and sound bookkeeping. Screens read and change it
-// directly. Byte fields keep the low 8 bits of what is stored in them.
-struct SharedState {
+// What the program's services hold for every screen: where its content lives, the language's
+// texts and remarks, sound bookkeeping, the random generator and the screens' host. Filled at
+// start-up by the services and the program's wiring; a screen reads it, a service changes it.
+struct ProgramServices {
     // Where the program's content lives (beside the program file, or share/numi/ of an installed
     // one); every data path is built on it.
     std::filesystem::path ProgramDir;
@@ -49,39 +41,8 @@ struct SharedState {
     // The language the command line asked for; it holds for this run and is not saved.
     std::string LanguageForThisRun;
 
-    uint8_t QuestionCount = 20;
-    uint8_t QuestionsLeft = 0;
-    int32_t MistakeCount = 0;
-    int32_t CreatureX = 0;
-    std::string CreatureFile;
-
-    ZeroSwitches Zero;
-
-    // Number ranges of the exercises.
-    int32_t CountingRange = 10;
-    int32_t ComparePicturesLeftMax = 10;
-    int32_t ComparePicturesRightMax = 10;
-    int32_t CompareNumbersLeftMax = 10;
-    int32_t CompareNumbersRightMax = 10;
-    int32_t SnakeRange = 10;
-    int32_t AdditionRange = 10;
-    int32_t SubtractionRange = 10;
-    int32_t DotAdditionRange = 10;
-    int32_t DotSubtractionRange = 10;
-    uint8_t MissingSignRange = 10;
-    uint8_t FindOperationAddRange = 10;
-    uint8_t FindOperationSubRange = 10;
-    int32_t LabyrinthRange = 10;
-    uint8_t GuessRange = 10;
-
-    int32_t MusicVolume = 50;
-    int32_t VoiceVolume = 55;
-    int32_t TotalVolume = 70;
-
-    std::string VoiceName = "Lumo";
     std::string VoiceDir;
     std::string VoiceAuthor, VoiceEmail, VoiceLanguage;
-    std::string LanguageName = "polski";
     std::string LanguageDir;
     std::string TranslatorName, TranslatorEmail;
 
@@ -98,9 +59,7 @@ struct SharedState {
     SoundHandle VoiceHandle = 0;
     uint8_t LastTune = 0;
     bool SoundAvailable = true;
-    bool LoggingOn = false;
-    // The screen is left at the desktop's own resolution instead of switched to 800 x 600.
-    bool KeepDesktopResolution = false;
+    // Off while the credits play over the menu; any menu action turns it back on.
     bool MenuMusicOn = true;
     int32_t CreditsStepDelay = 40;
 
@@ -119,7 +78,18 @@ struct SharedState {
     std::filesystem::path SharedFolder(const std::string& name) const;
 };
 
+// The process-wide block, one part for each kind of thing numi keeps. Screens reach each part by
+// its own accessor (CurrentSettings, CurrentRun, Services); the whole block is for the start-up
+// wiring and for tests that begin from a fresh one.
+struct SharedState {
+    Settings settings;
+    RunState run;
+    ProgramServices services;
+};
+
 // The one instance, created before the first form and alive until the program ends.
 SharedState& State();
+RunState& CurrentRun();
+ProgramServices& Services();
 
 }  // namespace numi

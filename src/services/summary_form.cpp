@@ -31,11 +31,13 @@ TForm_podsumowanie::TForm_podsumowanie() : Form("Form_podsumowanie") {
 }
 
 void TForm_podsumowanie::FormShow() {
-    const SharedState& s = State();
-    Label_opis->SetCaption(s.Text("oth", "logi1") + ":");
-    Label_brawo->SetCaption(s.MistakeCount == 0 ? s.Text("oth", "str5") + "!" : "");
-    Label_bledy->SetCaption(std::to_string(s.MistakeCount));
-    if (s.LoggingOn) LogLine(std::to_string(s.MistakeCount), static_cast<uint8_t>(LogKind::Summary));
+    const Settings& settings = CurrentSettings();
+    const RunState& run = CurrentRun();
+    const ProgramServices& services = Services();
+    Label_opis->SetCaption(services.Text("oth", "logi1") + ":");
+    Label_brawo->SetCaption(run.MistakeCount == 0 ? services.Text("oth", "str5") + "!" : "");
+    Label_bledy->SetCaption(std::to_string(run.MistakeCount));
+    if (settings.LoggingOn) LogLine(std::to_string(run.MistakeCount), static_cast<uint8_t>(LogKind::Summary));
 }
 
 void TForm_podsumowanie::FormClose() {

@@ -38,11 +38,11 @@ int main(int argc, char** argv) {
     std::string name = argv[2];
     std::filesystem::path out = std::filesystem::absolute(argv[3]);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    State().ProgramDir = std::filesystem::absolute(argv[1]);
+    Services().ProgramDir = std::filesystem::absolute(argv[1]);
     // Languages and voices are found from the current directory, as when numi is started.
-    std::filesystem::current_path(State().ProgramDir);
-    State().Sound = std::make_unique<MixerSoundOutput>();
-    RegisterFontDirectory(ResolveNoCase(State().ProgramDir, "fonts"));
+    std::filesystem::current_path(Services().ProgramDir);
+    Services().Sound = std::make_unique<MixerSoundOutput>();
+    RegisterFontDirectory(ResolveNoCase(Services().ProgramDir, "fonts"));
     int rc = 0;
     {
         auto virtualClock = std::make_unique<VirtualClock>();

@@ -5,14 +5,14 @@
 
 #include "platform/ini_file.h"
 #include "services/settings_store.h"
-#include "services/shared_state.h"
+#include "services/settings.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_FILE\n", argv[0]);
         return 2;
     }
-    numi::SharedState state;
+    numi::Settings state;
     numi::LoadSettings(numi::IniFile{}, state);
     if (std::error_code error = numi::SaveSettings(argv[1], state)) {
         std::fprintf(stderr, "numi_settings_defaults: cannot write %s: %s\n", argv[1], error.message().c_str());

@@ -26,7 +26,7 @@ NumberPadLayout AnswerButtons() {
 Point RewardPlace(int k) { return {146 + 48 * (k - 1), 273}; }
 Point NumberPlace(int k) { return k == 0 ? Point{340, 359} : Point{148 + 48 * (k - 1), 317}; }
 
-Picture DotCard(int dots) { return Picture::Load(State().DataPath("kwadrat" + std::to_string(dots) + ".numi")); }
+Picture DotCard(int dots) { return Picture::Load(Services().DataPath("kwadrat" + std::to_string(dots) + ".numi")); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ TForm_dodawanie_odejmowanie1::TForm_dodawanie_odejmowanie1()
     : ExerciseForm("Form_dodawanie_odejmowanie1") {
     SetColor(colors::Black);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
-    Image_tlo->LoadPicture(State().DataPath("tlo2a.numi"));
+    Image_tlo->LoadPicture(Services().DataPath("tlo2a.numi"));
     ChildToBack(Image_tlo);
     Label_komentarz->SetBounds({64, 79, 625, 21});
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
@@ -65,26 +65,27 @@ TForm_dodawanie_odejmowanie1::TForm_dodawanie_odejmowanie1()
     Rewards = std::make_unique<PictureSlots>(this, "Image", 1, kLargestDotCard, RewardPlace);
     Numbers = std::make_unique<PictureSlots>(this, "Image_nr", 0, kLargestDotCard + 1, NumberPlace, Size{27, 24});
     for (int k = 0; k <= kLargestDotCard; ++k)
-        (*Numbers)[k]->SetPicture(Picture::Load(State().ResourcePath("nr" + std::to_string(k) + ".numi")));
+        (*Numbers)[k]->SetPicture(Picture::Load(Services().ResourcePath("nr" + std::to_string(k) + ".numi")));
     Answers = std::make_unique<NumberPad>(this, AnswerButtons(), [this](int n) { Btn_Click(n); });
     SetAnswerKeys([this](SDL_Keycode key) { return Answers->HandleKey(key); });
 }
 
 void TForm_dodawanie_odejmowanie1::FormShow() {
-    StartRun("p5", State().QuestionCount, true);
+    StartRun("p5", CurrentSettings().QuestionCount, true);
     NewQuestion();
 }
 
 void TForm_dodawanie_odejmowanie1::NewQuestion() {
-    SharedState& s = State();
+    Settings& settings = CurrentSettings();
+    ProgramServices& services = Services();
     SeedRandom();
     bool subtraction = Launched().operation == Operation::Subtraction;
     if (Launched().mixed) {
-        subtraction = DrawSubtraction(s.Rng);
+        subtraction = DrawSubtraction(services.Rng);
         SeedRandom();  // the drawing reseeds before its own draws, in a mixed run too
     }
-    question_ = subtraction ? DrawDotQuestion(s.Rng, true, s.DotSubtractionRange, s.Zero.DotSubtraction)
-                            : DrawDotQuestion(s.Rng, false, s.DotAdditionRange, s.Zero.DotAddition);
+    question_ = subtraction ? DrawDotQuestion(services.Rng, true, settings.DotSubtractionRange, settings.Zero.DotSubtraction)
+                            : DrawDotQuestion(services.Rng, false, settings.DotAdditionRange, settings.Zero.DotAddition);
     StaticText_operator->SetCaption(subtraction ? "\u2013" : "+");
     Rewards->HideAll();
     Numbers->HideAll();
@@ -93,7 +94,7 @@ void TForm_dodawanie_odejmowanie1::NewQuestion() {
     Answers->ShowAll();
     Image_kwadrat1->SetPicture(DotCard(question_.left));
     Image_kwadrat2->SetPicture(DotCard(question_.right));
-    Image_kwadrat3->LoadPicture(s.DataPath("kwadrat_pytajnik.numi"));
+    Image_kwadrat3->LoadPicture(services.DataPath("kwadrat_pytajnik.numi"));
 }
 
 void TForm_dodawanie_odejmowanie1::Btn_Click(int number) {

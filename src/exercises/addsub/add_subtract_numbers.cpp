@@ -36,19 +36,20 @@ TForm_dodawanie_odejmowanie2::TForm_dodawanie_odejmowanie2()
 }
 
 void TForm_dodawanie_odejmowanie2::FormShow() {
-    StartRun("p5", State().QuestionCount, true);
+    StartRun("p5", CurrentSettings().QuestionCount, true);
     NewQuestion();
 }
 
 void TForm_dodawanie_odejmowanie2::NewQuestion() {
-    SharedState& s = State();
+    Settings& settings = CurrentSettings();
+    ProgramServices& services = Services();
     WrongTries = 0;
     Label_odpowiedz->SetCaption("?");
     Hint->Clear();
     SeedRandom();
-    bool subtraction = Launched().mixed ? DrawSubtraction(s.Rng) : Launched().operation == Operation::Subtraction;
-    question_ = subtraction ? DrawAddSubQuestion(s.Rng, true, s.SubtractionRange, s.Zero.Subtraction)
-                            : DrawAddSubQuestion(s.Rng, false, s.AdditionRange, s.Zero.Addition);
+    bool subtraction = Launched().mixed ? DrawSubtraction(services.Rng) : Launched().operation == Operation::Subtraction;
+    question_ = subtraction ? DrawAddSubQuestion(services.Rng, true, settings.SubtractionRange, settings.Zero.Subtraction)
+                            : DrawAddSubQuestion(services.Rng, false, settings.AdditionRange, settings.Zero.Addition);
     Label_wyrazenie->SetCaption(AddSubText(question_) + " ");
     entry_.Reset(question_.answer);
 }
@@ -74,8 +75,8 @@ void TForm_dodawanie_odejmowanie2::CheckAnswer() {
     Then(kWrongShownMs, [this] {
         Label_odpowiedz->SetCaption("?");
         if (WrongTries != 1) return;
-        if (question_.subtraction) Hint->ShowSubtraction(State().Rng, question_.first, question_.second);
-        else Hint->ShowAddition(State().Rng, question_.first, question_.second);
+        if (question_.subtraction) Hint->ShowSubtraction(Services().Rng, question_.first, question_.second);
+        else Hint->ShowAddition(Services().Rng, question_.first, question_.second);
     });
 }
 

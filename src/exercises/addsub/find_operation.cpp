@@ -29,7 +29,7 @@ TForm_wybierz_dzialanie1::TForm_wybierz_dzialanie1()
     : ExerciseForm("Form_wybierz_dzialanie1") {
     SetColor(colors::Gray);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
-    Image_tlo->LoadPicture(State().DataPath("tlo2.numi"));
+    Image_tlo->LoadPicture(Services().DataPath("tlo2.numi"));
     ChildToBack(Image_tlo);
     Label_komentarz->SetBounds({101, 74, 564, 20});
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
@@ -46,12 +46,13 @@ TForm_wybierz_dzialanie1::TForm_wybierz_dzialanie1()
 }
 
 void TForm_wybierz_dzialanie1::FormShow() {
-    StartRun("p13", State().QuestionCount, false);
+    StartRun("p13", CurrentSettings().QuestionCount, false);
     NewQuestion();
 }
 
 void TForm_wybierz_dzialanie1::NewQuestion() {
-    SharedState& s = State();
+    Settings& settings = CurrentSettings();
+    ProgramServices& services = Services();
     MatchesLeft = 0;
     // Sums, differences, products or quotients, in the order of the operations.
     auto kind = static_cast<ExpressionKind>(static_cast<int>(Launched().operation) + 1);
@@ -59,13 +60,13 @@ void TForm_wybierz_dzialanie1::NewQuestion() {
     if (kind < ExpressionKind::Sums || kind > ExpressionKind::Quotients) kind = ExpressionKind::Sums;
     // The expressions go on with the generator as it stands; only the number to find is drawn
     // after a reseed.
-    expressions_ = DrawExpressions(s.Rng, kind, differences ? s.FindOperationSubRange : s.FindOperationAddRange,
-                                   differences ? s.Zero.FindOperationSub : s.Zero.FindOperationAdd);
+    expressions_ = DrawExpressions(services.Rng, kind, differences ? settings.FindOperationSubRange : settings.FindOperationAddRange,
+                                   differences ? settings.Zero.FindOperationSub : settings.Zero.FindOperationAdd);
     std::array<std::string, 9> captions;
     for (int k = 0; k < 9; ++k) captions[k] = expressions_[k].text;
     Tiles->Open(captions);
     SeedRandom();
-    TargetNumber = expressions_[DrawTargetTile(s.Rng)].value;
+    TargetNumber = expressions_[DrawTargetTile(services.Rng)].value;
     Label2->SetCaption(std::to_string(TargetNumber));
     MatchesLeft = CountMatches(expressions_, TargetNumber);
 }

@@ -40,11 +40,11 @@ TForm_brakujacy_znak1::TForm_brakujacy_znak1() : MissingSignForm("Form_brakujacy
     MakeSigns(PlusMinusButtons());
     Hint = std::make_unique<PictureHint>(this, SlotPlace);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
-    Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));
+    Image_tlo->LoadPicture(Services().ResourcePath("pasek.numi"));
 }
 
 MissingSignForm::Numbers TForm_brakujacy_znak1::DrawEquation() {
-    equation_ = DrawSignEquation(State().Rng, State().MissingSignRange, State().Zero.MissingSign);
+    equation_ = DrawSignEquation(Services().Rng, CurrentSettings().MissingSignRange, CurrentSettings().Zero.MissingSign);
     return {equation_.left, equation_.right, equation_.result};
 }
 
@@ -55,8 +55,8 @@ void TForm_brakujacy_znak1::ShowSign(int sign) { Label_znak->SetCaption(sign == 
 void TForm_brakujacy_znak1::HelpAfterFirstMistake() {
     // The operands a and b of the equation: a + b = result, or (a + b) - b = a.
     int b = equation_.right, a = equation_.sign == kPlus ? equation_.left : equation_.result;
-    if (equation_.sign == kPlus) Hint->ShowAddition(State().Rng, a, b);
-    else Hint->ShowSubtraction(State().Rng, a, b);
+    if (equation_.sign == kPlus) Hint->ShowAddition(Services().Rng, a, b);
+    else Hint->ShowSubtraction(Services().Rng, a, b);
 }
 
 }  // namespace numi

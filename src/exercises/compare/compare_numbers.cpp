@@ -22,7 +22,7 @@ const PictureFieldLayout kRowsOfTen{{8, 8}, 32, [](int k) {
 TForm_wiecej_mniej2::TForm_wiecej_mniej2() : ExerciseForm("Form_wiecej_mniej2") {
     SetColor(colors::Navy);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
-    Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));
+    Image_tlo->LoadPicture(Services().ResourcePath("pasek.numi"));
     Label_komentarz->SetBounds({72, 32, 657, 20});
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
     Label_komentarz->SetAlignment(Align::Center);
@@ -49,15 +49,16 @@ TForm_wiecej_mniej2::TForm_wiecej_mniej2() : ExerciseForm("Form_wiecej_mniej2") 
 }
 
 void TForm_wiecej_mniej2::FormShow() {
-    SharedState& s = State();
-    leftLimit_ = s.CompareNumbersLeftMax;
-    rightLimit_ = s.CompareNumbersRightMax;
-    StartRun("p12", s.QuestionCount, true);
+    Settings& settings = CurrentSettings();
+    leftLimit_ = settings.CompareNumbersLeftMax;
+    rightLimit_ = settings.CompareNumbersRightMax;
+    StartRun("p12", settings.QuestionCount, true);
     NewQuestion();
 }
 
 void TForm_wiecej_mniej2::NewQuestion() {
-    SharedState& s = State();
+    Settings& settings = CurrentSettings();
+    ProgramServices& services = Services();
     SeedRandom();
     WrongTries = 0;
     Panel_lewy->SetVisible(false);
@@ -65,7 +66,7 @@ void TForm_wiecej_mniej2::NewQuestion() {
     LeftField->Clear();
     RightField->Clear();
     Label_znak1->SetCaption("?");
-    question_ = DrawComparison(s.Rng, leftLimit_, rightLimit_, s.Zero.CompareNumbers);
+    question_ = DrawComparison(services.Rng, leftLimit_, rightLimit_, settings.Zero.CompareNumbers);
     Label_liczba_lewa->SetCaption(std::to_string(question_.left));
     Label_liczba_prawa->SetCaption(std::to_string(question_.right));
 }

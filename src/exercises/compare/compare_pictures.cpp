@@ -39,7 +39,7 @@ CompareSign CompareSignOfButton(int button) {
 TForm_wiecej_mniej::TForm_wiecej_mniej() : ExerciseForm("Form_wiecej_mniej") {
     SetColor(colors::Black);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
-    Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));
+    Image_tlo->LoadPicture(Services().ResourcePath("pasek.numi"));
     Label_komentarz->SetBounds({64, 24, 673, 20});
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
     Label_komentarz->SetAlignment(Align::Center);
@@ -62,23 +62,24 @@ TForm_wiecej_mniej::TForm_wiecej_mniej() : ExerciseForm("Form_wiecej_mniej") {
 }
 
 void TForm_wiecej_mniej::FormShow() {
-    SharedState& s = State();
-    leftLimit_ = s.ComparePicturesLeftMax;
-    rightLimit_ = s.ComparePicturesRightMax;
-    StartRun("p11", s.QuestionCount, true);
+    Settings& settings = CurrentSettings();
+    leftLimit_ = settings.ComparePicturesLeftMax;
+    rightLimit_ = settings.ComparePicturesRightMax;
+    StartRun("p11", settings.QuestionCount, true);
     SeedRandom();
     NewQuestion();
 }
 
 void TForm_wiecej_mniej::NewQuestion() {
-    SharedState& s = State();
+    Settings& settings = CurrentSettings();
+    ProgramServices& services = Services();
     LeftField->Clear();
     RightField->Clear();
     Label_liczba_lewa->SetCaption("");
     Label_liczba_prawa->SetCaption("");
     Label_znak1->SetCaption("?");
     Label_znak2->SetCaption("");
-    question_ = DrawComparison(s.Rng, leftLimit_, rightLimit_, s.Zero.ComparePictures);
+    question_ = DrawComparison(services.Rng, leftLimit_, rightLimit_, settings.Zero.ComparePictures);
     // Each field its own picture, drawn independently: they may be alike.
     LeftField->Show(question_.left, RandomPicture());
     RightField->Show(question_.right, RandomPicture());

@@ -27,13 +27,13 @@ Point CountingSlotPlace(int k) {
 TForm_liczenie_1_10::TForm_liczenie_1_10()
     : TypedAnswerForm("Form_liczenie_1_10",
                       {{82, 146, 209, 273, 337, 400, 464, 528, 591, 655}, 453, {684, 408, 38, 39}}) {
-    SharedState& s = State();
+    ProgramServices& services = Services();
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
-    Image_tlo->LoadPicture(s.DataPath("tlo2.numi"));
+    Image_tlo->LoadPicture(services.DataPath("tlo2.numi"));
     Image_tlo->OnClick = [this] { Image_tloClick(); };
     // The background goes under everything the frame already placed.
     ChildToBack(Image_tlo);
-    Frames = PictureSlots::Frames(this, "Image_ramka", 1, 40, CountingSlotPlace, Picture::Load(s.DataPath("zolta_ramka.numi")));
+    Frames = PictureSlots::Frames(this, "Image_ramka", 1, 40, CountingSlotPlace, Picture::Load(services.DataPath("zolta_ramka.numi")));
     Slots = std::make_unique<PictureSlots>(this, "Image", 1, 40, CountingSlotPlace);
     Label_komentarz->SetBounds({96, 80, 569, 20});
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, Color{220, 30, 30}});
@@ -50,19 +50,20 @@ TForm_liczenie_1_10::TForm_liczenie_1_10()
 }
 
 void TForm_liczenie_1_10::FormShow() {
-    StartRun("p1", State().QuestionCount, true);
+    StartRun("p1", CurrentSettings().QuestionCount, true);
     NewTask();
 }
 
 void TForm_liczenie_1_10::NewTask() {
-    SharedState& s = State();
+    Settings& settings = CurrentSettings();
+    ProgramServices& services = Services();
     Digits->ShowAll();
     HintTickMs = 10;
     hintRunning_ = false;
     SeedRandom();
     WrongTries = 0;
     Label_wyswietlacz->SetCaption("?");
-    PictureCount = DrawPictureCount(s.Rng, s.CountingRange, s.Zero.CountPictures);
+    PictureCount = DrawPictureCount(services.Rng, settings.CountingRange, settings.Zero.CountPictures);
     entry_.Reset(PictureCount);
     Slots->HideAll();
     Frames->HideAll();

@@ -14,7 +14,7 @@ CardGridLayout DotCards() {
     layout.columns = {160, 328, 496};
     layout.rows = {144, 248, 352};
     layout.card = {131, 68};
-    layout.framePicture = State().DataPath("kwadrat_obramowanie.numi");
+    layout.framePicture = Services().DataPath("kwadrat_obramowanie.numi");
     return layout;
 }
 
@@ -22,7 +22,7 @@ CardGridLayout DotCards() {
 
 TForm_wyszukaj_kropki::TForm_wyszukaj_kropki() : ExerciseForm("Form_wyszukaj_kropki") {
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
-    Image_tlo->LoadPicture(State().DataPath("tlo1.numi"));
+    Image_tlo->LoadPicture(Services().DataPath("tlo1.numi"));
     ChildToBack(Image_tlo);
     Cards = std::make_unique<CardGrid>(this, DotCards(), [this](int card) { Image_kwadratClick(card); });
     SetAnswerKeys([this](SDL_Keycode key) { return Cards->HandleKey(key); });
@@ -37,19 +37,20 @@ TForm_wyszukaj_kropki::TForm_wyszukaj_kropki() : ExerciseForm("Form_wyszukaj_kro
 }
 
 void TForm_wyszukaj_kropki::FormShow() {
-    StartRun("p9", State().QuestionCount, true);
+    StartRun("p9", CurrentSettings().QuestionCount, true);
     NewTask();
 }
 
 void TForm_wyszukaj_kropki::NewTask() {
-    SharedState& s = State();
+    Settings& settings = CurrentSettings();
+    ProgramServices& services = Services();
     Cards->ShowAll();
     SeedRandom();
-    task_ = DrawDotCards(s.Rng, s.Zero.FindDots);
+    task_ = DrawDotCards(services.Rng, settings.Zero.FindDots);
     Label_wylosowna_liczba->SetCaption(std::to_string(task_.sought));
     for (int k = 0; k < 9; ++k) {
         // The cards are dealt one by one.
-        Cards->SetCard(k, Picture::Load(s.DataPath("kwadrat" + std::to_string(task_.cards[k]) + ".numi")));
+        Cards->SetCard(k, Picture::Load(services.DataPath("kwadrat" + std::to_string(task_.cards[k]) + ".numi")));
         Application::Get().Repaint();
     }
 }

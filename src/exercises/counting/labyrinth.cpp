@@ -46,9 +46,9 @@ TForm_labirynt::TForm_labirynt() : ExerciseForm("Form_labirynt") {
         Btn[i] = b;
     }
     Image_jedzonko = Add<Image>("Image_jedzonko", Rect{0, 0, maze::kIconSize, maze::kIconSize});
-    Image_jedzonko->LoadPicture(State().ResourcePath("jedzonko.numi"));
+    Image_jedzonko->LoadPicture(Services().ResourcePath("jedzonko.numi"));
     Image_zwierz = Add<Image>("Image_zwierz", Rect{0, 0, maze::kIconSize, maze::kIconSize});
-    Image_zwierz->LoadPicture(State().ResourcePath("zwierz.numi"));
+    Image_zwierz->LoadPicture(Services().ResourcePath("zwierz.numi"));
     Label_liczba = Add<Label>("Label_liczba", Rect{maze::kNumberLeft, maze::kNumberTop, maze::kNumberWidth, maze::kNumberHeight});
     Label_liczba->SetFont(Font{"Arial", 33, false, colors::White});
     Label_liczba->SetAlignment(Align::Center);
@@ -61,10 +61,11 @@ TForm_labirynt::TForm_labirynt() : ExerciseForm("Form_labirynt") {
 int TForm_labirynt::StationNumber(int station) const { return station == 0 ? 0 : firstNumber_ + station - 1; }
 
 void TForm_labirynt::FormShow() {
-    SharedState& s = State();
-    top_ = UsableLabyrinthRange(s.LabyrinthRange);
-    Btn[0]->SetVisible(s.Zero.Labyrinth);
-    NextNumber = s.Zero.Labyrinth ? 0 : 1;
+    Settings& settings = CurrentSettings();
+    ProgramServices& services = Services();
+    top_ = UsableLabyrinthRange(settings.LabyrinthRange);
+    Btn[0]->SetVisible(settings.Zero.Labyrinth);
+    NextNumber = settings.Zero.Labyrinth ? 0 : 1;
     MazeIndex = 1;
     Label_liczba->SetCaption("");
     StartRun("p7", 0, true);
@@ -74,13 +75,13 @@ void TForm_labirynt::FormShow() {
     for (int i = 0; i <= 10; ++i) Btn[i]->SetCaption(std::to_string(StationNumber(i)));
     Application::Get().Repaint();
     SeedRandom();
-    MazeOrder = DrawMazeOrder(s.Rng);
+    MazeOrder = DrawMazeOrder(services.Rng);
     DrawMaze(MazeOrder[MazeIndex - 1]);
 }
 
 void TForm_labirynt::DrawMaze(int m) {
     maze_ = m;
-    Image_tlo->LoadPicture(State().DataPath("lab" + std::to_string(m) + ".numi"));
+    Image_tlo->LoadPicture(Services().DataPath("lab" + std::to_string(m) + ".numi"));
     const maze::Layout& layout = maze::kLayouts[m - 1];
     for (int i = 0; i <= 10; ++i) Btn[i]->SetPosition(layout.stations[i].left, layout.stations[i].top);
     Image_zwierz->SetPosition(layout.animal.left, layout.animal.top);
@@ -93,7 +94,7 @@ void TForm_labirynt::BtnClick(int station) {
     if (!TakeAnswer(station)) return;
     int clicked = StationNumber(station);
     if (clicked != NextNumber) {
-        ++State().MistakeCount;
+        ++CurrentRun().MistakeCount;
         LogAnswerLine(std::to_string(NextNumber), std::to_string(clicked), false);
         return;
     }
@@ -128,7 +129,7 @@ void TForm_labirynt::StationReached(int station, int n) {
     if (n >= top_) {
         Picture background;
         try {
-            background = Picture::Load(State().DataPath("tlo_pods0.numi"));
+            background = Picture::Load(Services().DataPath("tlo_pods0.numi"));
         } catch (const std::exception&) {
             // The summary keeps its plain colour without its picture.
         }

@@ -36,7 +36,7 @@ TForm_zaznacz_rysunek1::TForm_zaznacz_rysunek1()
 
 void TForm_zaznacz_rysunek1::FormShow() {
     Label_komentarz->SetCaption("");
-    StartRun("p4", State().QuestionCount / 5, true, Label_polecenie);
+    StartRun("p4", CurrentSettings().QuestionCount / 5, true, Label_polecenie);
     // The instruction keeps its own colour; only the remark label turns yellow and red.
     Label_polecenie->SetFontColor(colors::Silver);
     SetColor(colors::Black);
@@ -44,15 +44,15 @@ void TForm_zaznacz_rysunek1::FormShow() {
 }
 
 void TForm_zaznacz_rysunek1::NewTask() {
-    SharedState& s = State();
+    ProgramServices& services = Services();
     SeedRandom();
-    task_ = DrawMarkRows(s.Rng);
+    task_ = DrawMarkRows(services.Rng);
     MarksLeft = task_.marks;
     for (int r = 1; r <= PictureRows::kRows; ++r) {
         Rows->Label_lewy[r - 1]->SetCaption(std::to_string(task_.left[r - 1]));
         Rows->Label_prawy[r - 1]->SetCaption(std::to_string(task_.right[r - 1]));
     }
-    Rows->NewPictures(s.Rng);
+    Rows->NewPictures(services.Rng);
 }
 
 void TForm_zaznacz_rysunek1::Image_Click(int row, int column) {

@@ -38,9 +38,9 @@ Point TForm_waz::NumberPlace(int k) { return kLinks[k - 1].number; }
 
 TForm_waz::TForm_waz() : ExerciseForm("Form_waz") {
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
-    Image_tlo->LoadPicture(State().DataPath("tlo1a.numi"));
+    Image_tlo->LoadPicture(Services().DataPath("tlo1a.numi"));
     ChildToBack(Image_tlo);
-    Frames = PictureSlots::Frames(this, "Image_ramka", 1, 50, LinkPlace, Picture::Load(State().DataPath("zolta_ramka.numi")));
+    Frames = PictureSlots::Frames(this, "Image_ramka", 1, 50, LinkPlace, Picture::Load(Services().DataPath("zolta_ramka.numi")));
     Links = std::make_unique<PictureSlots>(this, "Image_ikona", 1, 50, LinkPlace);
     // The first link is the snake's head: it takes no clicks.
     Links->SetOnClick([this](int link) { Image_ikonaClick(link); });
@@ -68,15 +68,16 @@ TForm_waz::TForm_waz() : ExerciseForm("Form_waz") {
 
 void TForm_waz::FormShow() {
     Label_komentarz->SetCaption("");
-    StartRun("p10", State().QuestionCount / 5, true, Label_opis);
+    StartRun("p10", CurrentSettings().QuestionCount / 5, true, Label_opis);
     Frames->HideAll();
     NewGame();
 }
 
 void TForm_waz::NewGame() {
-    SharedState& s = State();
+    Settings& settings = CurrentSettings();
+    ProgramServices& services = Services();
     SeedRandom();
-    SkipStep = DrawSkipStep(s.Rng, s.SnakeRange);
+    SkipStep = DrawSkipStep(services.Rng, settings.SnakeRange);
     NextTarget = SkipStep;
     Label_cyfra->SetCaption(std::to_string(SkipStep));
     Label_cyfra->SetVisible(true);

@@ -40,7 +40,7 @@ TForm_ktory_obrazek::TForm_ktory_obrazek() : ExerciseForm("Form_ktory_obrazek") 
 }
 
 void TForm_ktory_obrazek::FormShow() {
-    StartRun("p6", State().QuestionCount / 5, true, Label_polecenie);
+    StartRun("p6", CurrentSettings().QuestionCount / 5, true, Label_polecenie);
     Label_polecenie->SetFontColor(colors::Silver);
     Label_komentarz->SetCaption("");
     SetColor(colors::Black);
@@ -48,10 +48,10 @@ void TForm_ktory_obrazek::FormShow() {
 }
 
 void TForm_ktory_obrazek::NewTask() {
-    SharedState& s = State();
+    ProgramServices& services = Services();
     QuestionStep = 0;
     SeedRandom();
-    Rows->NewPictures(s.Rng);
+    Rows->NewPictures(services.Rng);
     for (int r = 0; r < PictureRows::kRows; ++r) {
         Rows->Label_lewy[r]->SetCaption("");
         Rows->Label_prawy[r]->SetCaption("");
@@ -60,7 +60,7 @@ void TForm_ktory_obrazek::NewTask() {
     OpenQuestion();
     SeedRandom();
     for (int r = 1; r <= PictureRows::kRows; ++r) {
-        MarkedColumn[r - 1] = s.Rng.Next() % 10 + 1;
+        MarkedColumn[r - 1] = services.Rng.Next() % 10 + 1;
         Rows->Frame(r, MarkedColumn[r - 1])->SetVisible(true);
     }
 }

@@ -20,7 +20,7 @@ std::vector<SignButton> TimesDividedButtons() {
 
 TForm_brakujacy_znak2::TForm_brakujacy_znak2() : MissingSignForm("Form_brakujacy_znak2", "p3") {
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
-    Image_tlo->LoadPicture(State().DataPath("tlo3.numi"));
+    Image_tlo->LoadPicture(Services().DataPath("tlo3.numi"));
     ChildToBack(Image_tlo);
     Label_komentarz->SetBounds({216, 101, 393, 52});
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
@@ -45,7 +45,7 @@ void TForm_brakujacy_znak2::ShowQuestionMark() {
 }
 
 MissingSignForm::Numbers TForm_brakujacy_znak2::DrawEquation() {
-    equation_ = DrawTimesDivided(State().Rng);
+    equation_ = DrawTimesDivided(Services().Rng);
     return {equation_.left, equation_.right, equation_.result};
 }
 

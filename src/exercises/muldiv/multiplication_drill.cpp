@@ -29,7 +29,7 @@ TForm_mnozenie1::TForm_mnozenie1()
                       {{51, 116, 181, 246, 311, 375, 440, 505, 570, 635}, 488, {702, 496, 42, 41}}) {
     SetColor(colors::Navy);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
-    Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));
+    Image_tlo->LoadPicture(Services().ResourcePath("pasek.numi"));
     Label_komentarz->SetBounds({8, 80, 137, 345});
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
     Label_komentarz->SetAlignment(Align::Center);
@@ -45,21 +45,21 @@ TForm_mnozenie1::TForm_mnozenie1()
 }
 
 void TForm_mnozenie1::FormShow() {
-    StartRun("p8", State().QuestionCount, false);
+    StartRun("p8", CurrentSettings().QuestionCount, false);
     NewQuestion();
 }
 
 void TForm_mnozenie1::NewQuestion() {
-    SharedState& s = State();
+    ProgramServices& services = Services();
     SeedRandom();
     Boxes->Clear();
     Label_wyswietlacz->SetCaption("?");
     Label_dzialanie->SetCaption("");
     WrongTries = 0;
-    question_ = DrawDrillQuestion(s.Rng, Launched().factor);
+    question_ = DrawDrillQuestion(services.Rng, Launched().factor);
     entry_.Reset(question_.product);
     Boxes->Show(question_.groups, question_.groupSize,
-                Picture::Load(s.DataPath(std::to_string(question_.picture) + ".numi")));
+                Picture::Load(services.DataPath(std::to_string(question_.picture) + ".numi")));
 }
 
 void TForm_mnozenie1::CheckAnswer() {

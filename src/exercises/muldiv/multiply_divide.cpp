@@ -29,7 +29,7 @@ TForm_mnozenie_dzielenie::TForm_mnozenie_dzielenie()
                       {{69, 133, 197, 261, 325, 388, 452, 516, 580, 644}, 488, {709, 496, 43, 41}}) {
     SetColor(kField);
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 545, 800, 55});
-    Image_tlo->LoadPicture(State().ResourcePath("pasek.numi"));
+    Image_tlo->LoadPicture(Services().ResourcePath("pasek.numi"));
     Label_komentarz->SetBounds({7, 135, 146, 266});
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, colors::Yellow});
     Label_komentarz->SetAlignment(Align::Center);
@@ -50,16 +50,16 @@ TForm_mnozenie_dzielenie::TForm_mnozenie_dzielenie()
 }
 
 void TForm_mnozenie_dzielenie::FormShow() {
-    StartRun("p5", State().QuestionCount, false);
+    StartRun("p5", CurrentSettings().QuestionCount, false);
     NewQuestion();
 }
 
 void TForm_mnozenie_dzielenie::NewQuestion() {
-    SharedState& s = State();
+    ProgramServices& services = Services();
     // One seeding for the whole task: seeding again between the choice of the operation and the
     // numbers would draw them from the same value and tie the factor to the operation.
     SeedRandom();
-    task_ = DrawTableTask(s.Rng, TableModeOf(Launched()), Launched().factor, Launched().factor);
+    task_ = DrawTableTask(services.Rng, TableModeOf(Launched()), Launched().factor, Launched().factor);
     Label_liczba->SetCaption(TableTaskText(task_));
     Boxes->Clear();
     Label_wyswietlacz->SetCaption("?");
