@@ -106,13 +106,13 @@ int main() {
     bool window = std::getenv("DISPLAY") != nullptr;
     if (!window) setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    State().ProgramDir = NUMI_INSTALL_DIR;
+    Services().ProgramDir = NUMI_INSTALL_DIR;
     // Languages, voices and the activity log live in the current folder: a folder of the
     // benchmark's own, so that nothing it writes lands in the checkout.
     namespace fs = std::filesystem;
     char folder[] = "/tmp/numi-bench-XXXXXX";
     if (!mkdtemp(folder)) return 1;
-    for (const char* shared : {"LANGUAGE", "vocal"}) fs::create_directory_symlink(State().ProgramDir / shared, fs::path(folder) / shared);
+    for (const char* shared : {"LANGUAGE", "vocal"}) fs::create_directory_symlink(Services().ProgramDir / shared, fs::path(folder) / shared);
     fs::current_path(folder);
     auto clock = std::make_unique<CountingClock>();
     CountingClock* counting = clock.get();
@@ -131,8 +131,8 @@ int main() {
     Size screen = display->WindowSize();
     Application app(std::move(clock), std::move(display));
     // As the program starts: the window, then the fonts and the sound.
-    RegisterFontDirectory(State().ProgramDir / "fonts");
-    State().Sound = std::make_unique<MixerSoundOutput>();
+    RegisterFontDirectory(Services().ProgramDir / "fonts");
+    Services().Sound = std::make_unique<MixerSoundOutput>();
 
     // The first message the loop handles marks the end of start-up.
     Steady::time_point loopReached{};
@@ -200,14 +200,14 @@ int main() {
     }
     double drawMs = Ms(Steady::now() - drawStart) / frames;
     // The creature's walk after a right answer: CPU per step (the steps wait 10 ms each between).
-    State().CreatureX = kCreatureStart;
+    CurrentRun().CreatureX = kCreatureStart;
     double walkCpu0 = CpuSeconds();
     AdvanceCreature(1, *exercise);
     double stepMs = (CpuSeconds() - walkCpu0) * 1000 / (887 / 3 + 1);
     exercise->Hide();
 
     // A maze picture played as vectors over a full-HD screen, as the labyrinth stretches it.
-    Metafile maze = Metafile::Parse(*ReadFileBytes(State().ProgramDir / "data" / "lab1.numi"));
+    Metafile maze = Metafile::Parse(*ReadFileBytes(Services().ProgramDir / "data" / "lab1.numi"));
     cairo_surface_t* hd = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1920, 1080);
     const int mazeFrames = 200;
     auto mazeStart = Steady::now();
@@ -218,7 +218,7 @@ int main() {
     }
     double mazeMs = Ms(Steady::now() - mazeStart) / mazeFrames;
     // As the screen draws it: through the picture, whose pixels are kept after the first drawing.
-    Picture mazePicture = Picture::Load(State().ProgramDir / "data" / "lab1.numi");
+    Picture mazePicture = Picture::Load(Services().ProgramDir / "data" / "lab1.numi");
     auto firstStart = Steady::now();
     {
         cairo_t* cr = cairo_create(hd);

@@ -14,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace numi;
     IniFile ini = IniFile::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
     LoadLanguageTexts(ini);
-    SharedState& s = State();
-    for (const TextKey& k : CatalogueKeys()) FUZZ_CHECK(IsValidUtf8(s.Text(k.section, k.key)));
-    FUZZ_CHECK(!s.PraiseList.empty() && !s.CorrectionList.empty());
-    for (const auto& remark : s.PraiseList) FUZZ_CHECK(IsValidUtf8(remark));
-    for (const auto& remark : s.CorrectionList) FUZZ_CHECK(IsValidUtf8(remark));
+    ProgramServices& services = Services();
+    for (const TextKey& k : CatalogueKeys()) FUZZ_CHECK(IsValidUtf8(services.Text(k.section, k.key)));
+    FUZZ_CHECK(!services.PraiseList.empty() && !services.CorrectionList.empty());
+    for (const auto& remark : services.PraiseList) FUZZ_CHECK(IsValidUtf8(remark));
+    for (const auto& remark : services.CorrectionList) FUZZ_CHECK(IsValidUtf8(remark));
     // Whatever a translation makes of a message, the file is named in it.
     for (const char* key : {"error3", "error4", "error8", "error9"}) {
         std::string said = Message(key, {"<file>", "<second>"});
