@@ -161,7 +161,7 @@ TEST_F(SetUpPlacesTest, LanguageFromTheCommandLineHoldsForOneRun) {
     EXPECT_NE(SetUpPlaces(prefix / "bin", Env(), "klingon").fatal.find("english, espanol, polski"), std::string::npos);
     test::ResetState();
     ASSERT_TRUE(SetUpPlaces(prefix / "bin", Env(), "English").fatal.empty());
-    LoadSettings(IniFile::Load(SettingsPath()), CurrentSettings(), Services().LanguageForThisRun);
+    LoadCurrentSettings();
     EXPECT_EQ(CurrentSettings().LanguageName, "english");
     CurrentSettings().QuestionCount = 30;
     ASSERT_FALSE(SaveCurrentSettings());
@@ -172,6 +172,21 @@ TEST_F(SetUpPlacesTest, LanguageFromTheCommandLineHoldsForOneRun) {
     CurrentSettings().LanguageName = "espanol";
     ASSERT_FALSE(SaveCurrentSettings());
     EXPECT_EQ(IniFile::Load(SettingsPath()).ReadString("inne", "Language", ""), "espanol");
+}
+
+// An end that comes before the settings were read (the display gone during the splash) must not
+// put the defaults in place of a parent's choices.
+TEST_F(SetUpPlacesTest, SettingsAreNotSavedBeforeTheyWereRead) {
+    ASSERT_TRUE(SetUpPlaces(prefix / "bin", Env()).fatal.empty());
+    test::WriteFile(SettingsPath(), "[Zakresy]\r\nliczba_pytan=30\r\n");
+    EXPECT_FALSE(SaveCurrentSettings());
+    EXPECT_EQ(test::ReadFile(SettingsPath()), "[Zakresy]\r\nliczba_pytan=30\r\n");
+    LoadCurrentSettings();
+    EXPECT_EQ(CurrentSettings().QuestionCount, 30);
+    ASSERT_FALSE(SaveCurrentSettings());
+    IniFile saved = IniFile::Load(SettingsPath());
+    EXPECT_EQ(saved.ReadInteger("Zakresy", "liczba_pytan", 0), 30);
+    EXPECT_TRUE(saved.Value("Glosnosc", "calkowita_glosnosc"));
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         app.WordError = ErrorMessageFor;
         app.OnQuitRequest = AnswerQuitRequest;
         app.OnEndRequest = AnswerEndRequest;
+        WatchDisplayLoss(AnswerDisplayLoss);
         int rc = RunProgram(app, RegistryFactories());
         DestroyForms();
         return rc;

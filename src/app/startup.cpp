@@ -83,13 +83,32 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
     return 0;
 }
 
-void AnswerEndRequest() {
-    // A run in progress ends as a child's leaving ends it, so its log says so.
+namespace {
+
+void SaveSettingsAtTheEnd() {
+    if (std::error_code error = SaveCurrentSettings())
+        std::fprintf(stderr, "numi: cannot save %s: %s\n", SettingsPath().string().c_str(), error.message().c_str());
+}
+
+// A run in progress ends as a child's leaving ends it, so its log says so.
+void LeaveRunningExercises() {
     std::vector<Form*> shown = Application::Get().ShownForms();
     for (Form* form : shown)
         if (auto* exercise = dynamic_cast<ExerciseForm*>(form)) exercise->Leave();
-    if (std::error_code error = SaveCurrentSettings())
-        std::fprintf(stderr, "numi: cannot save %s: %s\n", SettingsPath().string().c_str(), error.message().c_str());
+}
+
+}  // namespace
+
+void AnswerEndRequest() {
+    LeaveRunningExercises();
+    SaveSettingsAtTheEnd();
+}
+
+void AnswerDisplayLoss() {
+    // The settings first: leaving an exercise may reach for the display that is gone, and that
+    // ends the program where it stands.
+    SaveSettingsAtTheEnd();
+    LeaveRunningExercises();
 }
 
 void AnswerQuitRequest() {

@@ -27,5 +27,8 @@ void AnswerQuitRequest();
 // The system asks numi to end (logging out): the settings are saved at once, wherever the child
 // is; the screens end as every loop ends, and RunProgram then closes the menu as its exit does.
 void AnswerEndRequest();
+// The display has gone: nothing more can be shown, so the settings are saved and the run's log
+// closed before the program ends.
+void AnswerDisplayLoss();
 
 }  // namespace numi

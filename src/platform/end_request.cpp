@@ -1,8 +1,13 @@
 #include "platform/end_request.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include <thread>
 
@@ -24,6 +29,36 @@ void WatchEndRequests(std::function<void()> onRequest) {
             if (sigwait(&set, &signal) == 0) onRequest();
         }
     }).detach();
+}
+
+namespace {
+
+void (*g_lastWords)() = nullptr;
+
+int DisplayLost(void* /* Display* */) {
+    static bool ending = false;
+    // What the last words do may reach the window system again, which brings us back here.
+    if (!ending) {
+        ending = true;
+        std::fputs("numi: the display has gone; ending\n", stderr);
+        if (g_lastWords) g_lastWords();
+    }
+    _exit(0);
+}
+
+}  // namespace
+
+void WatchDisplayLoss(void (*lastWords)()) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // The X library is loaded with SDL's video; it is asked for by name so that numi does not
+    // link against it for this one call.
+    using IoErrorHandler = int (*)(void*);
+    using SetHandler = IoErrorHandler (*)(IoErrorHandler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"));
+    if (!set) return;
+    g_lastWords = lastWords;
+    set(DisplayLost);
 }
 
 }  // namespace numi

@@ -10,4 +10,11 @@ namespace numi {
 // that every thread inherits the blocked set.
 void WatchEndRequests(std::function<void()> onRequest);
 
+// The display going away (the X server ended with the session, a remote connection dropped)
+// leaves no message to answer: the window system's library ends the process from inside the call
+// that found the connection gone. `lastWords` runs there first, once, on the UI thread, and
+// must save what must be kept before anything that draws; numi then ends with status 0. Call
+// once the window is open; with another video driver nothing is watched.
+void WatchDisplayLoss(void (*lastWords)());
+
 }  // namespace numi

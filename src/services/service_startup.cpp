@@ -11,7 +11,7 @@ StartedServices StartServices() {
     services.PraiseList.clear();
     services.CorrectionList.clear();
     OpenSoundDevice();
-    LoadSettings(IniFile::Load(SettingsPath()), CurrentSettings(), services.LanguageForThisRun);
+    LoadCurrentSettings();
     StartedServices started;
     started.voice = SetUpVoicePack(ListSubdirectories(VocalRoot()));
     started.voicePack = ApplyVoicePack(started.voice);

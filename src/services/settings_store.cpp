@@ -102,8 +102,13 @@ std::filesystem::path SettingsPath() {
     return services.SettingsFile.empty() ? services.DataPath("numi.ini") : services.SettingsFile;
 }
 
+void LoadCurrentSettings() {
+    LoadSettings(IniFile::Load(SettingsPath()), CurrentSettings(), Services().LanguageForThisRun);
+    Services().SettingsRead = true;
+}
+
 std::error_code SaveCurrentSettings() {
-    if (!Services().SettingsKept) return {};
+    if (!Services().SettingsKept || !Services().SettingsRead) return {};
     return SaveSettings(SettingsPath(), CurrentSettings(), Services().LanguageForThisRun);
 }
 

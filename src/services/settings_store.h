@@ -35,7 +35,11 @@ std::error_code SaveSettings(const std::filesystem::path& path, const Settings& 
 
 // Where the settings in force are kept.
 std::filesystem::path SettingsPath();
-// The settings in force written to their file, unless this copy does not keep them.
+// The settings in force read from their file (a language given on the command line over the
+// file's).
+void LoadCurrentSettings();
+// The settings in force written to their file, unless this copy does not keep them or they have
+// not been read yet (an end that comes that early must not put the defaults in their place).
 std::error_code SaveCurrentSettings();
 
 }  // namespace numi

@@ -34,6 +34,8 @@ struct ProgramServices {
     // data/numi.ini of ProgramDir. Not kept: read from there but never saved.
     std::filesystem::path SettingsFile;
     bool SettingsKept = true;
+    // Whether the settings in force came from that file yet.
+    bool SettingsRead = false;
     // The activity log's folder; empty: the folder numi was started from.
     std::filesystem::path LogDir;
     // Languages and voices only from ProgramDir, never from the current folder.
