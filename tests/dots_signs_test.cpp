@@ -214,19 +214,7 @@ const SDL_Keycode kTileKeys[9] = {SDLK_q, SDLK_a, SDLK_z, SDLK_w, SDLK_s, SDLK_x
 
 using test::LogLines;
 
-// The summary as it stands a moment after the run; a key dismisses it.
-struct SummaryLook {
-    bool shown = false;
-    std::string mistakes, praise;
-    void Take(test::HeadlessApp& h) {
-        TForm_podsumowanie* summary = Forms().Form_podsumowanie;
-        shown = h.app().TopForm() == summary && summary->IsShown();
-        if (!shown) return;
-        mistakes = summary->Label_bledy->Caption();
-        praise = summary->Label_brawo->Caption();
-        h.Press(SDLK_SPACE);
-    }
-};
+using test::SummaryLook;
 
 TEST(DotsScreenTest, StrongerHintsThenTheRewardAndLateInputIsDropped) {
     test::AllForms r("[inne]\r\nLogi=1\r\nLanguage=english\r\n");

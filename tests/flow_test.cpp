@@ -2,6 +2,7 @@
 // second press of a double click, Escape in the middle of a pause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "exercises/muldiv/table_questions.h"
 #include "exercises/typed_answer_form.h"
 #include "harness.h"
+#include "services/activity_log.h"
 #include "services/shared_state.h"
 #include "services/summary_form.h"
 
@@ -38,6 +40,7 @@ struct Answer {
 
 struct FlowCase {
     const char* name;
+    bool logsStart;  // whether the run's first log line names it and its instruction
     ExerciseForm* (*form)();
     // A right answer that ends a task (the last mark, the last multiple, the last station of a
     // maze), and a wrong one (last = nullptr when this question has none).
@@ -175,39 +178,39 @@ Answer MazeAnswer(ExerciseForm& f, bool right) {
 }
 
 const FlowCase kCases[] = {
-    {"counting", [] { return Forms().Form_liczenie_1_10; }, [](ExerciseForm& f) { return Typed(f, true); },
+    {"counting", true, [] { return Forms().Form_liczenie_1_10; }, [](ExerciseForm& f) { return Typed(f, true); },
      [](ExerciseForm& f) { return Typed(f, false); }},
-    {"find dots", [] { return Forms().Form_wyszukaj_kropki; }, [](ExerciseForm& f) { return FindDotsAnswer(f, true); },
+    {"find dots", true, [] { return Forms().Form_wyszukaj_kropki; }, [](ExerciseForm& f) { return FindDotsAnswer(f, true); },
      [](ExerciseForm& f) { return FindDotsAnswer(f, false); }},
-    {"missing plus or minus", [] { return Forms().Form_brakujacy_znak1; },
+    {"missing plus or minus", false, [] { return Forms().Form_brakujacy_znak1; },
      [](ExerciseForm& f) { return MissingSign<TForm_brakujacy_znak1>(f, true, PlusMinusFits); },
      [](ExerciseForm& f) { return MissingSign<TForm_brakujacy_znak1>(f, false, PlusMinusFits); }},
-    {"snake", [] { return Forms().Form_waz; }, [](ExerciseForm& f) { return SnakeAnswer(f, true); },
+    {"snake", true, [] { return Forms().Form_waz; }, [](ExerciseForm& f) { return SnakeAnswer(f, true); },
      [](ExerciseForm& f) { return SnakeAnswer(f, false); }},
-    {"compare pictures", [] { return Forms().Form_wiecej_mniej; },
+    {"compare pictures", true, [] { return Forms().Form_wiecej_mniej; },
      [](ExerciseForm& f) { return Comparison<TForm_wiecej_mniej>(f, true); },
      [](ExerciseForm& f) { return Comparison<TForm_wiecej_mniej>(f, false); }},
-    {"dots", [] { return Forms().Form_dodawanie_odejmowanie1; }, [](ExerciseForm& f) { return DotsAnswer(f, true); },
+    {"dots", true, [] { return Forms().Form_dodawanie_odejmowanie1; }, [](ExerciseForm& f) { return DotsAnswer(f, true); },
      [](ExerciseForm& f) { return DotsAnswer(f, false); }},
-    {"drill", [] { return Forms().Form_mnozenie1; }, [](ExerciseForm& f) { return Typed(f, true); },
+    {"drill", false, [] { return Forms().Form_mnozenie1; }, [](ExerciseForm& f) { return Typed(f, true); },
      [](ExerciseForm& f) { return Typed(f, false); }},
-    {"mark pictures", [] { return Forms().Form_zaznacz_rysunek1; }, [](ExerciseForm& f) { return MarkAnswer(f, true); },
+    {"mark pictures", true, [] { return Forms().Form_zaznacz_rysunek1; }, [](ExerciseForm& f) { return MarkAnswer(f, true); },
      [](ExerciseForm& f) { return MarkAnswer(f, false); }},
-    {"adding", [] { return Forms().Form_dodawanie_odejmowanie2; }, [](ExerciseForm& f) { return Typed(f, true); },
+    {"adding", true, [] { return Forms().Form_dodawanie_odejmowanie2; }, [](ExerciseForm& f) { return Typed(f, true); },
      [](ExerciseForm& f) { return Typed(f, false); }},
-    {"maze", [] { return Forms().Form_labirynt; }, [](ExerciseForm& f) { return MazeAnswer(f, true); },
+    {"maze", true, [] { return Forms().Form_labirynt; }, [](ExerciseForm& f) { return MazeAnswer(f, true); },
      [](ExerciseForm& f) { return MazeAnswer(f, false); }},
-    {"missing times or divided", [] { return Forms().Form_brakujacy_znak2; },
+    {"missing times or divided", false, [] { return Forms().Form_brakujacy_znak2; },
      [](ExerciseForm& f) { return MissingSign<TForm_brakujacy_znak2>(f, true, TimesDividedSignFits); },
      [](ExerciseForm& f) { return MissingSign<TForm_brakujacy_znak2>(f, false, TimesDividedSignFits); }},
-    {"compare numbers", [] { return Forms().Form_wiecej_mniej2; },
+    {"compare numbers", true, [] { return Forms().Form_wiecej_mniej2; },
      [](ExerciseForm& f) { return Comparison<TForm_wiecej_mniej2>(f, true); },
      [](ExerciseForm& f) { return Comparison<TForm_wiecej_mniej2>(f, false); }},
-    {"which picture", [] { return Forms().Form_ktory_obrazek; }, [](ExerciseForm& f) { return WhichAnswerOf(f, true); },
+    {"which picture", true, [] { return Forms().Form_ktory_obrazek; }, [](ExerciseForm& f) { return WhichAnswerOf(f, true); },
      [](ExerciseForm& f) { return WhichAnswerOf(f, false); }},
-    {"multiply or divide", [] { return Forms().Form_mnozenie_dzielenie; },
+    {"multiply or divide", false, [] { return Forms().Form_mnozenie_dzielenie; },
      [](ExerciseForm& f) { return Typed(f, true); }, [](ExerciseForm& f) { return Typed(f, false); }},
-    {"find the calculation", [] { return Forms().Form_wybierz_dzialanie1; },
+    {"find the calculation", false, [] { return Forms().Form_wybierz_dzialanie1; },
      [](ExerciseForm& f) { return FindOperationAnswer(f, true); },
      [](ExerciseForm& f) { return FindOperationAnswer(f, false); }},
 };
@@ -229,7 +232,7 @@ constexpr int64_t kLongestStepsMs = 10000;
 
 struct FlowRun : test::AllForms {
     // Ranges where zero is off, so that every question has a wrong answer among its buttons.
-    FlowRun() : AllForms("[Zakresy]\r\nwaz=5\r\n") {}
+    explicit FlowRun(const std::string& more = "") : AllForms("[Zakresy]\r\nwaz=5\r\n" + more) {}
 
     // Gives one answer in a fresh run of the exercise. Probes: while its steps run, the wrong
     // answer's press comes again every 37 ms. DoubleClick: the judged press comes twice, 150 ms
@@ -354,6 +357,64 @@ TEST(AnswerFlowTest, EscapeInAnyPauseIsBackOnTheMenuAtOnce) {
                 EXPECT_EQ(seen.mistakes, right ? 0 : 1) << what;
             }
         }
+    }
+}
+
+// Every exercise from its instruction to its summary: one wrong answer, then right ones until the
+// run ends. The summary counts the one mistake; the log opens with the run, holds the wrong answer
+// where the exercise logs its answers, and closes with the mistakes.
+TEST(AnswerFlowTest, EveryExerciseRunsToItsSummaryAndIsLogged) {
+    constexpr int64_t kLongestRunMs = 20 * 60 * 1000;
+    for (const FlowCase& c : kCases) {
+        FlowRun r("[inne]\r\nLogi=1\r\nLanguage=english\r\n");
+        CurrentSettings().QuestionCount = 10;  // the fewest a parent can choose
+        ExerciseForm& form = *c.form();
+        const int64_t start = r.h.clock().NowMs();
+        bool wrongGiven = false, tooLong = false;
+        test::SummaryLook summary;
+        std::function<void()> play = [&] {
+            if (Forms().Form_podsumowanie->IsShown()) {
+                summary.Take(r.h);
+                return;
+            }
+            if (!form.IsShown()) return;
+            if (r.h.clock().NowMs() - start > kLongestRunMs) {
+                tooLong = true;
+                r.h.Press(SDLK_ESCAPE);
+                return;
+            }
+            if (!form.Answering() && r.h.app().TopForm() == &form) {
+                Answer answer = wrongGiven ? c.right(form) : c.wrong(form);
+                if (answer.last) {
+                    if (!wrongGiven) wrongGiven = true;
+                } else {
+                    answer = c.right(form);  // this question has no wrong answer among its buttons
+                }
+                for (Control* press : answer.before) {
+                    r.h.ClickOn(press);
+                    r.h.app().WaitMs(kDoubleClickMs);
+                }
+                r.h.Tap(answer.last);
+            }
+            r.h.At(r.h.clock().NowMs() + 37, play);
+        };
+        r.h.At(start + 100, play);
+        form.ShowModal();
+        r.h.app().WaitMs(10000);  // past the summary, whatever closed it
+
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(tooLong);
+        ASSERT_TRUE(wrongGiven);
+        EXPECT_TRUE(summary.shown);
+        EXPECT_EQ(summary.mistakes, "1");
+        EXPECT_FALSE(Forms().Form_podsumowanie->IsShown());
+        EXPECT_EQ(CurrentRun().MistakeCount, 1);
+        std::vector<std::string> lines = test::LogLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().find("]:..:[") != std::string::npos, c.logsStart) << lines.front();
+        EXPECT_EQ(lines.back(), "....:[Mistakes: 1]:....");
+        bool wrongLogged = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("[-] ", 0) == 0; });
+        EXPECT_EQ(wrongLogged, form.Identity().logsAnswers);
     }
 }
 

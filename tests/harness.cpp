@@ -15,6 +15,7 @@
 #include "app/form_registry.h"
 #include "menu/main_menu.h"
 #include "services/shared_state.h"
+#include "services/summary_form.h"
 #include "toolkit/text.h"
 
 namespace numi::test {
@@ -236,6 +237,15 @@ int RunUnprivileged(const std::function<int()>& body) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void SummaryLook::Take(HeadlessApp& h) {
+    TForm_podsumowanie* summary = Forms().Form_podsumowanie;
+    shown = h.app().TopForm() == summary && summary->IsShown();
+    if (!shown) return;
+    mistakes = summary->Label_bledy->Caption();
+    praise = summary->Label_brawo->Caption();
+    h.Press(SDLK_SPACE);
 }
 
 std::vector<std::string> LogLines(bool withEmptyLines) {

@@ -135,6 +135,13 @@ int RunUnprivileged(const std::function<int()>& body);
 // The activity log's lines, without the empty ones unless asked.
 std::vector<std::string> LogLines(bool withEmptyLines = false);
 
+// The summary as the child sees it at the moment Take is called, then dismissed with a key.
+struct SummaryLook {
+    bool shown = false;
+    std::string mistakes, praise;
+    void Take(HeadlessApp& h);
+};
+
 // Finds a control by its name among the form's controls (depth first).
 Control* FindControl(Control& root, const std::string& name);
 

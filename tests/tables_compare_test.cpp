@@ -293,18 +293,7 @@ TEST(SignKeysTest, KeysChooseTheirSigns) {
 
 using test::LogLines;
 
-// The summary a moment after the run, dismissed by a key.
-struct SummaryLook {
-    bool shown = false;
-    std::string mistakes;
-    void Take(test::HeadlessApp& h) {
-        TForm_podsumowanie* summary = Forms().Form_podsumowanie;
-        shown = h.app().TopForm() == summary && summary->IsShown();
-        if (!shown) return;
-        mistakes = summary->Label_bledy->Caption();
-        h.Press(SDLK_SPACE);
-    }
-};
+using test::SummaryLook;
 
 // Leaving with Escape: no summary, the menu tune, the mistakes in the log.
 void ExpectLeftEarly(test::AllForms& r, Form* form, int mistakes) {
