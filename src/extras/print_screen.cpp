@@ -266,15 +266,21 @@ void TfrmDrukuj::ChooseKind(size_t index) {
     spec_.range = std::clamp(preset.range, kind.minRange, kind.maxRange);
     spec_.zero = kind.zeroSwitch && preset.zero;
     if (spec_.seed == 0) spec_.seed = NewSeed();
-    SetCount(spec_.count);
-    // Both set without drawing twice: Rebuild reads them.
+    spec_.count = std::clamp(spec_.count, kMinSheetQuestions, kMaxSheetQuestions);
     Check_zero->SetEnabled(kind.zeroSwitch);
     Suwak_zakres->SetEnabled(kind.minRange != kind.maxRange);
-    Check_zero->SetChecked(spec_.zero);
+    {
+        // The box shows the kind's switch; the sheet is made once, below.
+        bool zero = spec_.zero;
+        choosing_ = true;
+        Check_zero->SetChecked(zero);
+        choosing_ = false;
+    }
     Rebuild();
 }
 
 void TfrmDrukuj::SetRange(int range) {
+    if (kinds_.empty()) return;
     const WorksheetKind& kind = kinds_[kind_];
     spec_.range = std::clamp(range, kind.minRange, kind.maxRange);
     Rebuild();
@@ -293,7 +299,7 @@ std::unique_ptr<SheetPages> TfrmDrukuj::PagesOn(const Paper& paper) const {
 }
 
 void TfrmDrukuj::Rebuild() {
-    if (kinds_.empty() || spec_.kind.empty()) return;
+    if (kinds_.empty() || spec_.kind.empty() || choosing_) return;
     Label_zakres_wartosc->SetCaption(RangeCaption(kinds_[kind_], spec_.range));
     Label_liczba_pytan->SetCaption(std::to_string(spec_.count));
     Label_kod->SetCaption(WorksheetCode(spec_));
@@ -314,18 +320,25 @@ void TfrmDrukuj::SaveIn(const std::filesystem::path& folder) {
 }
 
 void TfrmDrukuj::FormKeyDown(SDL_Keycode key) {
+    if (key == SDLK_ESCAPE) Close();
+    if (key == SDLK_w) Btn_kartyClick();
+    if (!MakingWorksheets()) return;
+    // The maker by the keys as well: kind, range, count, zero, answer page, a new sheet, saving.
     switch (key) {
-        case SDLK_ESCAPE: Close(); break;
-        case SDLK_w: Btn_kartyClick(); break;
         case SDLK_UP:
-            if (MakingWorksheets() && kind_ > 0) ChooseKind(kind_ - 1);
+            if (kind_ > 0) ChooseKind(kind_ - 1);
             break;
-        case SDLK_DOWN:
-            if (MakingWorksheets()) ChooseKind(kind_ + 1);
+        case SDLK_DOWN: ChooseKind(kind_ + 1); break;
+        case SDLK_LEFT: Suwak_zakres->OnDown(); break;
+        case SDLK_RIGHT: Suwak_zakres->OnUp(); break;
+        case SDLK_PAGEUP: Suwak_pytania->OnUp(); break;
+        case SDLK_PAGEDOWN: Suwak_pytania->OnDown(); break;
+        case SDLK_z:
+            if (Check_zero->EnabledWithParents()) Check_zero->SetChecked(!Check_zero->Checked());
             break;
-        case SDLK_n:
-            if (MakingWorksheets()) Btn_nowa->OnClick();
-            break;
+        case SDLK_k: Check_klucz->SetChecked(!Check_klucz->Checked()); break;
+        case SDLK_n: Btn_nowa->OnClick(); break;
+        case SDLK_s: Btn_dom->OnClick(); break;
         default: break;
     }
 }

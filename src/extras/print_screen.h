@@ -92,6 +92,7 @@ private:
     std::shared_ptr<const Metafile> sheet_;
     std::vector<WorksheetKind> kinds_;
     size_t kind_ = 0;
+    bool choosing_ = false;
     WorksheetSpec spec_;
     std::unique_ptr<SheetPages> pages_;
 };
