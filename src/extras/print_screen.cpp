@@ -322,6 +322,7 @@ void TfrmDrukuj::SaveIn(const std::filesystem::path& folder) {
 void TfrmDrukuj::FormKeyDown(SDL_Keycode key) {
     if (key == SDLK_ESCAPE) Close();
     if (key == SDLK_w) Btn_kartyClick();
+    if (key == SDLK_p) btnDrukujClick();
     if (!MakingWorksheets()) return;
     // The maker by the keys as well: kind, range, count, zero, answer page, a new sheet, saving.
     switch (key) {

@@ -17,7 +17,7 @@ namespace {
 constexpr double kMargin = 15;
 constexpr double kNameLineY = 14, kTitleY = 26, kRuleY = 33, kBodyTop = 40, kFooterBottom = 8, kBodyBottomGap = 18;
 constexpr double kHeaderSize = 5, kTitleSize = 7, kFooterSize = 3.2, kNumberSize = 3.8;
-constexpr double kNumberWidth = 9;  // "60." before each question
+constexpr double kNumberWidth = 10, kNumberGap = 3;  // "60." before each question, and the room after it
 constexpr double kColumnGutter = 6;  // between the end of one question and the next one's number
 // Words: three columns of ten, in type as large as the widest question lets it be (8 mm is
 // about 23 points: a first-year child's reading size).
@@ -102,6 +102,8 @@ private:
         pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
         pango_layout_set_font_description(layout_, font);
         pango_font_description_free(font);
+        // Plain text after a key line must not keep that line's colours.
+        pango_layout_set_attributes(layout_, nullptr);
         if (markup) pango_layout_set_markup(layout_, text.c_str(), -1);
         else pango_layout_set_text(layout_, text.c_str(), -1);
     }
@@ -199,22 +201,24 @@ SheetPages::SheetPages(Worksheet sheet, SheetTexts texts, PictureSource pictures
         rows_ = std::max(1, int((bodyH + kPictureGap) / rowPitch_));
     } else {
         // Everything in a question grows with its type: find the size at which the widest fits.
+        // The boxes of a sheet stand one under another, the words before them ending at them.
         columns_ = kWordColumns;
         rows_ = kWordRows;
         rowPitch_ = bodyH / rows_;
-        double answerW = 0, widest = 0;
-        for (const SheetQuestion& q : sheet_.questions) answerW = std::max(answerW, w.Width(q.answer, kLargestType));
+        double answerW = 0, beforeW = 0, afterW = 0;
         for (const SheetQuestion& q : sheet_.questions) {
-            double width = w.Width(q.before, kLargestType) + kGapPerType * kLargestType +
-                           std::max(kBoxHeightPerType * kLargestType, answerW + kBoxPaddingPerType * kLargestType);
-            if (!q.after.empty()) width += kGapPerType * kLargestType + w.Width(q.after, kLargestType);
-            widest = std::max(widest, width);
+            answerW = std::max(answerW, w.Width(q.answer, kLargestType));
+            beforeW = std::max(beforeW, w.Width(q.before, kLargestType));
+            if (!q.after.empty()) afterW = std::max(afterW, kGapPerType * kLargestType + w.Width(q.after, kLargestType));
         }
+        const double boxW = std::max(kBoxHeightPerType * kLargestType, answerW + kBoxPaddingPerType * kLargestType);
+        const double widest = beforeW + kGapPerType * kLargestType + boxW + afterW;
         const double room = bodyW / columns_ - kNumberWidth - kColumnGutter;
         const double scale = widest > room ? room / widest : 1.0;
         typeSize_ = kLargestType * scale;
         boxH_ = kBoxHeightPerType * typeSize_;
-        boxW_ = std::max(boxH_, (answerW + kBoxPaddingPerType * kLargestType) * scale);
+        boxW_ = boxW * scale;
+        beforeW_ = beforeW * scale;
     }
     perPage_ = columns_ * rows_;
     questionPages_ = std::max(1, (int(sheet_.questions.size()) + perPage_ - 1) / perPage_);
@@ -241,7 +245,7 @@ void SheetPages::Draw(cairo_t* cr, int page) const {
     SheetWriter w(cr);
     if (IsKeyPage(page)) {
         DrawHeader(cr, w, texts_.title + " \u2013 " + texts_.answers);
-        DrawKey(w);
+        DrawKey(w, cr);
     } else {
         DrawHeader(cr, w, texts_.title);
         const int first = page * perPage_, end = std::min(int(sheet_.questions.size()), first + perPage_);
@@ -282,22 +286,21 @@ void SheetPages::DrawFooter(SheetWriter& w, int page) const {
 
 void SheetPages::DrawWords(cairo_t* cr, SheetWriter& w, const SheetQuestion& q, int number, const Cell& c) const {
     const double mid = c.y + c.h / 2, baseline = BaselineFor(mid, typeSize_), gap = kGapPerType * typeSize_;
-    w.Show(NumberText(number), c.x + kNumberWidth - 2, BaselineFor(mid, kNumberSize), kNumberSize, kFaint, false, true);
-    double x = c.x + kNumberWidth;
-    x += w.Show(q.before, x, baseline, typeSize_, kText) + gap;
-    RoundedRectangle(cr, x, mid - boxH_ / 2, boxW_, boxH_, kBoxRadius);
+    w.Show(NumberText(number), c.x + kNumberWidth - kNumberGap, BaselineFor(mid, kNumberSize), kNumberSize, kFaint, false, true);
+    const double boxX = c.x + kNumberWidth + beforeW_ + gap;
+    w.Show(q.before, boxX - gap, baseline, typeSize_, kText, false, true);
+    RoundedRectangle(cr, boxX, mid - boxH_ / 2, boxW_, boxH_, kBoxRadius);
     SetInk(cr, kBoxLine);
     cairo_set_line_width(cr, kBoxLineWidth);
     cairo_stroke(cr);
-    x += boxW_ + gap;
-    if (!q.after.empty()) w.Show(q.after, x, baseline, typeSize_, kText);
+    if (!q.after.empty()) w.Show(q.after, boxX + boxW_ + gap, baseline, typeSize_, kText);
 }
 
 void SheetPages::DrawPictures(cairo_t* cr, SheetWriter& w, const SheetQuestion& q, int number, const Cell& c) const {
     const double frameW = picturesAcross_ * kPicturePitch - (kPicturePitch - kPictureSide) + 2 * kFramePadding;
     const double frameH = pictureRows_ * kPicturePitch - (kPicturePitch - kPictureSide) + 2 * kFramePadding;
     const double top = c.y, fx = c.x + kNumberWidth;
-    w.Show(NumberText(number), c.x + kNumberWidth - 2, BaselineFor(top + kNumberSize, kNumberSize), kNumberSize, kFaint,
+    w.Show(NumberText(number), c.x + kNumberWidth - kNumberGap, BaselineFor(top + kNumberSize, kNumberSize), kNumberSize, kFaint,
            false, true);
     RoundedRectangle(cr, fx, top, frameW, frameH, kFrameRadius);
     SetInk(cr, kFrameLine);
@@ -339,13 +342,20 @@ void SheetPages::DrawPicture(cairo_t* cr, int number, double x, double y, double
     cairo_restore(cr);
 }
 
-void SheetPages::DrawKey(SheetWriter& w) const {
+void SheetPages::DrawKey(SheetWriter& w, cairo_t* cr) const {
     const double colW = (paper_.widthMm - 2 * kMargin) / kKeyColumns;
     const double pitch = (paper_.heightMm - kBodyBottomGap - kBodyTop) / kKeyRows;
     for (size_t i = 0; i < sheet_.questions.size(); ++i) {
+        const SheetQuestion& q = sheet_.questions[i];
         const double x = kMargin + (i % kKeyColumns) * colW, mid = kBodyTop + (i / kKeyColumns) * pitch + pitch / 2;
-        w.Show(NumberText(int(i) + 1), x + kNumberWidth - 2, BaselineFor(mid, kNumberSize), kNumberSize, kFaint, false, true);
-        w.Show(KeyLine(sheet_.questions[i]), x + kNumberWidth, BaselineFor(mid, keySize_), keySize_, kText, false, false, true);
+        w.Show(NumberText(int(i) + 1), x + kNumberWidth - kNumberGap, BaselineFor(mid, kNumberSize), kNumberSize, kFaint, false, true);
+        double textX = x + kNumberWidth;
+        // A counting answer beside a small picture of what was counted, to find the question by.
+        if (q.pictures >= 0) {
+            DrawPicture(cr, q.picture, textX, mid - keySize_ / 2, keySize_);
+            textX += keySize_ * 1.4;
+        }
+        w.Show(KeyLine(q), textX, BaselineFor(mid, keySize_), keySize_, kText, false, false, true);
     }
 }
 

@@ -61,7 +61,7 @@ private:
     void DrawFooter(SheetWriter& w, int page) const;
     void DrawWords(cairo_t* cr, SheetWriter& w, const SheetQuestion& q, int number, const Cell& c) const;
     void DrawPictures(cairo_t* cr, SheetWriter& w, const SheetQuestion& q, int number, const Cell& c) const;
-    void DrawKey(SheetWriter& w) const;
+    void DrawKey(SheetWriter& w, cairo_t* cr) const;
     void DrawPicture(cairo_t* cr, int number, double x, double y, double side) const;
 
     Worksheet sheet_;
@@ -77,6 +77,7 @@ private:
     int columns_ = 1, rows_ = 1, perPage_ = 1, questionPages_ = 1;
     double rowPitch_ = 0;
     double typeSize_ = 0, boxW_ = 0, boxH_ = 0;  // question type and answer boxes
+    double beforeW_ = 0;                           // the widest words before a box
     double keySize_ = 0;
     int picturesAcross_ = 5, pictureRows_ = 0;     // counting: the pictures' rows in each frame
 };
