@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "services/language_catalogue.h"
 #include "services/shared_state.h"
+#include "toolkit/drawing.h"
 #include "toolkit/message_box.h"
 
 namespace numi {
