@@ -12,6 +12,10 @@
 #include <memory>
 
 #include "app/form_registry.h"
+#include "app/worksheet_kinds.h"
+#include "extras/print_screen.h"
+#include "extras/worksheet_pages.h"
+#include "services/language_catalogue.h"
 #include "formats/metafile.h"
 #include "platform/files.h"
 #include "app/start_screen.h"
@@ -235,6 +239,52 @@ int main() {
     double mazeAgainMs = Ms(Steady::now() - againStart) / mazeFrames;
     cairo_surface_destroy(hd);
 
+    // Worksheets: sixty questions with the answer page, made and written as a PDF file, for a
+    // sheet of words and for the picture sheet (up to 40, the most pictures).
+    struct SheetTime {
+        const char* kind;
+        int range;
+        double ms = 0;
+        int pages = 0;
+        size_t bytes = 0;
+    };
+    std::vector<SheetTime> sheetTimes = {{"adding", 20}, {"times", 0}, {"counting", 10}, {"counting", 40}};
+    for (SheetTime& st : sheetTimes) {
+        const WorksheetKind& kind = *FindKind(WorksheetKinds(), st.kind);
+        const int runs = 10;
+        auto start = Steady::now();
+        for (int i = 0; i < runs; ++i) {
+            WorksheetSpec spec{st.kind, st.range, false, 60, uint32_t(4711 + i), true};
+            SheetPages pages(MakeWorksheet(kind, spec), SheetTextsFor(kind, spec, Message),
+                             [](int n) { return Picture::Load(Services().DataPath(std::to_string(n) + ".numi")); });
+            fs::path pdf = fs::path(folder) / "sheet.pdf";
+            if (WriteSheetPdf(pages, pdf)) return 1;
+            st.pages = pages.Count();
+            st.bytes = fs::file_size(pdf);
+        }
+        st.ms = Ms(Steady::now() - start) / runs;
+    }
+    // The print screen's preview of the picture sheet: the screen drawn again as it stands, and
+    // after a new sheet is asked for (the sheet made, laid out and drawn).
+    auto* print = static_cast<TfrmDrukuj*>(Forms().frmDrukuj);
+    print->Show();
+    print->Btn_kartyClick();
+    print->ChooseKind(WorksheetKinds().size() - 1);
+    app.Repaint();
+    auto previewStart = Steady::now();
+    for (int i = 0; i < frames; ++i) {
+        app.Invalidate();
+        app.Repaint();
+    }
+    double previewMs = Ms(Steady::now() - previewStart) / frames;
+    auto newSheetStart = Steady::now();
+    for (int i = 0; i < frames; ++i) {
+        print->Btn_nowa->OnClick();
+        app.Repaint();
+    }
+    double newSheetMs = Ms(Steady::now() - newSheetStart) / frames;
+    print->Hide();
+
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     std::printf("screen:                   %s, %d x %d\n", window ? "X11 window" : "dummy (no window)", screen.w, screen.h);
@@ -253,6 +303,11 @@ int main() {
     std::printf("a creature step:          %.3f ms of CPU\n", stepMs);
     std::printf("drawing a maze metafile at 1920 x 1080: %.2f ms (vectors, smoothed)\n", mazeMs);
     std::printf("  the maze on screen: %.2f ms when shown, %.2f ms at each repaint after\n", mazeFirstMs, mazeAgainMs);
+    for (const SheetTime& st : sheetTimes)
+        std::printf("worksheet %s to %d, 60 questions and key, as PDF: %.1f ms (%d pages, %zu bytes)\n", st.kind, st.range,
+                    st.ms, st.pages, st.bytes);
+    std::printf("worksheet preview (pictures to 10) on screen: %.2f ms a repaint, %.2f ms for a new sheet drawn\n", previewMs,
+                newSheetMs);
     DestroyForms();
     fs::current_path("/");
     fs::remove_all(folder);

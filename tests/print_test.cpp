@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/worksheet_kinds.h"
 #include "extras/print_screen.h"
 #include "formats/metafile.h"
 #include "harness.h"
@@ -232,9 +234,9 @@ struct PrintScreenFixture {
     test::HeadlessApp h;
     std::unique_ptr<TfrmDrukuj> form;
     std::vector<std::string> problems;
-    PrintScreenFixture() {
+    explicit PrintScreenFixture(std::vector<WorksheetKind> kinds = {}) {
         test::ResetState();
-        form = std::make_unique<TfrmDrukuj>();
+        form = std::make_unique<TfrmDrukuj>(std::move(kinds));
         form->TellProblem = [this](const std::string& text) { problems.push_back(text); };
     }
     // Opens the screen, presses print, lets the dialog do what `inDialog` does, then leaves
@@ -409,6 +411,76 @@ TEST(PrintTest, NoServiceNoQueueAndARefusingQueueAreTold) {
         }
         cupsSetServer(nullptr);
     }
+}
+
+// A worksheet made on the screen goes to the printer laid out on the queue's own paper, portrait,
+// every page of it; saved, it lands whole in the folder the parent picked, on A4; a folder that
+// cannot take it is told and holds nothing.
+TEST(PrintTest, WorksheetIsPrintedOnTheQueuesPaperAndSavedInTheChosenFolder) {
+    PrivateCups cups({{"letter", true, true, "", "Letter", 300}});
+    NEED_CUPS(cups);
+    PrintScreenFixture f(WorksheetKinds());
+    test::TempDir home;
+    fs::create_directory(home.path() / "Dokumenty");
+    test::WriteFile(home.path() / "not-a-folder", "");
+    fs::path documents = home.path() / "Dokumenty", desktop = home.path() / "not-a-folder";
+    f.form->FindFolders = [&] { return SaveFolders{home.path(), documents, desktop}; };
+    f.form->NewSeed = [] { return 4711u; };
+    std::string savedNote;
+    bool desktopOffered = true;
+    int pages = 0;
+    int64_t t = f.h.clock().NowMs();
+    f.h.At(t + 100, [&] {
+        f.h.ClickOn(f.form->Btn_karty);
+        f.h.ClickOn(f.form->Btn_rodzaj[0]);  // adding, up to the launcher's 10
+        for (int i = 0; i < 10; ++i) f.h.ClickOn(f.form->Suwak_zakres, test::HeadlessApp::Part::Upper);
+        f.h.ClickOn(f.form->Check_klucz);
+        f.h.ClickOn(f.form->Suwak_pytania, test::HeadlessApp::Part::Upper);
+        desktopOffered = f.form->Btn_pulpit->Enabled();
+        f.h.ClickOn(f.form->Btn_dokumenty);
+        savedNote = f.form->Label_zapisano->Caption();
+        pages = f.form->Pages()->Count();
+        f.h.ClickOn(f.form->Btn_pulpit);  // a file stands where the folder should be
+        f.h.ClickOn(f.form->btnDrukuj);
+    });
+    f.h.At(t + 200, [&] {
+        if (f.h.app().TopForm() == f.form->PrintDialog) f.h.ClickOn(f.form->PrintDialog->Btn_drukuj);
+    });
+    f.h.KeyAt(t + 400, SDLK_ESCAPE);
+    f.form->ShowModal();
+
+    EXPECT_EQ(WorksheetCode(f.form->Spec()), "adding-20-25-4711");
+    EXPECT_TRUE(f.form->Spec().key);
+    EXPECT_EQ(pages, 2);
+    const fs::path saved = documents / "numi-adding-20-25-4711-key.pdf";
+    EXPECT_NE(savedNote.find(saved.string()), std::string::npos) << savedNote;
+    std::string info = RunAndRead("pdfinfo '" + saved.string() + "'");
+    EXPECT_EQ(Field(info, "Pages"), "2") << info;
+    auto [w, h] = PageSize(info);
+    EXPECT_NEAR(w, 595.3, 1);
+    EXPECT_NEAR(h, 841.9, 1);
+    // The desktop is offered (the desktop folder's place is taken), but saving there is refused
+    // with the parent's words, and nothing is left beside the file that stands there.
+    EXPECT_TRUE(desktopOffered);
+    ASSERT_EQ(f.problems.size(), 1u);
+    EXPECT_NE(f.problems[0].find(Message("sheet15")), std::string::npos) << f.problems[0];
+    std::vector<std::string> inHome;
+    for (const auto& e : fs::directory_iterator(home.path())) inHome.push_back(e.path().filename().string());
+    std::sort(inHome.begin(), inHome.end());
+    EXPECT_EQ(inHome, (std::vector<std::string>{"Dokumenty", "not-a-folder"}));
+
+    auto jobs = cups.FinishedJobs();
+    ASSERT_EQ(jobs.size(), 1u) << cups.Log();
+    EXPECT_EQ(jobs[0].second, IPP_JSTATE_COMPLETED) << cups.Log();
+    std::string printed = RunAndRead("pdfinfo '" + cups.Output("letter").string() + "'");
+    EXPECT_EQ(Field(printed, "Pages"), "2") << printed;
+    auto [pw, ph] = PageSize(printed);
+    EXPECT_NEAR(pw, 612, 1) << printed;
+    EXPECT_NEAR(ph, 792, 1) << printed;
+    // Every question and the key on the printed pages.
+    std::string text = RunAndRead("pdftotext -layout '" + cups.Output("letter").string() + "' -");
+    EXPECT_NE(text.find("25."), std::string::npos) << text;
+    EXPECT_NE(text.find("adding-20-25-4711"), std::string::npos) << text;
 }
 
 // The sheet fills the landscape page but for 20 device pixels at the left and the top, at the

@@ -1,6 +1,12 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "app/worksheet_kinds.h"
 #include "platform/paths.h"
+#include "platform/text_encoding.h"
 
 namespace numi {
 
@@ -13,6 +19,69 @@ CommandLine Mistake(std::string text) {
     return c;
 }
 
+// A whole decimal number within [low, high], or nothing.
+std::optional<long long> WholeNumber(const std::string& text, long long low, long long high) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    long long n = std::strtoll(text.c_str(), nullptr, 10);
+    if (n < low || n > high) return std::nullopt;
+    return n;
+}
+
+bool EndsWithPdf(const std::string& path) {
+    return path.size() > 4 && AsciiLower(path.substr(path.size() - 4)) == ".pdf" && path[path.size() - 5] != '/';
+}
+
+// The options that make a worksheet instead of starting the program, as they were given.
+struct SheetOptions {
+    std::optional<std::string> kind, range, count, seed, output, code;
+    bool zero = false, key = false;
+    bool Any() const { return kind || range || count || seed || output || code || zero || key; }
+};
+
+CommandLine SheetCommand(const SheetOptions& o, bool windowed) {
+    if (!o.kind && !o.code) return Mistake("--range, --zero, --count, --seed, --key and -o make a worksheet: name its kind with --worksheet KIND");
+    if (windowed) return Mistake("--windowed does not go with --worksheet: a sheet is made without a window");
+    CommandLine c;
+    c.action = CommandLine::Action::Worksheet;
+    WorksheetSpec& spec = c.worksheet;
+    if (o.code) {
+        if (o.kind || o.range || o.count || o.seed || o.zero)
+            return Mistake("--code already holds the kind, range, zero, count and seed: give it alone");
+        std::optional<WorksheetSpec> parsed = ParseWorksheetCode(*o.code);
+        if (!parsed) return Mistake("\"" + *o.code + "\" is not a sheet's code (KIND-RANGE[z]-COUNT-SEED, as printed at its foot)");
+        spec = *parsed;
+    } else {
+        spec.kind = *o.kind;
+        const WorksheetKind* kind = FindKind(WorksheetKinds(), spec.kind);
+        if (kind && !o.range && kind->minRange == kind->maxRange) {
+            spec.range = kind->minRange;
+        } else if (!o.range) {
+            return Mistake("--worksheet needs --range N");
+        } else if (std::optional<long long> n = WholeNumber(*o.range, 0, 100000)) {
+            spec.range = int(*n);
+        } else {
+            return Mistake("--range needs a whole number, not \"" + *o.range + "\"");
+        }
+        if (!o.count) return Mistake("--worksheet needs --count N (" + std::to_string(kMinSheetQuestions) + " to " +
+                                     std::to_string(kMaxSheetQuestions) + " questions)");
+        std::optional<long long> count = WholeNumber(*o.count, 0, 100000);
+        if (!count) return Mistake("--count needs a whole number, not \"" + *o.count + "\"");
+        spec.count = int(*count);
+        if (!o.seed) return Mistake("--worksheet needs --seed S (any whole number up to 4294967295; the same seed makes the same sheet)");
+        std::optional<long long> seed = WholeNumber(*o.seed, 0, UINT32_MAX);
+        if (!seed) return Mistake("--seed needs a whole number from 0 to 4294967295, not \"" + *o.seed + "\"");
+        spec.seed = uint32_t(*seed);
+        spec.zero = o.zero;
+    }
+    spec.key = o.key;
+    if (std::string wrong = CheckWorksheetSpec(WorksheetKinds(), spec); !wrong.empty()) return Mistake(wrong);
+    if (!o.output) return Mistake("--worksheet needs -o FILE.pdf, the file to write");
+    // Only a PDF is ever written over: a slip of the keys must not replace another kind of file.
+    if (!EndsWithPdf(*o.output)) return Mistake("the sheet is written as a PDF: the file's name must end in .pdf, not \"" + *o.output + "\"");
+    c.output = *o.output;
+    return c;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -20,9 +89,42 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     // --help and --version win over anything else on the line, as people expect of them; the
     // rest is still read first so that a mistake is never hidden behind them.
     bool help = false, version = false;
+    SheetOptions sheet;
+    // The value of an option that takes one, as "--range 20" or "--range=20".
+    std::string missingValue;
+    auto value = [&](size_t& i, const std::string& option) -> std::optional<std::string> {
+        const std::string& a = args[i];
+        if (a == option) {
+            if (i + 1 >= args.size()) {
+                missingValue = option;
+                return std::nullopt;
+            }
+            return args[++i];
+        }
+        return a.substr(option.size() + 1);
+    };
+    auto is = [](const std::string& a, const std::string& option) { return a == option || a.rfind(option + "=", 0) == 0; };
+    const std::pair<const char*, std::optional<std::string> SheetOptions::*> valued[] = {
+        {"--worksheet", &SheetOptions::kind}, {"--range", &SheetOptions::range}, {"--count", &SheetOptions::count},
+        {"--seed", &SheetOptions::seed},      {"--code", &SheetOptions::code},   {"--output", &SheetOptions::output},
+        {"-o", &SheetOptions::output}};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
+        bool taken = false;
+        for (const auto& [option, field] : valued) {
+            if (!is(a, option)) continue;
+            std::optional<std::string> v = value(i, option);
+            if (!v) return Mistake("option " + missingValue + " needs a value");
+            sheet.*field = *v;
+            taken = true;
+            break;
+        }
+        if (taken) continue;
+        if (a == "--zero") {
+            sheet.zero = true;
+        } else if (a == "--key") {
+            sheet.key = true;
+        } else if (a == "--help" || a == "-h") {
             help = true;
         } else if (a == "--version") {
             version = true;
@@ -48,8 +150,31 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (help) c.action = CommandLine::Action::Help;
     else if (version) c.action = CommandLine::Action::Version;
+    else if (sheet.Any()) {
+        std::string language = c.language;
+        c = SheetCommand(sheet, c.windowed);
+        c.language = language;
+    }
     return c;
 }
+
+namespace {
+
+std::string KindList() {
+    std::string list;
+    for (const WorksheetKind& k : WorksheetKinds()) {
+        std::string line = "    " + k.name;
+        line.resize(std::max<size_t>(line.size() + 1, 24), ' ');
+        line += k.minRange == k.maxRange ? std::to_string(k.minRange)
+                                         : std::to_string(k.minRange) + ".." + std::to_string(k.maxRange);
+        if (k.reading == RangeReading::Factor || k.reading == RangeReading::Divisor) line += " (0: every table)";
+        if (k.zeroSwitch) line += ", --zero";
+        list += line + "\n";
+    }
+    return list;
+}
+
+}  // namespace
 
 std::string UsageText(const std::string& programName) {
     return "Usage: " + programName +
@@ -60,6 +185,18 @@ std::string UsageText(const std::string& programName) {
            "  --language NAME   start in the language NAME (english, polski, ...) for this run\n"
            "  --help            show this text and end\n"
            "  --version         show the version and end\n"
+           "\n"
+           "Worksheets, written as a PDF file without opening a window:\n"
+           "  --worksheet KIND --range N [--zero] --count N --seed S [--key] -o FILE.pdf\n"
+           "  --code CODE [--key] -o FILE.pdf   the sheet whose code is printed at its foot\n"
+           "    --range N   the largest number (for times and divided: the table, 0 for all)\n"
+           "    --zero      let 0 appear, where the exercise has a zero switch\n"
+           "    --count N   " + std::to_string(kMinSheetQuestions) + " to " + std::to_string(kMaxSheetQuestions) + " questions\n"
+           "    --seed S    0 to 4294967295: the same seed makes the same sheet\n"
+           "    --key       add a page with the answers\n"
+           "  The sheet's words are in the language of the settings (or of --language).\n"
+           "  Kinds (range):\n" + KindList() +
+           "  Exit status: 0 written, 1 the file could not be written, 2 a mistake on the command line.\n"
            "\n"
            "Settings are kept per user in $XDG_CONFIG_HOME/numi/numi.ini (~/.config/numi/) when numi\n"
            "is installed, or beside the program in a folder of its own that can be written.\n";

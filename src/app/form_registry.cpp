@@ -2,6 +2,7 @@
 
 #include "app/exercise_table.h"
 #include "app/start_screen.h"
+#include "app/worksheet_kinds.h"
 #include "exercises/exercise_form.h"
 #include "extras/credits.h"
 #include "extras/help_viewer.h"
@@ -97,7 +98,7 @@ std::vector<FormFactory> RegistryFactories() {
     for (const ExerciseRow& row : ExerciseTable()) factories.push_back(MakeExercise(row));
     factories.push_back(Make<TForm_podsumowanie>("Form_podsumowanie", &R::Form_podsumowanie));
     factories.push_back(Make<TForm_ustawienia_dzwieku>("Form_ustawienia_dzwieku", &R::Form_ustawienia_dzwieku));
-    factories.push_back(Make<TfrmDrukuj>("frmDrukuj", &R::frmDrukuj));
+    factories.push_back(Make<TfrmDrukuj>("frmDrukuj", &R::frmDrukuj, WorksheetKinds()));
     factories.push_back(Make<TForm_pomoc>("Form_pomoc", &R::Form_pomoc));
     return factories;
 }

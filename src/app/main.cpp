@@ -13,6 +13,7 @@
 #include "services/language_catalogue.h"
 #include "platform/paths.h"
 #include "app/start_screen.h"
+#include "app/worksheet_command.h"
 #include "toolkit/application.h"
 #include "toolkit/message_box.h"
 #include "toolkit/text.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     // installed): --help and a mistyped option answer before any window opens.
     CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (std::optional<int> status = AnswerWithoutRunning(commandLine, "numi")) return *status;
+    // A worksheet is made without a window, so that it can be made where there is no screen.
+    if (commandLine.action == CommandLine::Action::Worksheet) return MakeWorksheetFile(commandLine, "numi");
     PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), commandLine.language);
     if (!places.fatal.empty()) {
         std::fprintf(stderr, "numi: %s\n", places.fatal.c_str());

@@ -59,6 +59,7 @@ std::string SettingsNotKeptMessage(const std::string& reason) {
 std::optional<int> AnswerWithoutRunning(const CommandLine& commandLine, const std::string& programName) {
     switch (commandLine.action) {
         case CommandLine::Action::Run:
+        case CommandLine::Action::Worksheet:
             return std::nullopt;
         case CommandLine::Action::Help:
             std::fputs(UsageText(programName).c_str(), stdout);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "exercises/picture_numbers.h"
 #include "services/activity_log.h"
 #include "services/run_protocol.h"
 #include "services/screen_host.h"
@@ -38,7 +39,7 @@ void ExerciseForm::FormKeyDown(SDL_Keycode key) {
 
 Picture ExerciseForm::RandomPicture() const {
     ProgramServices& services = Services();
-    return Picture::Load(services.DataPath(std::to_string(services.Rng.Next() % 100 + 1) + ".numi"));
+    return Picture::Load(services.DataPath(std::to_string(DrawPictureNumber(services.Rng)) + ".numi"));
 }
 
 bool ExerciseForm::TakeAnswer(int answerId) {

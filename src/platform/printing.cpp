@@ -113,7 +113,8 @@ PrintResult SubmitPdf(const std::string& queue, const std::string& pdfPath, cons
     }
     cups_option_t* options = nullptr;
     int count = cupsAddOption("copies", std::to_string(std::max(1, copies)).c_str(), 0, &options);
-    // The page is already landscape: a queue set to turn pages must not turn it back.
+    // Pages come turned as they are meant to be read (the table sheet landscape, worksheets
+    // portrait): a queue set to turn pages must not turn them.
     count = cupsAddOption("orientation-requested", "3", count, &options);
     result.job = cupsPrintFile2(c.http, queue.c_str(), pdfPath.c_str(), title.c_str(), count, options);
     cupsFreeOptions(count, options);
