@@ -6,6 +6,7 @@
 #include "services/shared_state.h"
 #include "platform/paths.h"
 #include "services/language_catalogue.h"
+#include "services/service_startup.h"
 #include "toolkit/controls.h"
 #include "toolkit/errors.h"
 #include "toolkit/message_box.h"
@@ -193,6 +194,51 @@ TEST(LanguageTest, ErrorsAtTheEventBoundaryAreWordedByTheCatalogue) {
     h.app().Guard([] { Picture::Load("/nowhere/data/tlo1.numi"); });
     EXPECT_EQ(shown, ErrorMessageFor(PictureError("/nowhere/data/tlo1.numi", "")));
     EXPECT_NE(shown.find("Brakuje obrazka /nowhere/data/tlo1.numi"), std::string::npos) << shown;
+}
+
+TEST(LanguageTest, TheLocaleNamesALanguageCode) {
+    const struct {
+        std::vector<std::string> values;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+        std::string code;
+    } cases[] = {
+        {{"", "", "", "en_US.UTF-8"}, "en"},
+        {{"", "", "", "pl_PL.utf8"}, "pl"},
+        {{"de_AT:de:en", "", "", "pl_PL.UTF-8"}, "de"},  // the desktop's own list comes first
+        {{"", "sr_RS@latin", "", "en_GB"}, "sr"},
+        {{"", "", "fil_PH", ""}, "fil"},
+        {{"", "C.UTF-8", "", "en_US"}, ""},  // the C locale asks for no language
+        {{"", "", "", "POSIX"}, ""},
+        {{"", "", "", ""}, ""},
+        {{"", "", "", "e1_XX"}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LocaleLanguageCode(c.values), c.code) << c.values[3];
+}
+
+// A first start follows the desktop's language where a catalogue of it is installed, with a voice
+// that speaks it; a later start, or a desktop in another language, keeps what is chosen.
+TEST(LanguageTest, AFirstStartTakesTheDesktopsLanguageAndAVoiceThatSpeaksIt) {
+    const struct {
+        bool firstStart;
+        std::string lang;
+        std::string language, voice;
+    } cases[] = {
+        {true, "en_US.UTF-8", "english", "Robin"},
+        {true, "pl_PL.UTF-8", "polski", "Lumo"},
+        {true, "de_DE.UTF-8", "polski", "Lumo"},  // no German catalogue: the default
+        {false, "en_US.UTF-8", "polski", "Lumo"},
+    };
+    for (const auto& c : cases) {
+        test::ResetState();
+        test::TempDir home;
+        Services().ContentOnly = true;
+        Services().SettingsFile = home.path() / "numi.ini";
+        Services().FirstStart = c.firstStart;
+        Services().Locale = {"", "", "", c.lang};
+        StartServices();
+        EXPECT_EQ(CurrentSettings().LanguageName, c.language) << c.lang;
+        EXPECT_EQ(CurrentSettings().VoiceName, c.voice) << c.lang;
+        EXPECT_EQ(Services().VoiceLanguage, c.language) << c.lang;
+    }
 }
 
 }  // namespace

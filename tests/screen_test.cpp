@@ -53,7 +53,8 @@ TEST(ScreenTest, KeyShowsTheMenuAndItsExitSavesEverySetting) {
     EXPECT_EQ(saved.Keys("Glosnosc").size(), 3u);
     EXPECT_EQ(saved.Keys("Zero").size(), 13u);
     EXPECT_EQ(saved.Keys("inne").size(), 4u);
-    EXPECT_EQ(saved.ReadString("inne", "RozdzielczoscPulpitu", ""), "0");
+    // A file that never asked for the switch keeps the desktop's resolution.
+    EXPECT_EQ(saved.ReadString("inne", "RozdzielczoscPulpitu", ""), "1");
 }
 
 TEST(ScreenTest, ExerciseFrameLeavesByItsButtonOrEscapeAndIgnoresTheBars) {

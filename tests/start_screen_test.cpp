@@ -105,10 +105,19 @@ TEST(StartScreenTest, ScreenModeIsSwitchedAndGivenBackOrLeftAlone) {
         EXPECT_TRUE(f.h.display().switches.empty());
         EXPECT_EQ(f.h.display().restores, 0);
     }
-    for (bool keep : {false, true}) {
+    const struct {
+        const char* settings;
+        bool keep;
+    } cases[] = {
+        {"RozdzielczoscPulpitu=0\r\n", false},  // a file that asks for the switch has it
+        {"RozdzielczoscPulpitu=1\r\n", true},
+        {"", true},  // the desktop's resolution unless asked otherwise
+    };
+    for (const auto& c : cases) {
         // A parent may keep the desktop's resolution: then nothing is switched or given back,
         // and the key survives the settings being saved at the end.
-        ProgramFixture f("polski", keep ? "RozdzielczoscPulpitu=1\r\n" : "");
+        const bool keep = c.keep;
+        ProgramFixture f("polski", c.settings);
         f.h.display().current = {1024, 768, 32, 60};
         f.h.display().modes = {{1024, 768, 32, 60}, {800, 600, 16, 60}, {800, 600, 32, 60}};
         f.h.KeyAt(700, SDLK_SPACE);
@@ -124,7 +133,7 @@ TEST(StartScreenTest, ScreenModeIsSwitchedAndGivenBackOrLeftAlone) {
 }
 
 TEST(StartScreenTest, AFailedSwitchIsReportedAndTheProgramGoesOn) {
-    ProgramFixture f("english");
+    ProgramFixture f("english", "RozdzielczoscPulpitu=0\r\n");
     f.h.display().current = {1024, 768, 32, 60};
     f.h.display().modes = {{1024, 768, 32, 60}, {800, 600, 32, 60}};
     f.h.display().switchFails = true;

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "numi: %s\n", places.fatal.c_str());
         return commandLine.language.empty() ? 1 : kExitUsage;
     }
+    Services().Locale = ReadLocaleVariables();
     if (!places.settingsWarning.empty())
         std::fprintf(stderr, "numi: settings will not be kept: %s\n", places.settingsWarning.c_str());
     // Dates in the activity log follow the user's own formats.

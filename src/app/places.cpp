@@ -26,8 +26,11 @@ PlacesReport SetUpPlaces(const fs::path& programDir, const UserEnvironment& env,
     // must not take another copy's languages or voices from there.
     services.ContentOnly = content.installed;
     fs::path defaults = ResolveNoCase(content.dir, "data/numi.ini");
-    SettingsPlace place = PrepareSettingsPlace(
-        ChooseSettingsPlace(content, !content.installed && CanWriteSettingsBeside(content), env), defaults);
+    SettingsPlace chosen = ChooseSettingsPlace(content, !content.installed && CanWriteSettingsBeside(content), env);
+    // Before the installed defaults are copied into the user's folder: a copy is not a choice.
+    std::error_code ec;
+    services.FirstStart = chosen.file.empty() || !fs::exists(chosen.file, ec);
+    SettingsPlace place = PrepareSettingsPlace(chosen, defaults);
     services.LogDir = place.logDir;
     if (place.file.empty()) {
         // The installed defaults are read but never written over.

@@ -1,5 +1,7 @@
 #include "menu/settings_panel.h"
 
+#include <algorithm>
+
 #include "services/shared_state.h"
 #include "platform/paths.h"
 #include "services/language_catalogue.h"
@@ -128,6 +130,13 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
         list->OnMouseDown = [this, list](int, int) { keyList_ = list; };
     LanguageDirs->OnClick = [this] {
         ShowTranslator(ApplyLanguage(LanguageDirs->Selected()));
+        // English words read by a Polish voice help no child: a voice of the new language, if
+        // one is installed, comes with it.
+        if (std::optional<std::string> voice = VoiceToSpeak(CurrentSettings().LanguageName, VocalDirs->Items())) {
+            const std::vector<std::string>& voices = VocalDirs->Items();
+            VocalDirs->SetItemIndex(static_cast<int>(std::find(voices.begin(), voices.end(), *voice) - voices.begin()));
+            ShowVoiceInfo(ApplyVoicePack(voice));
+        }
         if (OnLanguageChanged) OnLanguageChanged();
     };
     btnRefreshLang->OnClick = [this] { LanguageDirs->SetItems(ListSubdirectories(LanguageRoot())); };

@@ -39,6 +39,15 @@ UserEnvironment ReadUserEnvironment() {
     return {std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"), std::getenv("XDG_STATE_HOME")};
 }
 
+std::vector<std::string> ReadLocaleVariables() {
+    std::vector<std::string> values;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        values.push_back(value ? value : "");
+    }
+    return values;
+}
+
 bool CanWriteSettingsBeside(const ContentPlace& content) {
     fs::path data = ResolveNoCase(content.dir, "data");
     fs::path file = ResolveNoCase(content.dir, "data/numi.ini");

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace numi {
 
@@ -23,6 +24,8 @@ struct UserEnvironment {
     const char* xdgStateHome = nullptr;
 };
 UserEnvironment ReadUserEnvironment();
+// LANGUAGE, LC_ALL, LC_MESSAGES and LANG, in that order (an unset one is empty).
+std::vector<std::string> ReadLocaleVariables();
 
 struct SettingsPlace {
     std::filesystem::path file;     // the settings file numi reads and saves

@@ -1,5 +1,7 @@
 #include "services/language_catalogue.h"
 
+#include <algorithm>
+
 #include <cerrno>
 
 #include "platform/files.h"
@@ -125,6 +127,46 @@ const std::vector<TextKey>& CatalogueKeys() {
 }
 
 fs::path LanguageRoot() { return Services().SharedFolder("LANGUAGE"); }
+
+std::string LocaleLanguageCode(const std::vector<std::string>& localeValues) {
+    for (const std::string& value : localeValues) {
+        // LANGUAGE is a list of preferences; the first is what the desktop asks for.
+        std::string first = value.substr(0, value.find(':'));
+        std::string code = AsciiLower(first.substr(0, first.find_first_of("_.@")));
+        if (code.empty()) continue;
+        if (code == "c" || code == "posix") return "";
+        bool letters = code.size() >= 2 && code.size() <= 3 &&
+                       std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        if (letters) return code;
+    }
+    return "";
+}
+
+std::string CatalogueLanguageCode(const std::string& entry) {
+    if (!IsSingleDirectoryName(entry)) return "";
+    std::string code = AsciiLower(std::string(TrimBlanks(
+        IniFile::Load(ResolveNoCase(ResolveNoCase(LanguageRoot(), entry), "text.ini")).ReadString("Translator", "locale", ""))));
+    if (!code.empty()) return code;
+    // Catalogues made before the key was there, by the names they are known under.
+    static const struct {
+        const char* name;
+        const char* code;
+    } kKnown[] = {{"english", "en"}, {"polski", "pl"},   {"espanol", "es"},   {"deutsch", "de"},
+                  {"francais", "fr"}, {"italiano", "it"}, {"cestina", "cs"},   {"slovensky", "sk"},
+                  {"magyar", "hu"},  {"nederlands", "nl"}, {"portugues", "pt"}, {"svenska", "sv"}};
+    for (const auto& k : kKnown)
+        if (EqualsNoCase(entry, k.name)) return k.code;
+    return "";
+}
+
+std::optional<std::string> CatalogueForLocale(const std::vector<std::string>& localeValues,
+                                              const std::vector<std::string>& entries) {
+    std::string wanted = LocaleLanguageCode(localeValues);
+    if (wanted.empty()) return std::nullopt;
+    for (const std::string& e : entries)
+        if (CatalogueLanguageCode(e) == wanted) return e;
+    return std::nullopt;
+}
 
 std::optional<std::string> SetUpLanguage(const std::vector<std::string>& entries) {
     Settings& settings = CurrentSettings();

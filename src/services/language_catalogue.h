@@ -26,6 +26,17 @@ struct TranslatorInfo {
 };
 
 std::filesystem::path LanguageRoot();
+
+// The language the desktop asks for, as a two- or three-letter code ("en" of "en_US.UTF-8"), from
+// the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG (in that order, as given) that names one;
+// empty for none, and for the C and POSIX locales.
+std::string LocaleLanguageCode(const std::vector<std::string>& localeValues);
+// The code of an installed catalogue: its [Translator] locale key, else what its folder's name is
+// known for (english, polski, ...); empty when neither says.
+std::string CatalogueLanguageCode(const std::string& entry);
+// The entry whose catalogue speaks the desktop's language, if one does.
+std::optional<std::string> CatalogueForLocale(const std::vector<std::string>& localeValues,
+                                              const std::vector<std::string>& entries);
 // Settles LanguageDir from LanguageName and returns the entry of the list to select, if any. A
 // name that is not a single folder name selects nothing and reads no file.
 std::optional<std::string> SetUpLanguage(const std::vector<std::string>& entries);

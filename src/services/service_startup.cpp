@@ -6,12 +6,26 @@
 
 namespace numi {
 
+namespace {
+
+// A family's first evening is in their own language, read by a voice that speaks it.
+void FollowTheDesktopsLanguage() {
+    Settings& settings = CurrentSettings();
+    if (std::optional<std::string> language = CatalogueForLocale(Services().Locale, ListSubdirectories(LanguageRoot())))
+        settings.LanguageName = *language;
+    if (std::optional<std::string> voice = VoiceToSpeak(settings.LanguageName, ListSubdirectories(VocalRoot())))
+        settings.VoiceName = *voice;
+}
+
+}  // namespace
+
 StartedServices StartServices() {
     ProgramServices& services = Services();
     services.PraiseList.clear();
     services.CorrectionList.clear();
     OpenSoundDevice();
     LoadCurrentSettings();
+    if (services.FirstStart && services.LanguageForThisRun.empty()) FollowTheDesktopsLanguage();
     StartedServices started;
     started.voice = SetUpVoicePack(ListSubdirectories(VocalRoot()));
     started.voicePack = ApplyVoicePack(started.voice);

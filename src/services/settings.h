@@ -53,8 +53,10 @@ struct Settings {
     std::string VoiceName = "Lumo";
     std::string LanguageName = "polski";
     bool LoggingOn = false;
-    // The screen is left at the desktop's own resolution instead of switched to 800 x 600.
-    bool KeepDesktopResolution = false;
+    // The screen is left at the desktop's own resolution instead of switched to 800 x 600. Drawing
+    // at the window's own resolution makes the switch unneeded, and switching a modern desktop
+    // moves its other windows: a file that asks for the switch still has it.
+    bool KeepDesktopResolution = true;
 };
 
 // The settings in force, alive from before the first form until the program ends.

@@ -46,7 +46,7 @@ std::vector<SettingKey> SettingsTable(Settings& s) {
         // Whether the activity log is written; a parent or teacher turns it on in the settings.
         {"inne", "Logi", &s.LoggingOn, 0, "", 35},
         // A large screen is drawn sharp at its own resolution; some parents prefer it to the switch.
-        {"inne", "RozdzielczoscPulpitu", &s.KeepDesktopResolution, 0, "", 36},
+        {"inne", "RozdzielczoscPulpitu", &s.KeepDesktopResolution, 1, "", 36},
     };
 }
 

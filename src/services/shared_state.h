@@ -36,6 +36,11 @@ struct ProgramServices {
     bool SettingsKept = true;
     // Whether the settings in force came from that file yet.
     bool SettingsRead = false;
+    // No settings of this user's were there when numi started: the language and the voice follow
+    // the desktop's locale.
+    bool FirstStart = false;
+    // LANGUAGE, LC_ALL, LC_MESSAGES and LANG as numi was started with them.
+    std::vector<std::string> Locale;
     // The activity log's folder; empty: the folder numi was started from.
     std::filesystem::path LogDir;
     // Languages and voices only from ProgramDir, never from the current folder.

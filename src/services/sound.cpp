@@ -101,6 +101,18 @@ std::optional<std::string> FindEntry(const std::vector<std::string>& entries, co
     return std::nullopt;
 }
 
+std::string VoiceLanguageOf(const std::string& entry) {
+    if (!IsSingleDirectoryName(entry)) return "";
+    return IniFile::Load(ResolveNoCase(ResolveNoCase(VocalRoot(), entry), "info.ini")).ReadString("Info", "language", "");
+}
+
+std::optional<std::string> VoiceToSpeak(const std::string& language, const std::vector<std::string>& entries) {
+    if (EqualsNoCase(VoiceLanguageOf(CurrentSettings().VoiceName), language)) return std::nullopt;
+    for (const std::string& e : entries)
+        if (EqualsNoCase(VoiceLanguageOf(e), language)) return e;
+    return std::nullopt;
+}
+
 std::optional<std::string> SetUpVoicePack(const std::vector<std::string>& entries) {
     Settings& settings = CurrentSettings();
     ProgramServices& services = Services();

@@ -41,5 +41,9 @@ std::optional<VoicePackInfo> ApplyVoicePack(const std::optional<std::string>& en
 
 // An entry equal to name without regard to case.
 std::optional<std::string> FindEntry(const std::vector<std::string>& entries, const std::string& name);
+// The language a voice pack speaks, as its info.ini names it (a catalogue's folder name).
+std::string VoiceLanguageOf(const std::string& entry);
+// A voice pack that speaks the language, unless the one in use already does (then none).
+std::optional<std::string> VoiceToSpeak(const std::string& language, const std::vector<std::string>& entries);
 
 }  // namespace numi
