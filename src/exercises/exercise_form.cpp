@@ -22,6 +22,8 @@ ExerciseForm::ExerciseForm(std::string name, ExerciseIdentity identity) : Form(s
     Label_komentarz->SetTransparent(true);
     Label_komentarz->SetWordWrap(true);
     Label_komentarz->SetFont(Font{"Tahoma", 20, true, colors::Navy});
+    // Remarks in their colours of right and wrong stand on every screen's own picture.
+    Label_komentarz->SetRimmed(true);
     // A child who left (or a run that ended) takes what was left of the answer with it.
     steps_.Alive = [this] { return IsShown() && !closeRequested; };
 }

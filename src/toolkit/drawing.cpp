@@ -69,4 +69,25 @@ void Draw3dFrame(cairo_t* cr, double w, double h, bool raised) {
     FillRect(cr, w - 1, 0, 1, h, dark);
 }
 
+namespace {
+
+double RelativeLuminance(Color c) {
+    auto channel = [](uint8_t v) {
+        double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+}  // namespace
+
+double ContrastRatio(Color a, Color b) {
+    double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color LegibleRim(Color text) {
+    return ContrastRatio(text, colors::Black) >= ContrastRatio(text, colors::White) ? colors::Black : colors::White;
+}
+
 }  // namespace numi

@@ -16,6 +16,12 @@ bool SnappedDeviceRect(cairo_t* cr, double x, double y, double w, double h, Rect
 // User space becomes the target's own pixels (those SnappedDeviceRect counts in).
 void UsePixelSpace(cairo_t* cr);
 void FillRect(cairo_t* cr, double x, double y, double w, double h, Color c);
+// The contrast of two colours as the web's accessibility guidelines measure it, from 1 (alike) to
+// 21 (black on white); 4.5 is what body text needs to be read.
+double ContrastRatio(Color a, Color b);
+// Black or white, whichever stands out more from the colour: the rim that keeps a text of that
+// colour legible on any picture behind it.
+Color LegibleRim(Color text);
 void Draw3dFrame(cairo_t* cr, double w, double h, bool raised);
 
 }  // namespace numi

@@ -48,7 +48,18 @@ void Label::Paint(cairo_t* cr) {
     if (text_.Empty()) return;
     // The wrap width follows the label's width, which may have changed since the last paint.
     text_.SetWrapWidth(wrap_ ? Width() : 0);
-    text_.Layout().Draw(cr, 0, 0, Width());
+    if (rimmed_) {
+        const Font& font = text_.GetFont();
+        text_.Layout().DrawWithRim(cr, 0, 0, Width(), LegibleRim(font.color), std::max(2.0, font.px / 6.0));
+    } else {
+        text_.Layout().Draw(cr, 0, 0, Width());
+    }
+}
+
+void Label::SetRimmed(bool rimmed) {
+    if (rimmed == rimmed_) return;
+    rimmed_ = rimmed;
+    Invalidate();
 }
 
 }  // namespace numi

@@ -25,6 +25,9 @@ public:
     void SetWordWrap(bool wrap);
     void SetTransparent(bool t);
     void SetColor(Color c);
+    // A rim around the glyphs in black or white, whichever the text's colour stands out from
+    // (LegibleRim): text over a picture of any colour stays legible.
+    void SetRimmed(bool rimmed);
     void Paint(cairo_t* cr) override;
     // A see-through label lets the descenders of text moved down for its accents show.
     int PaintOverflow() override;
@@ -33,6 +36,7 @@ private:
     CachedText text_;
     bool wrap_ = false;
     bool transparent_ = false;
+    bool rimmed_ = false;
     Color color_ = colors::ButtonFace;
 };
 

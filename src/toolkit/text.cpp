@@ -156,6 +156,24 @@ void TextLayout::Draw(cairo_t* cr, double x, double y, int boxWidth) const {
     cairo_restore(cr);
 }
 
+void TextLayout::DrawWithRim(cairo_t* cr, double x, double y, int boxWidth, Color rim, double rimWidth) const {
+    Size ext = Extents();
+    double left = x;
+    if (pango_layout_get_width(layout_) < 0) {
+        if (align_ == Align::Right) left += boxWidth - ext.w;
+        else if (align_ == Align::Center) left += (boxWidth - ext.w) / 2.0;
+    }
+    cairo_save(cr);
+    cairo_move_to(cr, left, y + lift_);
+    pango_cairo_layout_path(cr, layout_);
+    cairo_set_source_rgba(cr, rim.r / 255.0, rim.g / 255.0, rim.b / 255.0, rim.a / 255.0);
+    cairo_set_line_width(cr, 2 * rimWidth);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    Draw(cr, x, y, boxWidth);
+}
+
 bool CachedText::SetText(const std::string& utf8) {
     if (utf8 == text_) return false;
     text_ = utf8;

@@ -49,6 +49,8 @@ public:
     // Draws the text in a box of boxWidth starting at (x, y), aligned inside the box. The text
     // sits as low as its font needs for the accents of capitals (Ś, Ż) to fit below y.
     void Draw(cairo_t* cr, double x, double y, int boxWidth) const;
+    // The same with a rim of `rimWidth` around every glyph, drawn under the glyphs.
+    void DrawWithRim(cairo_t* cr, double x, double y, int boxWidth, Color rim, double rimWidth) const;
     // How far below pango's own line top the text is drawn.
     int Lift() const { return lift_; }
 

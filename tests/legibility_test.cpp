@@ -1,0 +1,102 @@
+// Remarks stand on every exercise's own picture: the text of a praise or a correction, in its
+// colour, has what surrounds its glyphs in a contrast a child can read (4.5:1, as the web's
+// accessibility guidelines ask of body text).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "app/exercise_table.h"
+#include "harness.h"
+#include "services/run_protocol.h"
+#include "services/screen_host.h"
+#include "services/shared_state.h"
+#include "toolkit/drawing.h"
+
+namespace numi {
+namespace {
+
+Color PixelColor(uint32_t argb) {
+    return Color{static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb), 255};
+}
+
+bool Near(Color a, Color b) { return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8; }
+
+// The contrast between the text's colour and the pixels two pixels out from its glyphs (past the
+// edge's blend), as the median: the blends of the edges do not decide it, a background does.
+double SurroundContrast(cairo_surface_t* frame, Rect box, Color text, int* glyphPixels) {
+    cairo_surface_flush(frame);
+    const int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
+    const int stride = cairo_image_surface_get_stride(frame);
+    const unsigned char* data = cairo_image_surface_get_data(frame);
+    auto at = [&](int x, int y) { return PixelColor(reinterpret_cast<const uint32_t*>(data + y * stride)[x]); };
+    std::vector<double> ratios;
+    *glyphPixels = 0;
+    for (int y = std::max(2, box.y); y < std::min(h - 2, box.y + box.h); ++y)
+        for (int x = std::max(2, box.x); x < std::min(w - 2, box.x + box.w); ++x) {
+            if (!Near(at(x, y), text)) continue;
+            ++*glyphPixels;
+            for (auto [dx, dy] : {std::pair{2, 0}, {-2, 0}, {0, 2}, {0, -2}}) {
+                Color around = at(x + dx, y + dy);
+                if (Near(around, text)) continue;
+                // Still the edge's blend when the pixel between is one too.
+                Color between = at(x + dx / 2, y + dy / 2);
+                if (Near(between, text)) continue;
+                ratios.push_back(ContrastRatio(text, around));
+            }
+        }
+    if (ratios.empty()) return 0;
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
+TEST(LegibilityTest, RemarksStandOutFromEveryExercisesPicture) {
+    for (const ExerciseRow& row : ExerciseTable()) {
+        SCOPED_TRACE(row.formName);
+        test::AllForms r("[inne]\r\nLanguage=english\r\n");
+        auto* form = dynamic_cast<ExerciseForm*>(Screens().Screen(row.formName));
+        ASSERT_NE(form, nullptr);
+        const Color wrong = WrongRemarkColour(row.identity.gameId);
+        bool looked = false;
+        r.h.At(r.h.clock().NowMs() + 2000, [&] {
+            for (bool right : {false, true}) {
+                GiveFeedback(right ? 1 : 0, form->Label_komentarz, wrong);
+                r.h.app().Repaint();
+                int glyphs = 0;
+                double contrast = SurroundContrast(r.h.display().FrameSurface(), form->Label_komentarz->FormBounds(),
+                                                   right ? kRemarkRight : wrong, &glyphs);
+                EXPECT_GT(glyphs, 50) << (right ? "praise" : "correction") << " not drawn";
+                EXPECT_GE(contrast, 4.5) << (right ? "praise: " : "correction: ") << Services().CurrentRemark;
+            }
+            looked = true;
+            r.h.Press(SDLK_ESCAPE);
+        });
+        form->ShowModal();
+        EXPECT_TRUE(looked);
+    }
+}
+
+// The rim's colour is the one of black and white the text stands out from more.
+TEST(LegibilityTest, ContrastRatiosAndRims) {
+    const struct {
+        Color text;
+        double ratio;  // against white
+        Color rim;
+    } cases[] = {
+        {colors::Black, 21.0, colors::White},
+        {colors::White, 1.0, colors::Black},
+        {Color{203, 20, 33}, 5.73, colors::White},
+        {colors::Lime, 1.37, colors::Black},
+        {colors::Navy, 16.0, colors::White},
+        {Color{242, 85, 85}, 3.39, colors::Black},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(ContrastRatio(c.text, colors::White), c.ratio, 0.05) << int(c.text.r) << "," << int(c.text.g);
+        EXPECT_NEAR(ContrastRatio(colors::White, c.text), c.ratio, 0.05);
+        EXPECT_EQ(LegibleRim(c.text), c.rim) << int(c.text.r) << "," << int(c.text.g);
+    }
+}
+
+}  // namespace
+}  // namespace numi
