@@ -52,8 +52,10 @@ TEST(ScreenTest, KeyShowsTheMenuAndItsExitSavesEverySetting) {
     EXPECT_EQ(saved.Keys("Zakresy").size(), 16u);
     EXPECT_EQ(saved.Keys("Glosnosc").size(), 3u);
     EXPECT_EQ(saved.Keys("Zero").size(), 13u);
-    EXPECT_EQ(saved.Keys("inne").size(), 4u);
+    EXPECT_EQ(saved.Keys("inne").size(), 6u);
     EXPECT_EQ(saved.ReadString("inne", "RozdzielczoscPulpitu", ""), "0");
+    EXPECT_EQ(saved.ReadString("inne", "PostepObokProgramu", ""), "0");
+    EXPECT_EQ(saved.ReadString("inne", "PowrotBledow", ""), "0");
 }
 
 TEST(ScreenTest, ExerciseFrameLeavesByItsButtonOrEscapeAndIgnoresTheBars) {

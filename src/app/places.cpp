@@ -29,6 +29,10 @@ PlacesReport SetUpPlaces(const fs::path& programDir, const UserEnvironment& env,
     SettingsPlace place = PrepareSettingsPlace(
         ChooseSettingsPlace(content, !content.installed && CanWriteSettingsBeside(content), env), defaults);
     services.LogDir = place.logDir;
+    ProgressPlaces progress = ChooseProgressPlaces(content, !content.installed && CanWriteSettingsBeside(content), env);
+    services.ProgressFile = progress.perUser;
+    services.ProgressFileBeside = progress.beside;
+    if (progress.perUser.empty()) services.ProgressProblem = "noplace";
     if (place.file.empty()) {
         // The installed defaults are read but never written over.
         services.SettingsFile = defaults;

@@ -55,6 +55,12 @@ struct Settings {
     bool LoggingOn = false;
     // The screen is left at the desktop's own resolution instead of switched to 800 x 600.
     bool KeepDesktopResolution = false;
+    // A portable copy keeps the children's progress beside itself (a stick that goes from one
+    // computer to another) instead of in the user's own data folder.
+    bool ProgressBesideProgram = false;
+    // Questions a child answered wrong come back: later in the same run, and at the start of the
+    // exercise's next runs until answered right twice. Off, a run is exactly as it always was.
+    bool MistakesComeBack = false;
 };
 
 // The settings in force, alive from before the first form until the program ends.
