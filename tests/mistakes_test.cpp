@@ -8,12 +8,15 @@
 #include "exercises/mistake_deck.h"
 #include "exercises/muldiv/table_questions.h"
 #include "harness.h"
+#include "progress/progress_opening.h"
 #include "progress/progress_store.h"
 #include "services/shared_state.h"
 #include "services/summary_form.h"
 
 namespace numi {
 namespace {
+
+namespace fs = std::filesystem;
 
 // One run through the deck: at each asking, whether the question is answered wrong, and what the
 // deck gave ("" for a new question).
@@ -115,61 +118,116 @@ TEST(MistakeDeckTest, QuestionFunctionsTakeTheMissedFirst) {
     }
 }
 
-// The addition screen with the switch on, played by key presses: a question answered wrong comes
-// again in the run, the summary counts the first asking's mistake only and the run keeps its ten
-// questions; the next run starts with the fact, missed again on its second asking.
-TEST(MistakesComeBackTest, AMissedSumComesAgainInTheRunAndInTheNext) {
-    test::AllForms f("[inne]\r\nPowrotBledow=1\r\nLanguage=english\r\n[Zakresy]\r\nliczba_pytan=10\r\ndodawanie=20\r\n");
-    auto& form = *static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
+const char* const kComeBackSettings =
+    "[inne]\r\nPowrotBledow=1\r\nLanguage=english\r\n[Zakresy]\r\nliczba_pytan=10\r\ndodawanie=20\r\n";
+
+TForm_dodawanie_odejmowanie2& AdditionForm() {
+    return *static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
+}
+
+// A run of the addition screen played by key presses to its summary: the first question is
+// answered wrong once, and (when asked) again the first time it comes back; each time the child
+// then puts it right. Every other answer is right.
+struct AdditionRun {
     std::vector<std::string> asked;  // each question at its first answer
     std::string missed;
     int wrongGiven = 0;
-    bool wrongAgain = false;
     test::SummaryLook summary;
-    std::function<void()> play = [&] {
-        if (Forms().Form_podsumowanie->IsShown()) {
-            summary.Take(f.h);
-            return;
-        }
-        if (!form.IsShown()) return;
-        if (!form.Answering() && f.h.app().TopForm() == &form) {
-            std::string text = AddSubText(form.Question());
-            bool firstAnswer = form.WrongTries == 0;
-            if (firstAnswer) asked.push_back(text);
-            // The first question is answered wrong once, and again the first time it comes back;
-            // each time the child then puts it right.
-            bool wrong = firstAnswer && (asked.size() == 1 || (text == missed && !wrongAgain));
-            if (wrong) {
-                if (asked.size() == 1) missed = text;
-                else wrongAgain = true;
-                ++wrongGiven;
+
+    AdditionRun(test::HeadlessApp& h, bool missAgain) {
+        auto& form = AdditionForm();
+        bool wrongAgain = false;
+        std::function<void()> play = [&] {
+            if (Forms().Form_podsumowanie->IsShown()) {
+                summary.Take(h);
+                return;
             }
-            int expected = form.Question().answer;
-            // A wrong number as long as the right one, so that it is judged when typed.
-            int typed = !wrong ? expected : expected % 10 == 9 ? expected - 1 : expected + 1;
-            for (char d : std::to_string(typed)) f.h.Press(static_cast<SDL_Keycode>(SDLK_0 + (d - '0')));
-        }
-        f.h.At(f.h.clock().NowMs() + 37, play);
-    };
-    f.h.At(f.h.clock().NowMs() + 100, play);
-    form.ShowModal();
-    f.h.app().WaitMs(10000);
-    ASSERT_EQ(wrongGiven, 2);
-    EXPECT_TRUE(summary.shown);
-    EXPECT_EQ(summary.mistakes, "1") << "the mistake of the second asking is not counted again";
-    EXPECT_EQ(asked.size(), 10u) << "the run keeps the parent's number of questions";
-    // Asked again after two others (a new draw may happen to bring it once more).
-    ASSERT_GE(asked.size(), 4u);
-    EXPECT_EQ(asked[3], missed);
-    // Missed again, then right once since: still to learn, so the next run starts with it.
-    auto* store = dynamic_cast<ProgressStore*>(Services().Progress.get());
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->MissedQuestions("Form_dodawanie_odejmowanie2", 5), std::vector<std::string>{missed + "?"});
-    f.h.At(f.h.clock().NowMs() + 100, [&] {
-        EXPECT_EQ(AddSubText(form.Question()), missed);
-        f.h.Press(SDLK_ESCAPE);
+            if (!form.IsShown()) return;
+            if (!form.Answering() && h.app().TopForm() == &form) {
+                std::string text = AddSubText(form.Question());
+                bool firstAnswer = form.WrongTries == 0;
+                if (firstAnswer) asked.push_back(text);
+                bool wrong = firstAnswer && (asked.size() == 1 || (missAgain && text == missed && !wrongAgain));
+                if (wrong) {
+                    if (asked.size() == 1) missed = text;
+                    else wrongAgain = true;
+                    ++wrongGiven;
+                }
+                int expected = form.Question().answer;
+                // A wrong number as long as the right one, so that it is judged when typed.
+                int typed = !wrong ? expected : expected % 10 == 9 ? expected - 1 : expected + 1;
+                for (char d : std::to_string(typed)) h.Press(static_cast<SDL_Keycode>(SDLK_0 + (d - '0')));
+            }
+            h.At(h.clock().NowMs() + 37, play);
+        };
+        h.At(h.clock().NowMs() + 100, play);
+        form.ShowModal();
+        h.app().WaitMs(10000);
+    }
+};
+
+// The first question of the next run, then leaving it.
+std::string FirstQuestionOfTheNextRun(test::HeadlessApp& h) {
+    std::string first;
+    h.At(h.clock().NowMs() + 100, [&] {
+        first = AddSubText(AdditionForm().Question());
+        h.Press(SDLK_ESCAPE);
     });
-    form.ShowModal();
+    AdditionForm().ShowModal();
+    return first;
+}
+
+// With the switch on: a question answered wrong comes again in the run, the summary counts the
+// first asking's mistake only and the run keeps its ten questions; the next run starts with the
+// fact, missed again on its second asking.
+TEST(MistakesComeBackTest, AMissedSumComesAgainInTheRunAndInTheNext) {
+    test::AllForms f(kComeBackSettings);
+    AdditionRun run(f.h, true);
+    ASSERT_EQ(run.wrongGiven, 2);
+    EXPECT_TRUE(run.summary.shown);
+    EXPECT_EQ(run.summary.mistakes, "1") << "the mistake of the second asking is not counted again";
+    EXPECT_EQ(run.asked.size(), 10u) << "the run keeps the parent's number of questions";
+    // Asked again after two others (a new draw may happen to bring it once more).
+    ASSERT_GE(run.asked.size(), 4u);
+    EXPECT_EQ(run.asked[3], run.missed);
+    // Missed again, then right once since: still to learn, so the next run starts with it.
+    EXPECT_EQ(Services().Progress->MissedQuestions("Form_dodawanie_odejmowanie2", 5), std::vector<std::string>{run.missed + "?"});
+    EXPECT_EQ(FirstQuestionOfTheNextRun(f.h), run.missed);
+}
+
+// Two children each play a run with a mistake; numi starts again on the same file: both are
+// there with their own history, and each child's next run starts with that child's missed sum.
+TEST(MistakesComeBackTest, EachChildsHistoryOutlivesARestart) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "progress.sqlite";
+    std::vector<int64_t> ids;
+    std::vector<std::string> missed;
+    {
+        test::AllForms f(kComeBackSettings);
+        Services().ProgressFile = file;
+        StartProgress();
+        for (const char* name : {"Ola", "Ben"}) {
+            ids.push_back(Services().Progress->AddChild(name, 7));
+            Services().Progress->ChooseChild(ids.back());
+            AdditionRun run(f.h, false);
+            ASSERT_EQ(run.wrongGiven, 1);
+            missed.push_back(run.missed);
+        }
+    }
+    test::AllForms f(kComeBackSettings);
+    Services().ProgressFile = file;
+    StartProgress();
+    ProgressKeeper& keeper = *Services().Progress;
+    ASSERT_EQ(keeper.Children().size(), 3u);
+    EXPECT_EQ(keeper.Children()[1].name, "Ola");
+    EXPECT_EQ(keeper.Children()[2].name, "Ben");
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(keeper.Children()[i + 1].name);
+        EXPECT_EQ(keeper.RunCount(ids[i]), 1);
+        keeper.ChooseChild(ids[i]);
+        EXPECT_EQ(keeper.MissedQuestions("Form_dodawanie_odejmowanie2", 5), std::vector<std::string>{missed[i] + "?"});
+        EXPECT_EQ(FirstQuestionOfTheNextRun(f.h), missed[i]);
+    }
 }
 
 }  // namespace
