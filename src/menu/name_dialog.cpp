@@ -6,6 +6,7 @@ namespace numi {
 namespace {
 
 constexpr Color kDialogColour{255, 244, 214};
+constexpr Color kFrameColour = colors::Navy;
 const Font kPromptFont{"Tahoma", 16, true, colors::Navy};
 const Font kTypedFont{"Tahoma", 24, false, colors::Black};
 const Font kProblemFont{"Tahoma", 14, true, Color{180, 20, 20}};
@@ -42,10 +43,12 @@ TForm_imie::TForm_imie() : Form("Form_imie", {0, 0, 480, 230}) {
     Label_uwaga->SetWordWrap(true);
     Label_uwaga->SetTransparent(true);
     Btn_ok = Add<SpeedButton>("Btn_ok", Rect{250, 172, 100, 40});
+    Btn_ok->SetFlat(false);
     Btn_ok->SetFont(kButtonFont);
     Btn_ok->SetCaption("OK");
     Btn_ok->OnClick = [this] { Accept(); };
     Btn_anuluj = Add<SpeedButton>("Btn_anuluj", Rect{360, 172, 100, 40});
+    Btn_anuluj->SetFlat(false);
     Btn_anuluj->SetFont(kButtonFont);
     Btn_anuluj->SetCaption("✕");
     Btn_anuluj->OnClick = [this] { Close(); };
@@ -59,6 +62,15 @@ std::optional<CheckedName> TForm_imie::Ask(const std::string& initial) {
     ShowTyped();
     ShowModal();
     return result_;
+}
+
+void TForm_imie::Paint(cairo_t* cr) {
+    Form::Paint(cr);
+    // A frame, so that the dialog stands out from the page of the same colour under it.
+    cairo_set_source_rgb(cr, kFrameColour.r / 255.0, kFrameColour.g / 255.0, kFrameColour.b / 255.0);
+    cairo_set_line_width(cr, 3);
+    cairo_rectangle(cr, 1.5, 1.5, Width() - 3, Height() - 3);
+    cairo_stroke(cr);
 }
 
 void TForm_imie::ShowTyped() { Label_tekst->SetCaption(typed_ + "|"); }

@@ -27,6 +27,7 @@ public:
 
     void FormKeyDown(SDL_Keycode key) override;
     void FormTextInput(const std::string& text) override;
+    void Paint(cairo_t* cr) override;
 
 private:
     void Accept();
