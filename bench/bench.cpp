@@ -22,6 +22,7 @@
 #include "exercises/exercise_form.h"
 #include "app/startup.h"
 #include "services/run_protocol.h"
+#include "services/progress_keeper.h"
 #include "services/shared_state.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
@@ -285,6 +286,16 @@ int main() {
     double newSheetMs = Ms(Steady::now() - newSheetStart) / frames;
     print->Hide();
 
+    // The child picker of a family of nine, from the moment the start screen hands over to it
+    // to its frame on the window: the children read, nine pictures decoded, the screen drawn.
+    for (int c = 1; c < 9; ++c) Services().Progress->AddChild("child " + std::to_string(c), c * 11);
+    Form* picker = Forms().Form_kto_gra;
+    auto pickerStart = Steady::now();
+    picker->Show();
+    app.Repaint();
+    double pickerMs = Ms(Steady::now() - pickerStart);
+    picker->Hide();
+
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     std::printf("screen:                   %s, %d x %d\n", window ? "X11 window" : "dummy (no window)", screen.w, screen.h);
@@ -308,6 +319,7 @@ int main() {
                     st.ms, st.pages, st.bytes);
     std::printf("worksheet preview (pictures to 10) on screen: %.2f ms a repaint, %.2f ms for a new sheet drawn\n", previewMs,
                 newSheetMs);
+    std::printf("child picker on screen: %.1f ms (nine children with their pictures)\n", pickerMs);
     DestroyForms();
     fs::current_path("/");
     fs::remove_all(folder);

@@ -24,6 +24,7 @@
 #include "exercises/muldiv/table_questions.h"
 #include "exercises/typed_answer_form.h"
 #include "harness.h"
+#include "progress/progress_store.h"
 #include "services/activity_log.h"
 #include "services/shared_state.h"
 #include "services/summary_form.h"
@@ -415,6 +416,42 @@ TEST(AnswerFlowTest, EveryExerciseRunsToItsSummaryAndIsLogged) {
         EXPECT_EQ(lines.back(), "....:[Mistakes: 1]:....");
         bool wrongLogged = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("[-] ", 0) == 0; });
         EXPECT_EQ(wrongLogged, form.Identity().logsAnswers);
+    }
+}
+
+// Every exercise keeps each answer in the child's progress, right and wrong, with the question as
+// the exercise states it, and the run it belongs to: which exercise, with what, left or finished.
+TEST(AnswerFlowTest, EveryExerciseKeepsItsAnswersInTheProgress) {
+    for (const FlowCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FlowRun r;
+        auto* store = dynamic_cast<ProgressStore*>(Services().Progress.get());
+        ASSERT_NE(store, nullptr);
+        Database& db = store->Db();
+        int given = 0;
+        for (bool right : {false, true}) given += r.Play(c, right, Extra::Probes).given;
+        ASSERT_EQ(given, 2);
+        Statement answers(db,
+                          "SELECT answers.question, answers.answer, answers.right, answers.ms, runs.exercise, "
+                          "runs.id, runs.ended IS NOT NULL, runs.options FROM answers JOIN runs ON runs.id = answers.run "
+                          "ORDER BY answers.id");
+        std::vector<bool> rights;
+        while (answers.Step()) {
+            rights.push_back(answers.Int(2) != 0);
+            EXPECT_FALSE(answers.Text(0).empty());
+            EXPECT_FALSE(answers.Text(1).empty());
+            EXPECT_GE(answers.Int(3), 0);
+            EXPECT_EQ(answers.Text(4), c.form()->Name());
+            EXPECT_EQ(answers.Int(6), 1);  // ended, by Escape or by its summary
+            EXPECT_NE(answers.Text(7).find("Zakresy/waz=5"), std::string::npos);
+        }
+        // A right answer that takes several presses keeps each of them.
+        ASSERT_GE(rights.size(), 2u);
+        EXPECT_FALSE(rights.front());
+        EXPECT_TRUE(rights.back());
+        // The run of the wrong answer was left with Escape.
+        EXPECT_EQ(db.QueryInt("SELECT completed FROM runs ORDER BY id LIMIT 1"), 0);
+        EXPECT_EQ(db.QueryInt("SELECT count(*) FROM runs"), 2);
     }
 }
 

@@ -148,6 +148,20 @@ void HeadlessApp::Press(SDL_Keycode key) {
     HandleNow();
 }
 
+void HeadlessApp::Type(const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char b = static_cast<unsigned char>(utf8[i]);
+        size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : 4;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::string one = utf8.substr(i, n);
+        std::copy(one.begin(), one.end(), e.text.text);
+        SDL_PushEvent(&e);
+        i += n;
+    }
+    HandleNow();
+}
+
 void HeadlessApp::Put(int64_t atMs, SDL_Event e) {
     if (atMs <= clock_->NowMs()) SDL_PushEvent(&e);
     else clock_->Schedule(atMs, e);

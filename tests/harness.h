@@ -45,6 +45,8 @@ public:
     void MoveOver(Control* c);
     void MoveTo(int x, int y);
     void Press(SDL_Keycode key);
+    // Text typed as the keyboard's input method delivers it (one event a character), handled.
+    void Type(const std::string& utf8);
 
 private:
     // Handles the input queued now; settled, also what it started.

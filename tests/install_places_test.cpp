@@ -46,6 +46,35 @@ TEST(InstallPlacesTest, SettingsPlaceFollowsLayoutAndEnvironment) {
     }
 }
 
+// The children's progress is per user (XDG data folder); beside the program only a writable
+// portable tree offers a place, which its settings must ask for.
+TEST(InstallPlacesTest, ProgressPlaceFollowsLayoutAndEnvironment) {
+    const ContentPlace portable{"/opt/numi", false};
+    const ContentPlace installed{"/usr/share/numi", true};
+    const struct {
+        const char* what;
+        ContentPlace content;
+        bool writable;
+        UserEnvironment env;
+        std::string perUser, beside;
+    } cases[] = {
+        {"installed", installed, true, {"/home/ala"}, "/home/ala/.local/share/numi/progress.sqlite", ""},
+        {"portable tree that can be written", portable, true, {"/home/ala"}, "/home/ala/.local/share/numi/progress.sqlite",
+         "/opt/numi/data/progress.sqlite"},
+        {"portable tree on a read-only medium", portable, false, {"/home/ala"}, "/home/ala/.local/share/numi/progress.sqlite", ""},
+        {"XDG data folder", installed, false, {"/home/ala", nullptr, nullptr, "/data"}, "/data/numi/progress.sqlite", ""},
+        {"relative XDG data folder is ignored", installed, false, {"/home/ala", nullptr, nullptr, "data"},
+         "/home/ala/.local/share/numi/progress.sqlite", ""},
+        {"no HOME", installed, false, {}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgressPlaces places = ChooseProgressPlaces(c.content, c.writable, c.env);
+        EXPECT_EQ(places.perUser, fs::path(c.perUser));
+        EXPECT_EQ(places.beside, fs::path(c.beside));
+    }
+}
+
 TEST(InstallPlacesTest, ContentBesideTheProgramOrInItsOwnPrefix) {
     test::TempDir root;
     const fs::path portable = root.path() / "portable", prefix = root.path() / "usr", bare = root.path() / "bare";

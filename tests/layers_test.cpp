@@ -29,8 +29,9 @@ bool Allowed(const std::string& from, const std::string& to) {
         {"formats", {"platform"}},
         {"toolkit", {"formats", "platform"}},
         {"services", {"toolkit", "formats", "platform"}},
-        {"exercises", {"services", "toolkit", "formats", "platform"}},
-        {"menu", {"services", "toolkit", "formats", "platform"}},
+        {"progress", {"services", "toolkit", "formats", "platform"}},
+        {"exercises", {"progress", "services", "toolkit", "formats", "platform"}},
+        {"menu", {"progress", "services", "toolkit", "formats", "platform"}},
         {"extras", {"services", "toolkit", "formats", "platform"}},
     };
     auto rule = below.find(from);
@@ -75,6 +76,9 @@ TEST(LayersTest, TheRuleItself) {
         {"exercises/addsub", "menu", false},  {"exercises", "exercises/addsub", false},
         {"menu", "extras", false},            {"extras", "menu", false},
         {"app", "exercises/muldiv", true},    {"menu", "app", false},
+        {"progress", "services", true},       {"services", "progress", false},
+        {"menu", "progress", true},           {"exercises/addsub", "progress", true},
+        {"extras", "progress", false},        {"progress", "menu", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Allowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
 }

@@ -147,7 +147,7 @@ TEST(ProtocolTest, RemarksAreColouredByGameAndNeverRepeat) {
     adding.AnswerWrong("", "");
     EXPECT_EQ(adding.Label_komentarz->GetFont().color, Color::FromNumber(2168011));
     EXPECT_EQ(Services().LastCorrection, 1);  // a one-entry list simply repeats its entry
-    adding.Praise();
+    adding.Praise("2 + 3 =?", "5");
     EXPECT_EQ(adding.Label_komentarz->GetFont().color, colors::Lime);
     GiveFeedback(1, nullptr, colors::Red);  // no label: nothing is shown, the remark is still chosen
     EXPECT_EQ(Services().CurrentRemark, Services().PraiseList[Services().LastPraise - 1]);
@@ -157,7 +157,7 @@ TEST(ProtocolTest, RemarksAreColouredByGameAndNeverRepeat) {
     Services().PraiseList.assign(3, "?" "?!!?" "?");
     std::vector<int> clips;
     for (int i = 0; i < 30; ++i) {
-        adding.Praise();
+        adding.Praise("2 + 3 =?", "5");
         clips.push_back(Services().LastPraise);
         h.clock().SleepMs(i % 3 == 0 ? 1000 : 100);
     }

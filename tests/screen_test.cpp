@@ -52,9 +52,11 @@ TEST(ScreenTest, KeyShowsTheMenuAndItsExitSavesEverySetting) {
     EXPECT_EQ(saved.Keys("Zakresy").size(), 16u);
     EXPECT_EQ(saved.Keys("Glosnosc").size(), 3u);
     EXPECT_EQ(saved.Keys("Zero").size(), 13u);
-    EXPECT_EQ(saved.Keys("inne").size(), 4u);
+    EXPECT_EQ(saved.Keys("inne").size(), 6u);
     // A file that never asked for the switch keeps the desktop's resolution.
     EXPECT_EQ(saved.ReadString("inne", "RozdzielczoscPulpitu", ""), "1");
+    EXPECT_EQ(saved.ReadString("inne", "PostepObokProgramu", ""), "0");
+    EXPECT_EQ(saved.ReadString("inne", "PowrotBledow", ""), "0");
 }
 
 TEST(ScreenTest, ExerciseFrameLeavesByItsButtonOrEscapeAndIgnoresTheBars) {

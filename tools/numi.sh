@@ -25,6 +25,8 @@ case "${1:-run}" in
     # The screen tests run on a virtual clock and share nothing but the installation tree.
     cd build && ctest --output-on-failure -j"$(nproc)" ;;
   bench)
+    # The progress store's files go into build/, on the disk numi's own would be on.
+    build/bench/numi_progress_bench build
     exec build/bench/numi_bench ;;
   package)
     # Stripped, with its dependencies from dpkg-shlibdeps; errors from lintian fail the command.

@@ -8,7 +8,10 @@
 #include "extras/help_viewer.h"
 #include "extras/print_screen.h"
 #include "extras/sound_dialog.h"
+#include "menu/child_picker.h"
+#include "menu/children_page.h"
 #include "menu/main_menu.h"
+#include "progress/progress_opening.h"
 #include "services/run_protocol.h"
 #include "services/service_startup.h"
 #include "services/screen_host.h"
@@ -91,15 +94,22 @@ std::vector<FormFactory> RegistryFactories() {
     using R = FormRegistry;
     std::vector<FormFactory> factories = {
         Make<TForm_poczatkowe>("Form_poczatkowe", &R::Form_poczatkowe),
-        // The services start just before the menu, which shows what they found.
+        // The services start just before the menu, which shows what they found; the progress
+        // after the settings and the language it follows.
         {"Form_menu_glowne",
-         [] { return Make<TForm_menu_glowne>("Form_menu_glowne", &R::Form_menu_glowne, StartServices()).create(); }},
+         [] {
+             StartedServices started = StartServices();
+             StartProgress();
+             return Make<TForm_menu_glowne>("Form_menu_glowne", &R::Form_menu_glowne, started).create();
+         }},
     };
     for (const ExerciseRow& row : ExerciseTable()) factories.push_back(MakeExercise(row));
     factories.push_back(Make<TForm_podsumowanie>("Form_podsumowanie", &R::Form_podsumowanie));
     factories.push_back(Make<TForm_ustawienia_dzwieku>("Form_ustawienia_dzwieku", &R::Form_ustawienia_dzwieku));
     factories.push_back(Make<TfrmDrukuj>("frmDrukuj", &R::frmDrukuj, WorksheetKinds()));
     factories.push_back(Make<TForm_pomoc>("Form_pomoc", &R::Form_pomoc));
+    factories.push_back(Make<TForm_kto_gra>("Form_kto_gra", &R::Form_kto_gra));
+    factories.push_back(Make<TForm_dzieci>("Form_dzieci", &R::Form_dzieci));
     return factories;
 }
 

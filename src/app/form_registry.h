@@ -38,6 +38,8 @@ struct FormRegistry {
     TForm_ustawienia_dzwieku* Form_ustawienia_dzwieku = nullptr;
     Form* frmDrukuj = nullptr;
     Form* Form_pomoc = nullptr;
+    Form* Form_kto_gra = nullptr;
+    Form* Form_dzieci = nullptr;
 
     // Owns the forms in creation order; they are destroyed in reverse order at exit.
     std::vector<std::unique_ptr<Form>> owned;

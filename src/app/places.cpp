@@ -32,6 +32,10 @@ PlacesReport SetUpPlaces(const fs::path& programDir, const UserEnvironment& env,
     services.FirstStart = chosen.file.empty() || !fs::exists(chosen.file, ec);
     SettingsPlace place = PrepareSettingsPlace(chosen, defaults);
     services.LogDir = place.logDir;
+    ProgressPlaces progress = ChooseProgressPlaces(content, !content.installed && CanWriteSettingsBeside(content), env);
+    services.ProgressFile = progress.perUser;
+    services.ProgressFileBeside = progress.beside;
+    if (progress.perUser.empty()) services.ProgressProblem = "noplace";
     if (place.file.empty()) {
         // The installed defaults are read but never written over.
         services.SettingsFile = defaults;

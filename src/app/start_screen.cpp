@@ -76,6 +76,26 @@ void TForm_poczatkowe::FormClose() {
 
 void TForm_poczatkowe::FormKeyDown(SDL_Keycode) { GoToMenu(); }
 
+std::string ProgressProblemText() {
+    const ProgramServices& services = Services();
+    if (services.ProgressProblem.empty()) return "";
+    std::string text = services.Text("kids", "progress_" + services.ProgressProblem);
+    for (auto [mark, value] : {std::pair<std::string, std::string>{"%1", services.ProgressProblemFile},
+                               std::pair<std::string, std::string>{"%2", services.ProgressProblemDetail}}) {
+        size_t at = text.find(mark);
+        if (at != std::string::npos) text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+
+void TForm_poczatkowe::TellWhyProgressIsNotKept() {
+    std::string text = ProgressProblemText();
+    if (text.empty()) return;
+    // Once: the parent has read it.
+    Services().ProgressProblem.clear();
+    ShowMessageBox(text, "numi", MessageIcon::Warning);
+}
+
 void TForm_poczatkowe::GoToMenu() {
     IntroStop = true;
     // A child who presses a key before the title has begun still hears the menu tune, and the
@@ -89,6 +109,13 @@ void TForm_poczatkowe::GoToMenu() {
     ClearCanvas();
     Application::Get().ProcessMessages();
     Forms().Form_menu_glowne->Show();
+    TellWhyProgressIsNotKept();
+    // A family with more than one child says who plays before the first exercise.
+    ProgressKeeper* keeper = Services().Progress.get();
+    if (keeper && keeper->Children().size() > 1 && Forms().Form_kto_gra && !Application::Get().Terminated()) {
+        Forms().Form_kto_gra->ShowModal();
+        Forms().Form_menu_glowne->ShowCurrentChild();
+    }
 }
 
 bool TForm_poczatkowe::Pause() {

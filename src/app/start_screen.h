@@ -11,6 +11,10 @@ namespace numi {
 // into 800 x 600 where it can, shows the program's ladybird pointer, plays the menu tune and runs
 // the title animation until a click or a key goes on to the main menu. Closing it gives the
 // screen back and ends the program.
+// What the parent is told when the children's progress is not being kept (or its file was moved
+// aside), in the chosen language; empty when all is well.
+std::string ProgressProblemText();
+
 class TForm_poczatkowe : public Form {
 public:
     TForm_poczatkowe();
@@ -32,6 +36,7 @@ public:
 private:
     void Timer1Timer();
     void GoToMenu();
+    void TellWhyProgressIsNotKept();
     // One card sliding in steps; false when the user asked to go on.
     bool Slide(const std::string& card, const std::vector<struct CardText>& texts, int x, int y, int dx, int dy,
                int stepMs, int steps);

@@ -1,11 +1,14 @@
 #include "exercises/exercise_form.h"
 
+#include <cstdio>
 #include <memory>
+#include <sstream>
 
 #include "exercises/picture_numbers.h"
 #include "services/activity_log.h"
 #include "services/run_protocol.h"
 #include "services/screen_host.h"
+#include "services/settings_store.h"
 #include "services/shared_state.h"
 #include "services/sound.h"
 #include "toolkit/application.h"
@@ -26,6 +29,8 @@ ExerciseForm::ExerciseForm(std::string name, ExerciseIdentity identity) : Form(s
     Label_komentarz->SetRimmed(true);
     // A child who left (or a run that ended) takes what was left of the answer with it.
     steps_.Alive = [this] { return IsShown() && !closeRequested; };
+    // The next question is on the screen once an answer's steps have all run.
+    steps_.Idle = [this] { askedAtMs_ = Application::Get().GetClock().NowMs(); };
 }
 
 void ExerciseForm::FormKeyDown(SDL_Keycode key) {
@@ -53,6 +58,43 @@ bool ExerciseForm::TakeAnswer(int answerId) {
     return true;
 }
 
+namespace {
+
+// The ranges and switches a run was made with: what the launcher asked and the parent's numbers,
+// as section/key=value words, in the settings file's own names.
+std::string RunOptions(const Launch& launch) {
+    std::ostringstream out;
+    out << "operation=" << static_cast<int>(launch.operation) << " mixed=" << launch.mixed << " factor=" << launch.factor;
+    Settings settings = CurrentSettings();
+    for (const SettingKey& key : SettingsTable(settings)) {
+        std::string section = key.section;
+        if (section != "Zakresy" && section != "Zero" && std::string(key.key) != "PowrotBledow") continue;
+        out << ' ' << section << '/' << key.key << '=';
+        std::visit(
+            [&](auto* field) {
+                using T = std::remove_pointer_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, std::string>) out << *field;
+                else out << static_cast<int>(*field);
+            },
+            key.field);
+    }
+    return out.str();
+}
+
+// What the keeper could not do is said where a parent who looks will find it; the child plays on.
+template <class Call>
+void Keep(Call call) {
+    ProgressKeeper* keeper = Services().Progress.get();
+    if (!keeper) return;
+    try {
+        call(*keeper);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "numi: progress not kept: %s\n", e.what());
+    }
+}
+
+}  // namespace
+
 void ExerciseForm::StartRun(const std::string& instruction, int tasks, bool logStart, Label* instructionLabel) {
     Settings& settings = CurrentSettings();
     RunState& run = CurrentRun();
@@ -67,6 +109,44 @@ void ExerciseForm::StartRun(const std::string& instruction, int tasks, bool logS
     run.MistakeCount = 0;
     run.QuestionsLeft = static_cast<uint8_t>(tasks);
     run.CreatureX = kCreatureStart;
+    RecordStart(tasks);
+    comeBack_ = settings.MistakesComeBack;
+    deck_ = MistakeDeck();
+    if (comeBack_) {
+        std::vector<std::string> missed;
+        Keep([&](ProgressKeeper& k) { missed = k.MissedQuestions(Name(), MistakeDeck::CarriedShare(tasks)); });
+        deck_ = MistakeDeck(std::move(missed), tasks);
+    }
+}
+
+std::vector<std::string> ExerciseForm::ComeBackFirst() {
+    if (!comeBack_) return {};
+    std::optional<std::string> again = deck_.Next(CurrentRun().QuestionsLeft);
+    return again ? std::vector<std::string>{*again} : std::vector<std::string>{};
+}
+
+
+void ExerciseForm::RecordStart(int tasks) {
+    runRights_ = 0;
+    recording_ = true;
+    askedAtMs_ = Application::Get().GetClock().NowMs();
+    RunBegin begin{Name(), RunOptions(launch_), tasks};
+    Keep([&](ProgressKeeper& k) { k.BeginRun(begin); });
+}
+
+void ExerciseForm::RecordAnswer(bool right, const std::string& task, const std::string& answer) {
+    if (!recording_) return;
+    int64_t now = Application::Get().GetClock().NowMs();
+    std::string question = task.empty() ? StatedQuestion() : task;
+    if (right) ++runRights_;
+    Keep([&](ProgressKeeper& k) { k.RecordAnswer(question, answer, right, now - askedAtMs_); });
+    askedAtMs_ = now;
+}
+
+void ExerciseForm::RecordEnd(bool completed) {
+    if (!recording_) return;
+    recording_ = false;
+    Keep([&](ProgressKeeper& k) { k.EndRun(completed, runRights_, CurrentRun().MistakeCount); });
 }
 
 void ExerciseForm::AnswerRight(const std::string& task, const std::string& answer) {
@@ -80,9 +160,17 @@ void ExerciseForm::AnswerWrong(const std::string& task, const std::string& answe
 }
 
 void ExerciseForm::CountAnswer(bool right, const std::string& task, const std::string& answer) {
-    if (right) TaskDone();
-    else ++CurrentRun().MistakeCount;
+    if (right) {
+        TaskDone();
+    } else if (comeBack_) {
+        // The summary counts the first asking's mistakes; the question comes again later.
+        if (!deck_.AskingAgain()) ++CurrentRun().MistakeCount;
+        deck_.Missed(task.empty() ? StatedQuestion() : task);
+    } else {
+        ++CurrentRun().MistakeCount;
+    }
     LogAnswerLine(task, answer, right);
+    RecordAnswer(right, task, answer);
 }
 
 void ExerciseForm::CountThenRemark(bool right, const std::string& task, const std::string& answer, int ms,
@@ -96,7 +184,10 @@ void ExerciseForm::CountThenRemark(bool right, const std::string& task, const st
 
 void ExerciseForm::Remark(bool right) { GiveFeedback(right ? 1 : 0, Label_komentarz, WrongRemarkColour(identity_.gameId)); }
 
-void ExerciseForm::Praise() { Remark(true); }
+void ExerciseForm::Praise(const std::string& task, const std::string& answer) {
+    RecordAnswer(true, task, answer);
+    Remark(true);
+}
 
 void ExerciseForm::LogAnswerLine(const std::string& task, const std::string& answer, bool right) {
     if (identity_.logsAnswers && CurrentSettings().LoggingOn) LogAnswer(task, answer, right);
@@ -133,6 +224,7 @@ void ExerciseForm::ThenNextOrFinish(std::function<void()> next, int finishPauseM
 
 void ExerciseForm::ThenFinishRun(int pauseMs) {
     Then(pauseMs, [this] {
+        RecordEnd(true);
         Close();
         Screens().ShowSummary();
     });
@@ -140,6 +232,7 @@ void ExerciseForm::ThenFinishRun(int pauseMs) {
 
 void ExerciseForm::Btn_wyjscieClick() {
     steps_.Cancel();
+    RecordEnd(false);
     if (CurrentSettings().LoggingOn) LogLine(std::to_string(CurrentRun().MistakeCount), static_cast<uint8_t>(LogKind::LeftEarly));
     PlayMusic("m0a.numi");
     Close();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "exercises/mistake_deck.h"
 #include "services/launch.h"
 #include "toolkit/controls.h"
 #include "toolkit/flow.h"
@@ -89,8 +90,9 @@ protected:
     // then its praise or correction, and `after`.
     void CountThenRemark(bool right, const std::string& task, const std::string& answer, int ms,
                          std::function<void()> after);
-    // The parts of a right answer, for exercises whose task takes several right answers.
-    void Praise();
+    // The parts of a right answer, for exercises whose task takes several right answers: the
+    // praise (the answer kept in the child's progress), the count and the remark.
+    void Praise(const std::string& task, const std::string& answer);
     void CountAnswer(bool right, const std::string& task, const std::string& answer);
     void Remark(bool right);
     void LogAnswerLine(const std::string& task, const std::string& answer, bool right);
@@ -117,8 +119,27 @@ protected:
     Picture RandomPicture() const;
     // Makes the waiting step run now (a child who hurries a hint).
     void HurrySteps() { steps_.Hurry(); }
+    // The question on the screen in words, for exercises whose answers name no task of their own
+    // (a missing sign, a tile that makes a number); what the progress keeps as the question.
+    virtual std::string StatedQuestion() const { return ""; }
+    // The questions to draw the next one from first: one missed before, when a parent turned
+    // "mistakes come back" on and the run has one due; else none (draw a new one). Call once per
+    // new question.
+    std::vector<std::string> ComeBackFirst();
+    // An answer kept in the child's progress, with the time the child took since the question
+    // came (CountAnswer and Praise keep theirs; this is for an answer that has neither).
+    void RecordAnswer(bool right, const std::string& task, const std::string& answer);
 
 private:
+    // The run's beginning and end in the child's progress. A keeper that fails never stops a run.
+    void RecordStart(int tasks);
+    void RecordEnd(bool completed);
+    int runRights_ = 0;
+    bool comeBack_ = false;
+    MistakeDeck deck_;
+    bool recording_ = false;
+    int64_t askedAtMs_ = 0;
+
     ExerciseIdentity identity_;
     Launch launch_;
     std::function<bool(SDL_Keycode)> answerKeys_;

@@ -36,9 +36,14 @@ void MissingSignForm::NewQuestion() {
 
 void MissingSignForm::ChooseSign(int sign) {
     if (!TakeAnswer(sign)) return;
+    std::string question = StatedQuestion();
     ShowSign(sign);
     bool right = Fits(sign);
-    CountThenRemark(right, "", "", kChosenSignShownMs, [this, right] { GoOn(right); });
+    CountThenRemark(right, question, Label_znak->Caption(), kChosenSignShownMs, [this, right] { GoOn(right); });
+}
+
+std::string MissingSignForm::StatedQuestion() const {
+    return Label_liczba1->Caption() + " ? " + Label_liczba2->Caption() + " = " + Label_liczba_wynik->Caption();
 }
 
 void MissingSignForm::GoOn(bool right) {

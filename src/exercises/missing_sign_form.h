@@ -24,6 +24,8 @@ public:
     int WrongTries = 0;
 
     void FormShow() override;
+    // "5 ? 3 = 8", the equation with its gap.
+    std::string StatedQuestion() const override;
 
 protected:
     struct Numbers {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "menu/child_picker.h"
 #include "platform/ini_file.h"
 #include "platform/shell.h"
 #include "platform/text_encoding.h"
@@ -23,6 +24,8 @@ constexpr Color kAdditionColour{128, 0, 128};
 constexpr Color kSubtractionColour = Color::FromNumber(2436807);
 constexpr Color kMultiplicationColour{0, 128, 0};
 constexpr Color kDivisionColour = Color::FromNumber(11053729);
+// Who is playing, under the title, where no panel of the menu ever covers it.
+constexpr Rect kChildButton{2, 110, 200, 42};
 
 }  // namespace
 
@@ -68,6 +71,8 @@ TForm_menu_glowne::TForm_menu_glowne(const StartedServices& started) : Form("For
     Panel_ustawienia->OnLanguageChanged = [this] { ApplyCaptions(); };
     Panel_wyjscie = Add<ExitQuestion>([this] { Close(); });
     Label_pytanie = Panel_wyjscie->Label_pytanie;
+    Panel_ustawienia->OnChildren = [this] { OpenChildren(); };
+    BuildChildButton();
 
     Panel_ustawienia->ShowVoiceInfo(started.voicePack);
     Panel_ustawienia->ShowTranslator(started.translator);
@@ -75,6 +80,49 @@ TForm_menu_glowne::TForm_menu_glowne(const StartedServices& started) : Form("For
     Launcher->ShowRanges();
     Panel_ustawienia->LoadFromState(started.language, started.voice);
     ApplyCaptions();
+}
+
+void TForm_menu_glowne::BuildChildButton() {
+    Panel_kto_gra = Add<Panel>("Panel_kto_gra", kChildButton);
+    Panel_kto_gra->SetColor(Color{255, 244, 214});
+    Panel_kto_gra->SetBevel(Panel::BevelKind::Raised);
+    Image_kto_gra = Panel_kto_gra->Add<Image>("Image_kto_gra", Rect{4, 3, 36, 36});
+    Image_kto_gra->SetStretch(true);
+    Image_kto_gra->SetTransparent(true);
+    Label_kto_gra = Panel_kto_gra->Add<Label>("Label_kto_gra", Rect{46, 8, kChildButton.w - 50, 26});
+    Label_kto_gra->SetFont(Font{"Tahoma", 18, true, colors::Navy});
+    Label_kto_gra->SetTransparent(true);
+    for (Control* c : std::initializer_list<Control*>{Panel_kto_gra, Image_kto_gra, Label_kto_gra}) {
+        c->SetCursor(CursorKind::Hand);
+        c->OnClick = [this] { ChooseChild(); };
+    }
+    ShowCurrentChild();
+}
+
+void TForm_menu_glowne::ShowCurrentChild() {
+    ProgressKeeper* keeper = Services().Progress.get();
+    std::vector<Child> children = keeper ? keeper->Children() : std::vector<Child>{};
+    Panel_kto_gra->SetVisible(children.size() > 1);
+    for (const Child& child : children) {
+        if (child.id != keeper->CurrentChild()) continue;
+        Label_kto_gra->SetCaption(ChildDisplayName(child));
+        try {
+            Image_kto_gra->SetPicture(ChildPicture(child.picture));
+        } catch (const std::exception&) {
+            Image_kto_gra->Clear();
+        }
+    }
+}
+
+void TForm_menu_glowne::ChooseChild() {
+    OpenPanel(nullptr);
+    ShowModalFrom("Form_kto_gra");
+    ShowCurrentChild();
+}
+
+void TForm_menu_glowne::OpenChildren() {
+    ShowModalFrom("Form_dzieci");
+    ShowCurrentChild();
 }
 
 void TForm_menu_glowne::BuildAdvert() {
@@ -210,6 +258,7 @@ void TForm_menu_glowne::BuildCategoryPanels() {
 }
 
 void TForm_menu_glowne::ApplyCaptions() {
+    ShowCurrentChild();
     Panel_wyjscie->ApplyCaptions();
     Launcher->ApplyCaptions();
     Panel_ustawienia->ApplyCaptions();
@@ -273,6 +322,7 @@ void TForm_menu_glowne::FormKeyDown(SDL_Keycode key) {
             else OpenExitQuestion();
             break;
         case SDLK_CANCEL: case SDLK_PAUSE: Label_cheat->SetVisible(!Label_cheat->Visible()); break;
+        case SDLK_F10: ChooseChild(); break;
         default:
             if (Panel_ustawienia->Visible()) Panel_ustawienia->KeyDown(key);
             break;

@@ -40,6 +40,11 @@ public:
     ExitQuestion* Panel_wyjscie;
     SettingsPanel* Panel_ustawienia;
     Label* Label_pytanie;
+    // Who is playing, with the child's picture; a click (or F10) brings the picker. Shown when
+    // there is more than one child to choose from.
+    Panel* Panel_kto_gra;
+    Image* Image_kto_gra;
+    Label* Label_kto_gra;
     std::unique_ptr<ExerciseLauncher> Launcher;
 
     // Every control by its name (buttons, spinners, labels of the panels).
@@ -63,11 +68,15 @@ public:
     void OpenPrint();
     void OpenPanel(Panel* panel);
     void ShowModalFrom(const std::string& formName);
+    void ChooseChild();
+    void OpenChildren();
+    void ShowCurrentChild();
 
 private:
     void BuildPictureButtons();
     void BuildCategoryPanels();
     void BuildAdvert();
+    void BuildChildButton();
     void ApplyCaptions();
     void HideLit(Image* except);
     void RestartMenuMusic();

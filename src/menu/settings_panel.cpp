@@ -11,6 +11,9 @@
 namespace numi {
 namespace {
 
+constexpr Rect kChildrenButton{8, 44, 90, 24};  // in the log switch's box
+
+
 const Font kCaption{"Tahoma", 12, false, colors::White};
 const Font kFixed{"Tahoma", 11, true, colors::White};
 const Font kValue{"Tahoma", 11, false, colors::Silver};
@@ -124,6 +127,15 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     Check_rozdzielczosc->SetColor(colors::Black);
     Check_rozdzielczosc->SetFont(Font{"Tahoma", 11, false, colors::White});
     Check_rozdzielczosc->OnClick = [this] { CurrentSettings().KeepDesktopResolution = Check_rozdzielczosc->Checked(); };
+
+    // The page is full with what it always held; the children's box opens from a button at the
+    // foot of the log switch's box, where the box has room to spare.
+    Btn_dzieci = Box_logi->Add<SpeedButton>("Btn_dzieci", kChildrenButton);
+    Btn_dzieci->SetFlat(false);
+    Btn_dzieci->SetFont(Font{"Tahoma", 11, true, colors::Navy});
+    Btn_dzieci->OnClick = [this] {
+        if (OnChildren) OnChildren();
+    };
 
     keyList_ = LanguageDirs;
     for (ListBox* list : {LanguageDirs, VocalDirs})
@@ -242,6 +254,7 @@ void SettingsPanel::ApplyCaptions() {
     lblLngDesTranslator->SetCaption(services.Text("oth", "lngTranslator"));
     Box_ekran->SetCaption(services.Text("oth", "scr1"));
     Check_rozdzielczosc->SetCaption(services.Text("oth", "scr2"));
+    Btn_dzieci->SetCaption(services.Text("kids", "box"));
     Box_logi->SetCaption(services.Text("oth", "logBox"));
     Check_logowac->SetCaption(services.Text("oth", "logSwitch"));
     Label_nosound->SetCaption(services.SoundAvailable ? "" : services.Text("oth", "error2"));

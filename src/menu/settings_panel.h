@@ -35,6 +35,9 @@ public:
     CheckBox* Check_logowac;
     CheckBox* Check_rozdzielczosc;
 
+    // The children box: who plays, their pictures, and whether missed questions come back.
+    SpeedButton* Btn_dzieci;
+    std::function<void()> OnChildren;
     // Runs after a language has been chosen, so the menu can take the new texts.
     std::function<void()> OnLanguageChanged;
 

@@ -36,7 +36,7 @@ ContentPlace FindContent(const fs::path& programDir) {
 }
 
 UserEnvironment ReadUserEnvironment() {
-    return {std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"), std::getenv("XDG_STATE_HOME")};
+    return {std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"), std::getenv("XDG_STATE_HOME"), std::getenv("XDG_DATA_HOME")};
 }
 
 std::vector<std::string> ReadLocaleVariables() {
@@ -73,6 +73,14 @@ SettingsPlace ChooseSettingsPlace(const ContentPlace& content, bool contentWrita
     }
     place.file = config / "numi" / "numi.ini";
     return place;
+}
+
+ProgressPlaces ChooseProgressPlaces(const ContentPlace& content, bool contentWritable, const UserEnvironment& env) {
+    ProgressPlaces places;
+    fs::path data = XdgBase(env.xdgDataHome, env.home, ".local/share");
+    if (!data.empty()) places.perUser = data / "numi" / "progress.sqlite";
+    if (!content.installed && contentWritable) places.beside = ResolveNoCase(content.dir, "data/progress.sqlite");
+    return places;
 }
 
 SettingsPlace PrepareSettingsPlace(SettingsPlace place, const fs::path& defaults) {

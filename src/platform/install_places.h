@@ -22,6 +22,7 @@ struct UserEnvironment {
     const char* home = nullptr;
     const char* xdgConfigHome = nullptr;
     const char* xdgStateHome = nullptr;
+    const char* xdgDataHome = nullptr;
 };
 UserEnvironment ReadUserEnvironment();
 // LANGUAGE, LC_ALL, LC_MESSAGES and LANG, in that order (an unset one is empty).
@@ -45,6 +46,17 @@ SettingsPlace ChooseSettingsPlace(const ContentPlace& content, bool contentWrita
 // defaults. A folder that cannot be made, a settings "file" that is a folder or cannot be
 // written: the place comes back with an empty file and the reason in problem.
 SettingsPlace PrepareSettingsPlace(SettingsPlace place, const std::filesystem::path& defaults);
+
+// Where the children's progress may be kept: the user's own data folder
+// ($XDG_DATA_HOME/numi/progress.sqlite) so that two accounts never share a child's history, and,
+// for a portable tree whose data/ can be written, data/progress.sqlite beside the program, used
+// only when its settings ask for it. Either is empty where it cannot be (no HOME; an installed
+// or read-only tree).
+struct ProgressPlaces {
+    std::filesystem::path perUser;
+    std::filesystem::path beside;
+};
+ProgressPlaces ChooseProgressPlaces(const ContentPlace& content, bool contentWritable, const UserEnvironment& env);
 
 // Whether the content's data/ folder (where a portable tree keeps its settings) can be written.
 bool CanWriteSettingsBeside(const ContentPlace& content);

@@ -81,6 +81,38 @@ constexpr MessageText kMessages[] = {
     {"sheet21", "all tables"},
 };
 
+// The children's texts (the picker, the children box, names, the progress store's faults), with
+// the English words for catalogues made before them.
+constexpr MessageText kKidsTexts[] = {
+    {"default", "Child"},
+    {"who", "Who is playing?"},
+    {"box", "Children"},
+    {"add", "Add"},
+    {"rename", "Rename"},
+    {"picture", "Picture"},
+    {"remove", "Remove"},
+    {"forget", "Forget"},
+    {"removed", "Removed (history kept):"},
+    {"choose", "Who plays"},
+    {"name_prompt", "Type the child's name, then press Enter."},
+    {"name_empty", "A name needs at least one letter."},
+    {"name_long", "A name can be at most %1 letters long."},
+    {"name_control", "A name cannot hold control characters (tabs, line breaks and the like)."},
+    {"name_bad", "That name is not readable text."},
+    {"name_trimmed", "Spaces before and after the name were left out."},
+    {"too_many", "numi keeps at most %1 children."},
+    {"remove_question", "Remove %1 from the list? Their history is kept until you also forget it."},
+    {"forget_question", "Forget everything %1 has played? This cannot be undone."},
+    {"mistakes", "Mistakes come back"},
+    {"progress_noplace", "Progress is not being kept: there is no home folder to keep it in (HOME is not set). numi works as usual."},
+    {"progress_corrupt", "The progress file was damaged and could not be read. It was moved aside to %1 (nothing was deleted) and a new one was begun. Details: %2"},
+    {"progress_locked", "Progress is not being kept this time: the file %1 is in use by another program for too long. Close other copies of numi and start it again. Details: %2"},
+    {"progress_readonly", "Progress is not being kept: the file %1 or its folder cannot be written. Check the folder's permissions or free some disk space. Details: %2"},
+    {"progress_newer", "Progress is not being kept: the file %1 comes from a newer numi. Use that newer numi, or move the file away to start afresh. It was not changed."},
+    {"progress_other", "Progress is not being kept: the file %1 could not be opened. Details: %2"},
+};
+
+
 const char* EnglishMessage(const std::string& key) {
     for (const MessageText& m : kMessages)
         if (EqualsNoCase(m.key, key)) return m.english;
@@ -121,6 +153,7 @@ const std::vector<TextKey>& CatalogueKeys() {
         k.push_back({"oth", "scr2", "Keep desktop size"});
         // The program's messages (see kMessages).
         for (const MessageText& m : kMessages) k.push_back({"oth", m.key, m.english});
+        for (const MessageText& m : kKidsTexts) k.push_back({"kids", m.key, m.english});
         return k;
     }();
     return keys;

@@ -57,6 +57,12 @@ struct Settings {
     // at the window's own resolution makes the switch unneeded, and switching a modern desktop
     // moves its other windows: a file that asks for the switch still has it.
     bool KeepDesktopResolution = true;
+    // A portable copy keeps the children's progress beside itself (a stick that goes from one
+    // computer to another) instead of in the user's own data folder.
+    bool ProgressBesideProgram = false;
+    // Questions a child answered wrong come back: later in the same run, and at the start of the
+    // exercise's next runs until answered right twice. Off, a run is exactly as it always was.
+    bool MistakesComeBack = false;
 };
 
 // The settings in force, alive from before the first form until the program ends.

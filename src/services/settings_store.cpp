@@ -47,6 +47,8 @@ std::vector<SettingKey> SettingsTable(Settings& s) {
         {"inne", "Logi", &s.LoggingOn, 0, "", 35},
         // A large screen is drawn sharp at its own resolution; some parents prefer it to the switch.
         {"inne", "RozdzielczoscPulpitu", &s.KeepDesktopResolution, 1, "", 36},
+        {"inne", "PostepObokProgramu", &s.ProgressBesideProgram, 0, "", 37},
+        {"inne", "PowrotBledow", &s.MistakesComeBack, 0, "", 38},
     };
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/random.h"
 #include "platform/sound_output.h"
+#include "services/progress_keeper.h"
 #include "services/settings.h"
 
 namespace numi {
@@ -43,6 +44,15 @@ struct ProgramServices {
     std::vector<std::string> Locale;
     // The activity log's folder; empty: the folder numi was started from.
     std::filesystem::path LogDir;
+    // Where the children's progress may be kept (chosen at start-up): the user's own file, and
+    // the one beside a portable program that its settings may ask for. Both empty: the progress
+    // of this session only (so tests and a machine without HOME never write anywhere).
+    std::filesystem::path ProgressFile, ProgressFileBeside;
+    // Who is playing and how the children did; opened when the services start.
+    std::unique_ptr<ProgressKeeper> Progress;
+    // Why the progress is not being kept (a key of the language's [kids] section), and the file
+    // and the details that go with it; empty when all is well. The parent is told once.
+    std::string ProgressProblem, ProgressProblemFile, ProgressProblemDetail;
     // Languages and voices only from ProgramDir, never from the current folder.
     bool ContentOnly = false;
     // The language the command line asked for; it holds for this run and is not saved.

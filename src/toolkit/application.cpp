@@ -184,6 +184,9 @@ void Application::Dispatch(const SDL_Event& e) {
             if (!e.key.repeat)
                 if (Form* top = TopForm()) top->FormKeyDown(e.key.keysym.sym);
             break;
+        case SDL_TEXTINPUT:
+            if (Form* top = TopForm()) top->FormTextInput(e.text.text);
+            break;
         default:
             break;
     }

@@ -72,6 +72,7 @@ void Flow::Fire() {
     if (again >= 0 && generation == generation_)
         steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(insertAt_), Step{again, std::move(step.run)});
     if (!steps_.empty() && !paused_) Arm(steps_.front().ms);
+    else if (steps_.empty() && Idle) Idle();
 }
 
 void Flow::Cancel() {

@@ -35,6 +35,8 @@ public:
     bool Running() const { return !steps_.empty() || inStep_; }
     // Checked before every step: when it says no (the screen is gone), what is left is dropped.
     std::function<bool()> Alive;
+    // Called when the last step has run and nothing is left to wait for (not after Cancel).
+    std::function<void()> Idle;
 
 private:
     struct Step {

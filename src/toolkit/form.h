@@ -54,6 +54,9 @@ public:
     virtual void FormShow() {}
     virtual void FormClose() {}
     virtual void FormKeyDown(SDL_Keycode key) { (void)key; }
+    // Text typed on the keyboard (in any script, composed by the input method), as UTF-8. Keys
+    // that type also reach FormKeyDown first; a form that takes text ignores their key codes.
+    virtual void FormTextInput(const std::string& text) { (void)text; }
     // One notch of the mouse wheel: positive away from the user (up), negative towards.
     virtual void FormMouseWheel(int notches) { (void)notches; }
 

@@ -5,6 +5,7 @@
 // where a key starts something that runs until a person stops it (F7's credits on the menu), the
 // picture is taken three seconds into it.
 // --size draws it as a screen of that many pixels would show it (800x600 unless given).
+// --progress FILE shows the children and history of that progress file (none: one child).
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -31,8 +32,12 @@ int main(int argc, char** argv) {
         }
         argv += 2, argc -= 2;
     }
+    if (argc > 2 && std::string(argv[1]) == "--progress") {
+        Services().ProgressFile = std::filesystem::absolute(argv[2]);
+        argv += 2, argc -= 2;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s [--size WxH] INSTALL_DIR FORM_NAME OUT.png [KEY ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--size WxH] [--progress FILE] INSTALL_DIR FORM_NAME OUT.png [KEY ...]\n", argv[0]);
         return 2;
     }
     std::string name = argv[2];

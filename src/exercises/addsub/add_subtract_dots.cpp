@@ -116,7 +116,7 @@ void TForm_dodawanie_odejmowanie1::CheckAnswer(int typed) {
     std::string task = DotTaskText(question_), answer = std::to_string(typed);
     if (typed == question_.answer) {
         TaskDone();
-        Praise();
+        Praise(task, answer);
         Image_kwadrat3->SetPicture(DotCard(question_.answer));
         ShowReward();
         ThenWalkCreature();

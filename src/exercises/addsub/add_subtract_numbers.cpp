@@ -47,9 +47,13 @@ void TForm_dodawanie_odejmowanie2::NewQuestion() {
     Label_odpowiedz->SetCaption("?");
     Hint->Clear();
     SeedRandom();
-    bool subtraction = Launched().mixed ? DrawSubtraction(services.Rng) : Launched().operation == Operation::Subtraction;
-    question_ = subtraction ? DrawAddSubQuestion(services.Rng, true, settings.SubtractionRange, settings.Zero.Subtraction)
-                            : DrawAddSubQuestion(services.Rng, false, settings.AdditionRange, settings.Zero.Addition);
+    std::vector<std::string> first = ComeBackFirst();
+    std::optional<AddSubQuestion> again = first.empty() ? std::nullopt : ParseAddSubText(first.front());
+    // In a mixed run a question asked again brings its own operation.
+    bool subtraction = Launched().mixed ? (again ? again->subtraction : DrawSubtraction(services.Rng))
+                                        : Launched().operation == Operation::Subtraction;
+    question_ = subtraction ? DrawAddSubQuestion(first, services.Rng, true, settings.SubtractionRange, settings.Zero.Subtraction)
+                            : DrawAddSubQuestion(first, services.Rng, false, settings.AdditionRange, settings.Zero.Addition);
     Label_wyrazenie->SetCaption(AddSubText(question_) + " ");
     entry_.Reset(question_.answer);
 }

@@ -75,12 +75,12 @@ void TForm_wybierz_dzialanie1::Btn_dzialanieClick(int tile) {
     if (!TakeAnswer(tile)) return;
     Tiles->Disable(tile);
     if (expressions_[tile].value != TargetNumber) {
-        AnswerWrong("", "");
+        AnswerWrong(StatedQuestion(), expressions_[tile].text);
         Tiles->Judge(tile, false);
         return;
     }
     --MatchesLeft;
-    Praise();
+    Praise(StatedQuestion(), expressions_[tile].text);
     Tiles->Judge(tile, true);
     if (MatchesLeft > 0) return;
     TaskDone();

@@ -18,6 +18,8 @@ public:
     std::unique_ptr<TileGrid> Tiles;  // Panel1 .. Panel9 with Btn_dzialanie1 .. Btn_dzialanie9
 
     void FormShow() override;
+    // "= 7": the number the tiles are to make.
+    std::string StatedQuestion() const override { return "= " + std::to_string(TargetNumber); }
 
     const std::array<Expression, 9>& Expressions() const { return expressions_; }
     int TargetNumber = 0;

@@ -94,10 +94,10 @@ void TForm_labirynt::BtnClick(int station) {
     if (!TakeAnswer(station)) return;
     int clicked = StationNumber(station);
     if (clicked != NextNumber) {
-        ++CurrentRun().MistakeCount;
-        LogAnswerLine(std::to_string(NextNumber), std::to_string(clicked), false);
+        CountAnswer(false, std::to_string(NextNumber), std::to_string(clicked));
         return;
     }
+    RecordAnswer(true, std::to_string(NextNumber), std::to_string(clicked));
     StationReached(station, clicked);
 }
 

@@ -79,7 +79,7 @@ bool TForm_zaznacz_rysunek1::JudgeMark(int row, int column) {
         LogAnswerLine(task, std::to_string(counted), true);
     }
     --MarksLeft;
-    Praise();
+    Praise(task, std::to_string(column));
     return true;
 }
 

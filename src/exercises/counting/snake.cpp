@@ -92,7 +92,7 @@ void TForm_waz::Image_ikonaClick(int link) {
         AnswerWrong(task, answer);
         return;
     }
-    Praise();
+    Praise(task, answer);
     LogAnswerLine(task, answer, true);
     NextTarget = link + SkipStep;
     Frames->Show(link);

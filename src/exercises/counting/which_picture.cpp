@@ -94,7 +94,7 @@ void TForm_ktory_obrazek::CheckAnswer(int typed) {
         Then(kWrongShownMs, [asked] { asked->SetCaption("?"); });
         return;
     }
-    Praise();
+    Praise(task, answer);
     asked->SetFontColor(kAnswered);
     if (QuestionStep < 9) {
         ++QuestionStep;

@@ -59,7 +59,7 @@ void TForm_mnozenie_dzielenie::NewQuestion() {
     // One seeding for the whole task: seeding again between the choice of the operation and the
     // numbers would draw them from the same value and tie the factor to the operation.
     SeedRandom();
-    task_ = DrawTableTask(services.Rng, TableModeOf(Launched()), Launched().factor, Launched().factor);
+    task_ = DrawTableTask(ComeBackFirst(), services.Rng, TableModeOf(Launched()), Launched().factor, Launched().factor);
     Label_liczba->SetCaption(TableTaskText(task_));
     Boxes->Clear();
     Label_wyswietlacz->SetCaption("?");

@@ -1,5 +1,7 @@
 #include "exercises/muldiv/table_questions.h"
 
+#include <cstdio>
+
 namespace numi {
 namespace {
 
@@ -41,6 +43,37 @@ TableTask DrawTableTask(Random& rng, TableMode mode, int tableFactor, int tableD
     case TableMode::Mixed: break;
     }
     return Between(rng, 0, 1) == 0 ? DrawMultiplication(rng, 0) : DrawDivision(rng, 0);
+}
+
+TableTask DrawTableTask(const std::vector<std::string>& first, Random& rng, TableMode mode, int tableFactor, int tableDivisor) {
+    auto fixed = [](int n) { return n >= 1 && n <= 10; };
+    for (const std::string& text : first) {
+        std::optional<TableTask> t = ParseTableTaskText(text);
+        if (!t) continue;
+        if (t->division ? mode == TableMode::Multiplication : mode == TableMode::Division) continue;
+        if (t->division) {
+            if (t->second < 1 || t->second > 10 || t->first > 10 || (fixed(tableDivisor) && t->second != tableDivisor)) continue;
+        } else {
+            if (t->first < 1 || t->first > 10 || t->second > 10 || (fixed(tableFactor) && t->first != tableFactor)) continue;
+        }
+        return *t;
+    }
+    return DrawTableTask(rng, mode, tableFactor, tableDivisor);
+}
+
+std::optional<TableTask> ParseTableTaskText(const std::string& text) {
+    int x = 0, y = 0, used = 0;
+    TableTask t;
+    if (std::sscanf(text.c_str(), "%d \u00B7 %d =%n", &x, &y, &used) == 2 && used > 0) {
+        t.first = x, t.second = y, t.expected = x * y;
+    } else if (std::sscanf(text.c_str(), "%d : %d =%n", &x, &y, &used) == 2 && used > 0 && y > 0 && x % y == 0) {
+        t.division = true, t.first = x / y, t.second = y, t.expected = x / y;
+    } else {
+        return std::nullopt;
+    }
+    std::string rest = text.substr(static_cast<size_t>(used));
+    if ((rest != "" && rest != "?") || x < 0 || y < 0) return std::nullopt;
+    return t;
 }
 
 std::string TableTaskText(const TableTask& t) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/random.h"
 #include "services/launch.h"
@@ -30,8 +32,14 @@ TableTask DrawDivision(Random& rng, int tableDivisor);
 // factor or divisor.
 TableTask DrawTableTask(Random& rng, TableMode mode, int tableFactor, int tableDivisor);
 
+// The first of `first` (tasks a child missed, as TableTaskText wrote them) that the mode, the
+// table factor and the divisor allow; else a new one drawn as above, the generator used exactly
+// as there.
+TableTask DrawTableTask(const std::vector<std::string>& first, Random& rng, TableMode mode, int tableFactor, int tableDivisor);
 // "3 · 4 =" or "24 : 6 =", as the task stands on screen.
 std::string TableTaskText(const TableTask& t);
+// A task from its text, or none.
+std::optional<TableTask> ParseTableTaskText(const std::string& text);
 // The repeated sum written beside the answer: "= 4+4+4" for 3 · 4, " 24=6+6+6+6" for 24 : 6,
 // " 0=0+0+0" for 0 : 3.
 std::string TableSumHint(const TableTask& t);

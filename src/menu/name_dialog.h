@@ -1,0 +1,39 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "progress/child_names.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+
+namespace numi {
+
+// A child's name typed by a parent, in any script the keyboard writes. Enter (or the OK button)
+// takes it when it is a name; what is wrong with it is said on the dialog, which stays open.
+// Escape or the cancel button leaves it.
+class TForm_imie : public Form {
+public:
+    TForm_imie();
+    Label* Label_pytanie;
+    Panel* Panel_pole;
+    Label* Label_tekst;
+    Label* Label_uwaga;
+    SpeedButton* Btn_ok;
+    SpeedButton* Btn_anuluj;
+
+    // Shown modally with `initial` typed; the checked name, or none when the parent cancelled.
+    std::optional<CheckedName> Ask(const std::string& initial);
+    const std::string& Typed() const { return typed_; }
+
+    void FormKeyDown(SDL_Keycode key) override;
+    void FormTextInput(const std::string& text) override;
+    void Paint(cairo_t* cr) override;
+
+private:
+    void Accept();
+    void ShowTyped();
+    std::string typed_;
+    std::optional<CheckedName> result_;
+};
+
+}  // namespace numi

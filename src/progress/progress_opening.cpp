@@ -1,0 +1,138 @@
+#include "progress/progress_opening.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <system_error>
+
+#include "services/settings.h"
+#include "services/shared_state.h"
+
+namespace numi {
+
+namespace fs = std::filesystem;
+
+const char* ProgressFaultKey(ProgressFault fault) {
+    switch (fault) {
+        case ProgressFault::None: return "";
+        case ProgressFault::NoPlace: return "noplace";
+        case ProgressFault::Corrupt: return "corrupt";
+        case ProgressFault::Locked: return "locked";
+        case ProgressFault::ReadOnly: return "readonly";
+        case ProgressFault::Newer: return "newer";
+        case ProgressFault::Other: return "other";
+    }
+    return "other";
+}
+
+namespace {
+
+ProgressFault FaultOf(const DatabaseError& e, const fs::path& file) {
+    if (dynamic_cast<const NewerProgressError*>(&e)) return ProgressFault::Newer;
+    switch (e.Code()) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return ProgressFault::Corrupt;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return ProgressFault::Locked;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return ProgressFault::ReadOnly;
+        default:
+            break;
+    }
+    // A file or folder we may not write is opened read-only or not at all, whatever SQLite calls it.
+    if (access(file.parent_path().c_str(), W_OK | X_OK) != 0) return ProgressFault::ReadOnly;
+    std::error_code ec;
+    if (fs::exists(file, ec) && access(file.c_str(), W_OK) != 0) return ProgressFault::ReadOnly;
+    return ProgressFault::Other;
+}
+
+// The broken file and the journal that belongs to it, renamed side by side so that someone who
+// wants to rescue what it held can.
+fs::path MoveAside(const fs::path& file) {
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    fs::path target;
+    std::error_code ec;
+    for (int n = 0;; ++n) {
+        target = file;
+        target += ".broken-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : "");
+        if (!fs::exists(target, ec)) break;
+    }
+    fs::rename(file, target);  // throws: a file that cannot be moved is not opened over
+    for (const char* part : {"-wal", "-shm"}) {
+        fs::path from = file, to = target;
+        from += part;
+        to += part;
+        if (fs::exists(from, ec)) fs::rename(from, to, ec);
+    }
+    return target;
+}
+
+}  // namespace
+
+OpenedProgress OpenProgress(const fs::path& file) {
+    OpenedProgress opened;
+    auto inMemory = [&](ProgressFault fault, const std::string& detail) {
+        opened.fault = fault;
+        opened.detail = detail;
+        opened.kept = false;
+        opened.store = std::make_unique<ProgressStore>(":memory:");
+        return std::move(opened);
+    };
+    if (file.empty()) return inMemory(ProgressFault::NoPlace, "");
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (!fs::is_directory(file.parent_path(), ec))
+        return inMemory(ProgressFault::ReadOnly, file.parent_path().string() + ": cannot make the folder");
+    try {
+        opened.store = std::make_unique<ProgressStore>(file.string());
+        opened.kept = true;
+        return opened;
+    } catch (const DatabaseError& e) {
+        ProgressFault fault = FaultOf(e, file);
+        if (fault != ProgressFault::Corrupt) return inMemory(fault, e.what());
+        try {
+            opened.movedAside = MoveAside(file);
+        } catch (const fs::filesystem_error& moving) {
+            return inMemory(ProgressFault::Corrupt, std::string(e.what()) + "; " + moving.what());
+        }
+        opened.fault = ProgressFault::Corrupt;
+        opened.detail = e.what();
+        try {
+            opened.store = std::make_unique<ProgressStore>(file.string());
+            opened.kept = true;
+        } catch (const DatabaseError& again) {
+            OpenedProgress fallback = inMemory(ProgressFault::Corrupt, again.what());
+            fallback.movedAside = opened.movedAside;
+            return fallback;
+        }
+        return opened;
+    }
+}
+
+void StartProgress() {
+    ProgramServices& services = Services();
+    bool beside = CurrentSettings().ProgressBesideProgram && !services.ProgressFileBeside.empty();
+    fs::path file = beside ? services.ProgressFileBeside : services.ProgressFile;
+    // The places were chosen without a folder for the user's data (no HOME).
+    bool noPlace = services.ProgressProblem == ProgressFaultKey(ProgressFault::NoPlace) && !beside;
+    services.ProgressProblem.clear();
+    services.ProgressProblemFile.clear();
+    services.ProgressProblemDetail.clear();
+    if (file.empty()) {
+        // Without a place (a test, or no HOME) the progress is this session's.
+        services.Progress = std::make_unique<ProgressStore>(":memory:");
+        if (noPlace) services.ProgressProblem = ProgressFaultKey(ProgressFault::NoPlace);
+        return;
+    }
+    OpenedProgress opened = OpenProgress(file);
+    services.Progress = std::move(opened.store);
+    services.ProgressProblem = ProgressFaultKey(opened.fault);
+    services.ProgressProblemFile = (opened.fault == ProgressFault::Corrupt ? opened.movedAside : file).string();
+    services.ProgressProblemDetail = opened.detail;
+}
+
+}  // namespace numi

@@ -1,0 +1,34 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "progress/progress_store.h"
+
+namespace numi {
+
+// Why a progress file could not be used. Each has its text in the language's [kids] section
+// (progress_<name>) for the parent.
+enum class ProgressFault { None, NoPlace, Corrupt, Locked, ReadOnly, Newer, Other };
+const char* ProgressFaultKey(ProgressFault fault);
+
+struct OpenedProgress {
+    std::unique_ptr<ProgressStore> store;  // always there: a store of this session when the file failed
+    ProgressFault fault = ProgressFault::None;
+    bool kept = false;  // answers reach the file
+    std::filesystem::path movedAside;      // where a corrupt file went
+    std::string detail;                    // SQLite's or the system's words
+};
+
+// Opens the progress file, making its folder. A file that is not a sound database is moved aside
+// (never deleted) beside itself with its journal, and a fresh one is begun in its place; a file
+// that is locked for too long, cannot be written, or comes from a newer numi is left as it is and
+// the progress of this session is kept in memory only.
+OpenedProgress OpenProgress(const std::filesystem::path& file);
+
+// The progress service in its place in the start-up order, after the settings (which may ask for
+// the file beside a portable program) and the language: opened into the shared state, with the
+// reason it is not kept, if any, for the parent.
+void StartProgress();
+
+}  // namespace numi
