@@ -523,7 +523,7 @@ TEST(ComparePicturesScreenTest, CountsAreWrittenOnlyAfterTheRightSign) {
                  OnDistinctCellsWithin(*form->RightField, form->Ramka1->Bounds());
         countsBefore = form->Label_liczba_lewa->Caption() + form->Label_znak2->Caption() + form->Label_liczba_prawa->Caption();
         int wrong = WrongButton(q.sign);
-        r.h.At(r.h.clock().NowMs() + 500, [&, wrong] { signWhileJudged = form->Label_znak1->Caption(); });
+        r.h.At(r.h.clock().NowMs() + 500, [&] { signWhileJudged = form->Label_znak1->Caption(); });
         r.h.ClickOn(form->Signs->Button(wrong));
         signAfterWrong = form->Label_znak1->Caption();
         picturesStay = form->LeftField->Shown() == q.left && form->RightField->Shown() == q.right;
