@@ -56,6 +56,7 @@ public:
 
 private:
     ListBox* keyList_ = nullptr;
+    bool logProblemShown_ = false;
 };
 
 }  // namespace numi

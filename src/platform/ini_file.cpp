@@ -78,8 +78,8 @@ IniFile IniFile::Parse(std::string_view bytes) {
     return ini;
 }
 
-IniFile IniFile::Load(const std::filesystem::path& path) {
-    auto bytes = ReadFileBytes(path);
+IniFile IniFile::Load(const std::filesystem::path& path, FileKind kind) {
+    auto bytes = ReadFileBytes(path, kind);
     return bytes ? Parse(*bytes) : IniFile{};
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini_file.h"
 #include "platform/random.h"
 #include "platform/sound_output.h"
 #include "services/settings.h"
@@ -36,8 +37,13 @@ struct ProgramServices {
     bool SettingsKept = true;
     // Whether the settings in force came from that file yet.
     bool SettingsRead = false;
+    // The file as read at start-up (once) and as last saved: what it holds beyond the settings
+    // (other keys, comments) is written back as it was.
+    IniFile SettingsIni;
     // The activity log's folder; empty: the folder numi was started from.
     std::filesystem::path LogDir;
+    // Why the log could not be written (worded for the parent), once it failed; empty while it works.
+    std::string LogProblem;
     // Languages and voices only from ProgramDir, never from the current folder.
     bool ContentOnly = false;
     // The language the command line asked for; it holds for this run and is not saved.
