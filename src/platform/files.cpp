@@ -18,7 +18,9 @@ uint64_t SizeLimit(FileKind kind) {
         // installation's largest is well under a megabyte.
         case FileKind::Picture: return 64 * MiB;
         case FileKind::Catalogue: return 1 * MiB;
-        case FileKind::HelpPage: return 256 * KiB;
+        // Our pages are about 1 KiB; the largest page allowed, one paragraph, lays out in well
+        // under a second (bench).
+        case FileKind::HelpPage: return 64 * KiB;
         case FileKind::Settings: return 256 * KiB;
         case FileKind::Module: return 16 * MiB;
         case FileKind::Clip: return 16 * MiB;
