@@ -40,8 +40,9 @@ void Image::SetAutoSize(bool a) {
 
 void Image::Paint(cairo_t* cr) {
     if (shown_.Placeholder()) {
-        // Plain and quiet: the screen stays usable, and nothing looks like part of the exercise.
-        cairo_set_source_rgb(cr, 0.82, 0.82, 0.82);
+        // Plain and quiet: the screen stays usable, nothing looks like part of the exercise, and
+        // the light words the screens write over their backgrounds stay readable on it.
+        cairo_set_source_rgb(cr, 0.36, 0.37, 0.42);
         cairo_rectangle(cr, 0, 0, Width(), Height());
         cairo_fill(cr);
         return;
