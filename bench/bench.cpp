@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "extras/worksheet_pages.h"
 #include "services/language_catalogue.h"
 #include "formats/metafile.h"
+#include "formats/rtf_reader.h"
 #include "platform/files.h"
 #include "app/start_screen.h"
 #include "exercises/exercise_form.h"
@@ -26,6 +28,7 @@
 #include "services/shared_state.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
+#include "toolkit/rich_text.h"
 #include "toolkit/text.h"
 
 namespace {
@@ -212,7 +215,7 @@ int main() {
     exercise->Hide();
 
     // A maze picture played as vectors over a full-HD screen, as the labyrinth stretches it.
-    Metafile maze = Metafile::Parse(*ReadFileBytes(Services().ProgramDir / "data" / "lab1.numi"));
+    Metafile maze = Metafile::Parse(*ReadFileBytes(Services().ProgramDir / "data" / "lab1.numi", FileKind::Picture));
     cairo_surface_t* hd = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1920, 1080);
     const int mazeFrames = 200;
     auto mazeStart = Steady::now();
@@ -295,6 +298,32 @@ int main() {
     app.Repaint();
     double pickerMs = Ms(Steady::now() - pickerStart);
     picker->Hide();
+    // The largest help page the viewer takes (its size limit), read and laid out in the help
+    // screen's box: as one paragraph with no line break (the worst a page can do) and as a page of
+    // ordinary paragraphs.
+    struct HelpTime {
+        const char* shape;
+        std::string paragraph;
+        double ms = 0;
+    };
+    std::vector<HelpTime> helpTimes = {{"one paragraph", "Liczymy razem z biedronk\\'b9 i jej przyjaci\\'f3\\'b3mi "},
+                                       {"short paragraphs", "Dodaj dwa do trzech, a potem odejmij jeden.\\par "}};
+    RichText* helpBox = static_cast<RichText*>(Forms().Form_pomoc->FindByName("RichEdtPomoc"));
+    for (HelpTime& ht : helpTimes) {
+        std::string page = "{\\rtf1\\ansi\\ansicpg1250 ";
+        const size_t limit = SizeLimit(FileKind::HelpPage);
+        while (page.size() + ht.paragraph.size() + 1 <= limit) page += ht.paragraph;
+        page += "}";
+        auto start = Steady::now();
+        helpBox->SetDocument(ReadRtf(page));
+        helpBox->ContentHeight();
+        cairo_surface_t* box = cairo_image_surface_create(CAIRO_FORMAT_RGB24, helpBox->Width(), helpBox->Height());
+        cairo_t* cr = cairo_create(box);
+        helpBox->Paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(box);
+        ht.ms = Ms(Steady::now() - start);
+    }
 
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -320,6 +349,9 @@ int main() {
     std::printf("worksheet preview (pictures to 10) on screen: %.2f ms a repaint, %.2f ms for a new sheet drawn\n", previewMs,
                 newSheetMs);
     std::printf("child picker on screen: %.1f ms (nine children with their pictures)\n", pickerMs);
+    for (const HelpTime& ht : helpTimes)
+        std::printf("largest help page allowed (%llu bytes, %s): read, laid out and drawn in %.1f ms\n",
+                    static_cast<unsigned long long>(SizeLimit(FileKind::HelpPage)), ht.shape, ht.ms);
     DestroyForms();
     fs::current_path("/");
     fs::remove_all(folder);

@@ -67,7 +67,7 @@ TEST(ContentTest, EveryPictureIsThereInItsFormatAndSize) {
     // Every small picture is a different thing with soft edges.
     std::set<std::string> distinct;
     for (int n = 1; n <= 100; ++n) {
-        IconImage icon = ReadIcon(*ReadFileBytes(data / N("", n)));
+        IconImage icon = ReadIcon(*ReadFileBytes(data / N("", n), FileKind::Picture));
         ASSERT_TRUE(icon.pixels);
         bool soft = false;
         for (uint32_t px : icon.pixels->argb) soft |= (px >> 24) > 0 && (px >> 24) < 255;
@@ -124,7 +124,7 @@ std::vector<fs::path> IconFiles() {
     std::vector<fs::path> icons;
     for (const char* dir : {"data", "res"})
         for (const auto& entry : fs::directory_iterator(test::InstallDir() / dir))
-            if (LooksLikeIcon(*ReadFileBytes(entry.path()))) icons.push_back(entry.path());
+            if (LooksLikeIcon(*ReadFileBytes(entry.path(), FileKind::Picture))) icons.push_back(entry.path());
     return icons;
 }
 
@@ -263,7 +263,7 @@ TEST(ContentTest, TheTableSheetIsALandscapeDrawing) {
     fs::path file = test::InstallDir() / "res" / "tabliczka.numi";
     Picture picture = Picture::Load(file);
     EXPECT_EQ(picture.kind(), Kind::Metafile);
-    std::string bytes = *ReadFileBytes(file);
+    std::string bytes = *ReadFileBytes(file, FileKind::Picture);
     Metafile sheet = Metafile::Parse(bytes);
     const MetafileFrame& frame = sheet.Frame();
     EXPECT_EQ(frame.Width(), 4691);
@@ -324,7 +324,7 @@ TEST(ContentTest, HelpBookHasElevenPagesInBothLanguages) {
         std::string texts[2];
         int i = 0;
         for (const char* language : {"polski", "english"}) {
-            auto bytes = ReadFileBytes(test::InstallDir() / "LANGUAGE" / language / ("hlpd" + std::to_string(n) + ".rtf"));
+            auto bytes = ReadFileBytes(test::InstallDir() / "LANGUAGE" / language / ("hlpd" + std::to_string(n) + ".rtf"), FileKind::HelpPage);
             ASSERT_TRUE(bytes) << language;
             RtfDocument doc = ReadRtf(*bytes);
             ASSERT_GE(doc.paragraphs.size(), 2u) << language;
@@ -374,7 +374,7 @@ TEST(ContentTest, BothLanguagesHaveEveryTextAndBothVoicesEveryClip) {
         for (size_t i = 1; i <= texts.Keys("kz").size(); ++i) clips.push_back("kz" + std::to_string(i));
         for (int i = 0; i <= 40; ++i) clips.push_back("nr" + std::to_string(i));
         for (const std::string& c : clips) {
-            auto bytes = ReadFileBytes(dir / (c + ".mp3"));
+            auto bytes = ReadFileBytes(dir / (c + ".mp3"), FileKind::Clip);
             EXPECT_TRUE(bytes && bytes->size() > 500) << p.pack << "/" << c;
         }
         EXPECT_FALSE(IniFile::Load(dir / "info.ini").ReadString("Info", "name", "").empty());

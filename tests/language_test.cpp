@@ -166,6 +166,8 @@ TEST(LanguageTest, AMissingCatalogueIsExplained) {
         if (top && top->Name() == "MessageBox") shown = static_cast<Label*>(test::FindControl(*top, "Label_tekst"))->Caption();
     });
     h.KeyAt(10, SDLK_RETURN);
+    // Nor is there one beside the program to fall back on.
+    Services().ProgramDir = cwd.dir();
     CurrentSettings().LanguageName = "polski";
     ApplyLanguage(SetUpLanguage(ListSubdirectories(LanguageRoot())));
     fs::path file = cwd.dir() / "LANGUAGE" / "polski" / "text.ini";

@@ -399,7 +399,7 @@ TEST(MetafileTest, PicturesKnowMetafilesByContentAndRefuseBrokenOnes) {
 
 Canvas RenderMaze(int maze, bool smooth = true) {
     Canvas c(800, 600);
-    c.Draw(Metafile::Parse(*ReadFileBytes(test::InstallDir() / "data" / ("lab" + std::to_string(maze) + ".numi"))), 0, 0, 800, 600,
+    c.Draw(Metafile::Parse(*ReadFileBytes(test::InstallDir() / "data" / ("lab" + std::to_string(maze) + ".numi"), FileKind::Picture)), 0, 0, 800, 600,
            smooth);
     return Canvas(cairo_surface_reference(c.surface()));
 }
@@ -500,7 +500,7 @@ namespace {
 // vectors, and drawn anew when the size changes.
 TEST(MetafileTest, AStretchedMetafileKeepsItsPixelsUntilTheSizeChanges) {
     Picture maze = Picture::Load(test::InstallDir() / "data" / "lab2.numi");
-    Metafile vectors = Metafile::Parse(*ReadFileBytes(test::InstallDir() / "data" / "lab2.numi"));
+    Metafile vectors = Metafile::Parse(*ReadFileBytes(test::InstallDir() / "data" / "lab2.numi", FileKind::Picture));
     for (Size size : {Size{400, 300}, Size{200, 150}, Size{400, 300}}) {
         cairo_surface_t* viaPicture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.w + 20, size.h + 20);
         cairo_surface_t* direct = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.w + 20, size.h + 20);

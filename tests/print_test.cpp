@@ -137,7 +137,7 @@ public:
         }
     }
     bool Running() const { return running_; }
-    std::string Log() const { return ReadFileBytes(root_ / "log/error_log").value_or("(no log)"); }
+    std::string Log() const { return ReadFileBytes(root_ / "log/error_log", FileKind::Catalogue).value_or("(no log)"); }
     fs::path Output(const std::string& queue) const { return root_ / "out" / (queue + ".pdf"); }
     const fs::path& Dir() const { return root_; }
 
@@ -487,7 +487,7 @@ TEST(PrintTest, WorksheetIsPrintedOnTheQueuesPaperAndSavedInTheChosenFolder) {
 // queue's resolution, whatever the paper.
 TEST(PrintTest, SheetIsStretchedFromTheMarginToTheFarCorner) {
     test::ResetState();
-    Metafile sheet = Metafile::Parse(*ReadFileBytes(Services().ResourcePath("tabliczka.numi")));
+    Metafile sheet = Metafile::Parse(*ReadFileBytes(Services().ResourcePath("tabliczka.numi"), FileKind::Picture));
     const MetafileFrame& frame = sheet.Frame();
     test::TempDir dir;
     struct Case {

@@ -83,7 +83,7 @@ TEST(StartupTest, FormsAreCreatedInOrderBehindTheSplashThenTheLoopRuns) {
     EXPECT_EQ(ReadSplash(h.app()).gauge, -1);  // the splash is gone
 }
 
-TEST(StartupTest, AFailingFormIsReportedAndTheProgramEndsWithZero) {
+TEST(StartupTest, AFailingFormIsReportedAndTheProgramEndsWithAFailure) {
     HeadlessApp h;
     std::vector<std::unique_ptr<Form>> forms;
     int created = 0;
@@ -101,7 +101,7 @@ TEST(StartupTest, AFailingFormIsReportedAndTheProgramEndsWithZero) {
         if (top && top->Name() == "MessageBox") shown = static_cast<Label*>(FindControl(*top, "Label_tekst"))->Caption();
     });
     h.KeyAt(10, SDLK_RETURN);
-    EXPECT_EQ(RunProgram(h.app(), factories), 0);
+    EXPECT_EQ(RunProgram(h.app(), factories), 1);
     EXPECT_EQ(created, 2);
     EXPECT_EQ(shown, "Cannot open picture data/tlo1.numi");
     EXPECT_TRUE(h.display().minimised());

@@ -23,7 +23,8 @@ cmake --build "$build" -j2
 
 mkdir -p "$build/fuzz-artifacts"
 failed=0
-for target in ini_file text_encoding language_catalogue icon_reader picture metafile rtf; do
+for target in ini_file text_encoding language_catalogue icon_reader picture metafile rtf picture_fine rich_text \
+    settings_store; do
   corpus="$build/fuzz-corpus/$target"
   log="$build/fuzz-$target.log"
   mkdir -p "$corpus"

@@ -46,9 +46,6 @@ TForm_poczatkowe::TForm_poczatkowe() : Form("Form_poczatkowe"), Timer1(1000) {
         Application::Get().GetDisplay().SetCustomCursor(Picture::Load(Services().ResourcePath("biedrona.numi")), 4, 4);
     } catch (const ToolkitError&) {
     }
-    IntroLanguage = Services().LanguageForThisRun.empty()
-                        ? IniFile::Load(SettingsPath()).ReadString("inne", "Language", "polski")
-                        : Services().LanguageForThisRun;
     OnClick = [this] { GoToMenu(); };
     Timer1.OnTimer = [this] { Timer1Timer(); };
 }
@@ -190,7 +187,9 @@ void TForm_poczatkowe::Timer1Timer() {
                    200, 1, 0, 15, 1301))
             break;
         if (!Slide("np5.numi", contributors, 849, 147, -1, 0, 15, 1301)) break;
-        if (AsciiLower(IntroLanguage) != "polski" &&
+        // The settings file is read once, by the services, which start after this screen is made.
+        const std::string introLanguage = services.LanguageForThisRun.empty() ? SavedLanguage("polski") : services.LanguageForThisRun;
+        if (AsciiLower(introLanguage) != "polski" &&
             !Slide("np6.numi", {{services.Text("oth", "credits5"), {101, 0}, orange}, {services.TranslatorName, {101, 40}, white16}}, 50,
                    -199, 0, 1, 17, 851))
             break;

@@ -25,7 +25,6 @@ public:
 
     bool IntroStop = false;
     bool DisplaySwitched = false;
-    std::string IntroLanguage;
     // The cards of the title animation in the order they were shown (for a look from outside).
     std::vector<std::string> ScenesShown;
 

@@ -8,8 +8,12 @@
 #include "app/start_screen.h"
 #include "exercises/exercise_form.h"
 #include "menu/main_menu.h"
+#include "services/language_catalogue.h"
 #include "services/settings_store.h"
 #include "toolkit/application.h"
+#include "toolkit/errors.h"
+#include "toolkit/message_box.h"
+#include "toolkit/timer.h"
 
 namespace numi {
 
@@ -24,6 +28,41 @@ void RepaintSplash(TForm_splash& splash, bool last) {
     splash.lastDrawnMs = now;
     app.Repaint();
 }
+
+// The first picture that fails after a start is named once, in the chosen language, when the
+// message pump next runs: never from inside the form or the drawing that asked for it, and at
+// start-up over the first screen rather than behind the splash.
+class PictureFailureNotice {
+public:
+    PictureFailureNotice() {
+        timer_.OnTimer = [this] {
+            timer_.SetEnabled(false);
+            std::string text;
+            text.swap(pending_);
+            if (!text.empty()) ShowMessageBox(text, "numi", MessageIcon::Warning);
+        };
+        WatchPictureFailures([this](const PictureError& e) {
+            if (told_) return;
+            told_ = true;
+            pending_ = ErrorMessageFor(e);
+            if (running_) timer_.SetEnabled(true);
+        });
+    }
+    ~PictureFailureNotice() { WatchPictureFailures(nullptr); }
+    PictureFailureNotice(const PictureFailureNotice&) = delete;
+    PictureFailureNotice& operator=(const PictureFailureNotice&) = delete;
+    // From now on the pump runs: a failure noticed during start-up is shown then.
+    void Running() {
+        running_ = true;
+        if (!pending_.empty()) timer_.SetEnabled(true);
+    }
+
+private:
+    Timer timer_{1};
+    std::string pending_;
+    bool told_ = false;
+    bool running_ = false;
+};
 
 }  // namespace
 
@@ -46,6 +85,7 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
     // raises its threshold for mapping such buffers after the first is freed, and then keeps
     // their memory once they are gone; a fixed threshold gives each one back when it goes.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    PictureFailureNotice pictureNotice;
     try {
         app.SetTitle("numi");
         Form* mainForm = nullptr;
@@ -66,6 +106,7 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
         // reuse for long; they go back to the system rather than count against the program.
         malloc_trim(0);
         app.SleepMs(kPauseAfterStartupMs);
+        pictureNotice.Running();
         if (mainForm) app.Run(*mainForm);
         if (app.EndRequested()) {
             // Every loop has ended; the menu's own closing saves, lets the sound go and gives the
@@ -77,7 +118,12 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
     } catch (const WaitingForever&) {
         throw;
     } catch (const std::exception& e) {
+        // No picture does this (they stand as placeholders): what is left is a program that
+        // cannot run, and whoever started it learns so from the status.
         app.ShowException(e);
+        std::fprintf(stderr, "numi: %s\n", e.what());
+        app.GetDisplay().Minimise();
+        return 1;
     }
     app.GetDisplay().Minimise();
     return 0;

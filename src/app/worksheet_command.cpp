@@ -33,7 +33,7 @@ int MakeWorksheetFile(const CommandLine& commandLine, const std::string& program
     const WorksheetKind& kind = *FindKind(WorksheetKinds(), spec.kind);
     try {
         SheetPages pages(MakeWorksheet(kind, spec), SheetTextsFor(kind, spec, Message),
-                         [](int n) { return Picture::Load(Services().DataPath(std::to_string(n) + ".numi")); });
+                         [](int n) { return Picture::LoadOrPlaceholder(Services().DataPath(std::to_string(n) + ".numi")); });
         if (std::error_code e = WriteSheetPdf(pages, commandLine.output))
             return fail(kExitFailure, "cannot write " + commandLine.output + ": " + e.message());
     } catch (const std::exception& e) {

@@ -46,7 +46,7 @@ void ExerciseForm::FormKeyDown(SDL_Keycode key) {
 
 Picture ExerciseForm::RandomPicture() const {
     ProgramServices& services = Services();
-    return Picture::Load(services.DataPath(std::to_string(DrawPictureNumber(services.Rng)) + ".numi"));
+    return Picture::LoadOrPlaceholder(services.DataPath(std::to_string(DrawPictureNumber(services.Rng)) + ".numi"));
 }
 
 bool ExerciseForm::TakeAnswer(int answerId) {

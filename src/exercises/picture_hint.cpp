@@ -5,7 +5,7 @@
 namespace numi {
 namespace {
 
-Picture RandomPicture(Random& rng) { return Picture::Load(Services().DataPath(std::to_string(rng.Next() % 100 + 1) + ".numi")); }
+Picture RandomPicture(Random& rng) { return Picture::LoadOrPlaceholder(Services().DataPath(std::to_string(rng.Next() % 100 + 1) + ".numi")); }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ void PictureHint::ShowAddition(Random& rng, int a, int b) {
 void PictureHint::ShowSubtraction(Random& rng, int a, int b) {
     Picture all = RandomPicture(rng);
     for (int k = 1; k <= a + b; ++k) Slots->Show(k, all);
-    Picture cross = Picture::Load(Services().DataPath("przekreslenie.numi"));
+    Picture cross = Picture::LoadOrPlaceholder(Services().DataPath("przekreslenie.numi"));
     for (int k = a + b; k > a; --k) CrossOuts->Show(k, cross);
 }
 

@@ -15,7 +15,7 @@ constexpr int kLeftBevelX = 64, kRightBevelX = 720, kBevelAbove = 8, kBevelHeigh
 Point PictureRows::Place(int top, int row, int column) { return {88 + 64 * (column - 1), top + 64 * (row - 1)}; }
 
 PictureRows::PictureRows(Control* parent, int top) {
-    numi::Picture frame = numi::Picture::Load(Services().DataPath("zolta_ramka.numi"));
+    numi::Picture frame = numi::Picture::LoadOrPlaceholder(Services().DataPath("zolta_ramka.numi"));
     for (int r = 1; r <= kRows; ++r) {
         auto place = [top, r](int c) { return Place(top, r, c); };
         std::string row = std::to_string(r) + "_";
@@ -49,7 +49,7 @@ PictureRows::PictureRows(Control* parent, int top) {
 void PictureRows::NewPictures(Random& rng) {
     for (int r = 1; r <= kRows; ++r) {
         frames_[r - 1]->HideAll();
-        numi::Picture picture = numi::Picture::Load(Services().DataPath(std::to_string(rng.Next() % 100 + 1) + ".numi"));
+        numi::Picture picture = numi::Picture::LoadOrPlaceholder(Services().DataPath(std::to_string(rng.Next() % 100 + 1) + ".numi"));
         for (int c = 1; c <= kColumns; ++c) {
             pictures_[r - 1]->Show(c, picture);
             Picture(r, c)->SetEnabled(true);

@@ -206,7 +206,7 @@ void RunCredits(Form& menu, const std::vector<std::string>& voicePacks, const st
     Picture picture = Picture::Drawn(kPictureWidth, height, Application::Get().Box().scale, [&](cairo_t* cr) {
         FillRect(cr, 0, 0, kPictureWidth, height, kBand);
         try {
-            Picture::Load(services.ResourcePath("logo1.numi")).Draw(cr, 195, 0);
+            Picture::LoadOrPlaceholder(services.ResourcePath("logo1.numi")).Draw(cr, 195, 0);
         } catch (const std::exception&) {
             // The credits read as well without their logo.
         }

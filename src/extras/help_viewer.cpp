@@ -84,9 +84,15 @@ void TForm_pomoc::ShowHelpPage(int n) {
     const std::string number = std::to_string(n);
     // A page that is missing or damaged says so in the page's place; the book stays usable.
     std::filesystem::path textFile = ResolveNoCase(Services().LanguageDir, "hlpd" + number + ".rtf");
-    std::optional<std::string> bytes = ReadFileBytes(textFile);
-    if (!bytes) {
+    FileRead read = ReadFileOfKind(textFile, FileKind::HelpPage);
+    std::optional<std::string> bytes;
+    if (read.ok()) bytes = std::move(read.bytes);
+    if (read.problem == ReadProblem::Missing) {
         RichEdtPomoc->SetPlainText(Services().Text("oth", "hlp1"));
+    } else if (!bytes) {
+        // A page that is no plain file or too large to lay out in a moment is refused, and says why.
+        RichEdtPomoc->SetPlainText(Services().Text("oth", "hlp2") + "\n" + textFile.filename().string() + ": " +
+                                   read.Reason());
     } else {
         try {
             RichEdtPomoc->SetDocument(ReadRtf(*bytes));

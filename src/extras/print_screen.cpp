@@ -4,15 +4,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "formats/metafile.h"
 #include "platform/install_places.h"
 #include "platform/files.h"
 #include "services/language_catalogue.h"
 #include "services/shared_state.h"
+#include "toolkit/application.h"
 #include "toolkit/drawing.h"
 #include "toolkit/message_box.h"
 
@@ -116,7 +119,7 @@ TfrmDrukuj::TfrmDrukuj(std::vector<WorksheetKind> kinds) : Form("frmDrukuj"), ki
     Image1->SetStretch(true);
     std::filesystem::path sheetPath = Services().ResourcePath(kSheetFile);
     Image1->LoadPicture(sheetPath);
-    if (std::optional<std::string> bytes = ReadFileBytes(sheetPath))
+    if (std::optional<std::string> bytes = ReadFileBytes(sheetPath, FileKind::Picture))
         sheet_ = std::make_shared<const Metafile>(Metafile::Parse(*bytes));
     btnDrukuj = Add<SpeedButton>("btnDrukuj", Rect{737, 534, 54, 53});
     btnDrukuj->LoadGlyph(Services().ResourcePath("przycisk_drukuj.numi"));
@@ -295,7 +298,7 @@ void TfrmDrukuj::SetCount(int count) {
 std::unique_ptr<SheetPages> TfrmDrukuj::PagesOn(const Paper& paper) const {
     const WorksheetKind& kind = kinds_[kind_];
     return std::make_unique<SheetPages>(MakeWorksheet(kind, spec_), SheetTextsFor(kind, spec_, Message),
-                                        [](int n) { return Picture::Load(Services().DataPath(std::to_string(n) + ".numi")); },
+                                        [](int n) { return Picture::LoadOrPlaceholder(Services().DataPath(std::to_string(n) + ".numi")); },
                                         paper);
 }
 
@@ -321,6 +324,11 @@ void TfrmDrukuj::SaveIn(const std::filesystem::path& folder) {
 }
 
 void TfrmDrukuj::FormKeyDown(SDL_Keycode key) {
+    // While the print service is waited for, Escape stops waiting and nothing else starts.
+    if (waiting_) {
+        if (key == SDLK_ESCAPE) waitCancelled_ = true;
+        return;
+    }
     if (key == SDLK_ESCAPE) Close();
     if (key == SDLK_w) Btn_kartyClick();
     if (key == SDLK_p) btnDrukujClick();
@@ -357,15 +365,72 @@ void TfrmDrukuj::btnDrukujClick() {
     PrintThroughDialog([this](const PrintMedia& media, const std::string& pdf) { return RenderSheetPdf(*sheet_, media, pdf); });
 }
 
+TfrmDrukuj::Wait TfrmDrukuj::AwaitService(const std::function<void()>& call, std::chrono::milliseconds& budget) {
+    // The call runs on a thread of its own, so that a service that never answers cannot freeze
+    // the screen. A call given up on is left to finish by itself: everything it touches is its own.
+    struct Call {
+        std::function<void()> run;
+        std::atomic<bool> done{false};
+    };
+    auto job = std::make_shared<Call>();
+    job->run = [call, server = CurrentPrintServer()] {
+        UsePrintServer(server);
+        call();
+    };
+    std::thread([job] {
+        job->run();
+        job->done = true;
+    }).detach();
+    using Steady = std::chrono::steady_clock;
+    const auto start = Steady::now();
+    waiting_ = true;
+    waitCancelled_ = false;
+    const std::string note = Label_zapisano->Caption();
+    Label_zapisano->SetCaption(Message("print6"));
+    Application& app = Application::Get();
+    app.Repaint();
+    Wait outcome = Wait::Done;
+    while (!job->done) {
+        // Real time, not the program's: the service's silence is measured as a person waits it.
+        if (waitCancelled_ || app.EndRequested()) {
+            outcome = Wait::Cancelled;
+            break;
+        }
+        if (Steady::now() - start >= budget) {
+            outcome = Wait::TimedOut;
+            break;
+        }
+        app.ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    budget -= std::min(budget, std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - start));
+    waiting_ = false;
+    Label_zapisano->SetCaption(note);
+    return outcome;
+}
+
+bool TfrmDrukuj::Awaited(Wait wait) {
+    if (wait == Wait::TimedOut)
+        TellProblem(Message("error14", {std::to_string(std::chrono::duration_cast<std::chrono::seconds>(ServiceLimit).count())}));
+    return wait == Wait::Done;
+}
+
 void TfrmDrukuj::PrintThroughDialog(const std::function<bool(const PrintMedia&, const std::string& pdf)>& render) {
-    PrintQueues queues = ListPrintQueues();
-    if (queues.status != PrintStatus::Ok) {
-        TellProblem(ProblemText({queues.status, 0, {}}));
+    if (waiting_) return;
+    // One limit for the whole print, counted only while the service is being waited for (not
+    // while the parent chooses in the dialog).
+    std::chrono::milliseconds budget = ServiceLimit;
+    auto queues = std::make_shared<PrintQueues>();
+    if (!Awaited(AwaitService([queues] { *queues = ListPrintQueues(); }, budget))) return;
+    if (queues->status != PrintStatus::Ok) {
+        TellProblem(ProblemText({queues->status, 0, {}}));
         return;
     }
-    std::optional<PrintChoice> choice = AskPrinter(queues);
+    std::optional<PrintChoice> choice = AskPrinter(*queues);
     if (!choice) return;
-    PrintMedia media = QueueMedia(choice->queue);
+    auto mediaFound = std::make_shared<PrintMedia>();
+    if (!Awaited(AwaitService([mediaFound, queue = choice->queue] { *mediaFound = QueueMedia(queue); }, budget))) return;
+    PrintMedia media = *mediaFound;
     if (media.status != PrintStatus::Ok) {
         TellProblem(ProblemText({media.status, 0, {}}));
         return;
@@ -378,11 +443,24 @@ void TfrmDrukuj::PrintThroughDialog(const std::function<bool(const PrintMedia&, 
         return;
     }
     close(fd);
-    PrintResult result{PrintStatus::Rejected, 0, "the page could not be drawn"};
-    if (render(media, pdf)) result = SubmitPdf(choice->queue, pdf, "numi", choice->copies);
-    std::error_code ignored;
-    std::filesystem::remove(pdf, ignored);
-    if (result.status != PrintStatus::Ok) TellProblem(ProblemText(result));
+    auto result = std::make_shared<PrintResult>(PrintResult{PrintStatus::Rejected, 0, "the page could not be drawn"});
+    auto removePdf = [pdf] {
+        std::error_code ignored;
+        std::filesystem::remove(pdf, ignored);
+    };
+    if (!render(media, pdf)) {
+        removePdf();
+    } else {
+        // The file goes when the service has read it, even after the screen stopped waiting.
+        Wait sent = AwaitService(
+            [result, removePdf, queue = choice->queue, pdf, copies = choice->copies] {
+                *result = SubmitPdf(queue, pdf, "numi", copies);
+                removePdf();
+            },
+            budget);
+        if (!Awaited(sent)) return;
+    }
+    if (result->status != PrintStatus::Ok) TellProblem(ProblemText(*result));
 }
 
 }  // namespace numi

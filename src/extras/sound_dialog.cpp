@@ -1,5 +1,6 @@
 #include "extras/sound_dialog.h"
 
+#include "services/settings_store.h"
 #include "services/shared_state.h"
 #include "services/sound.h"
 
@@ -50,6 +51,9 @@ void TForm_ustawienia_dzwieku::FormShow() {
     Suwak_msx->SetPosition(settings.MusicVolume);
     Suwak_fx->SetPosition(settings.VoiceVolume);
 }
+
+// The volumes set here are kept as the dialog closes, not only when the program ends.
+void TForm_ustawienia_dzwieku::FormClose() { SaveChangedSettings(); }
 
 void TForm_ustawienia_dzwieku::FormKeyDown(SDL_Keycode key) {
     if (key == SDLK_ESCAPE || key == SDLK_F12) Close();

@@ -13,6 +13,7 @@ public:
     TrackBar *Suwak_fx, *Suwak_msx, *Suwak_global;
 
     void FormShow() override;
+    void FormClose() override;
     void FormKeyDown(SDL_Keycode key) override;
     void Paint(cairo_t* cr) override;
 };

@@ -280,6 +280,9 @@ void TForm_menu_glowne::RestartMenuMusic() {
 }
 
 void TForm_menu_glowne::OpenPanel(Panel* panel) {
+    // Leaving the settings page is its OK: what was changed there is kept from now on, whatever
+    // ends the program later (a logout, a power cut).
+    if (Panel_ustawienia->Visible() && panel != Panel_ustawienia) SaveChangedSettings();
     for (Panel* p : {Panel_liczenie, Panel_dodawanie, Panel_odejmowanie, Panel_mnozenie, Panel_dzielenie,
                      static_cast<Panel*>(Panel_ustawienia), static_cast<Panel*>(Panel_wyjscie)})
         p->SetVisible(p == panel);
@@ -308,7 +311,7 @@ Control* TForm_menu_glowne::Find(const std::string& name) { return FindByName(na
 void TForm_menu_glowne::FormShow() {
     SetColor(colors::Navy);
     std::string language = Services().LanguageForThisRun.empty()
-                               ? IniFile::Load(SettingsPath()).ReadString("inne", "Language", "?")
+                               ? SavedLanguage("?")
                                : Services().LanguageForThisRun;
     lblWWW->SetCaption(AsciiLower(language) == "polski" ? "numi.example.org/pl" : "numi.example.org");
 }

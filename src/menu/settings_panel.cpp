@@ -5,8 +5,10 @@
 #include "services/shared_state.h"
 #include "platform/paths.h"
 #include "services/language_catalogue.h"
+#include "services/settings_store.h"
 #include "services/sound.h"
 #include "toolkit/application.h"
+#include "toolkit/message_box.h"
 
 namespace numi {
 namespace {
@@ -119,14 +121,20 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     Check_logowac = Box_logi->Add<CheckBox>("Check_logowac", Rect{8, 28, 92, 17});
     Check_logowac->SetColor(colors::Black);
     Check_logowac->SetFont(Font{"Tahoma", 11, false, colors::White});
-    Check_logowac->OnClick = [this] { CurrentSettings().LoggingOn = Check_logowac->Checked(); };
+    Check_logowac->OnClick = [this] {
+        CurrentSettings().LoggingOn = Check_logowac->Checked();
+        SaveChangedSettings();
+    };
 
     // Read at the next start: the screen is switched (or not) before the menu is ever shown.
     Box_ekran = Box(this, "Box_ekran", {276, 540, 133, 46});
     Check_rozdzielczosc = Box_ekran->Add<CheckBox>("Check_rozdzielczosc", Rect{8, 22, 122, 17});
     Check_rozdzielczosc->SetColor(colors::Black);
     Check_rozdzielczosc->SetFont(Font{"Tahoma", 11, false, colors::White});
-    Check_rozdzielczosc->OnClick = [this] { CurrentSettings().KeepDesktopResolution = Check_rozdzielczosc->Checked(); };
+    Check_rozdzielczosc->OnClick = [this] {
+        CurrentSettings().KeepDesktopResolution = Check_rozdzielczosc->Checked();
+        SaveChangedSettings();
+    };
 
     // The page is full with what it always held; the children's box opens from a button at the
     // foot of the log switch's box, where the box has room to spare.
@@ -213,6 +221,13 @@ void SettingsPanel::Opened() {
     ShowVolumes();
     LanguageDirs->ShowSelected();
     VocalDirs->ShowSelected();
+    // The log switch's parent learns here, once, that the log they asked for is not being kept.
+    const std::string& logProblem = Services().LogProblem;
+    if (!logProblem.empty() && !logProblemShown_) {
+        logProblemShown_ = true;
+        Application::Get().Repaint();
+        ShowMessageBox(logProblem, "numi", MessageIcon::Warning);
+    }
 }
 
 bool SettingsPanel::KeyDown(SDL_Keycode key) { return keyList_->KeyDown(key); }

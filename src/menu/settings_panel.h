@@ -59,6 +59,7 @@ public:
 
 private:
     ListBox* keyList_ = nullptr;
+    bool logProblemShown_ = false;
 };
 
 }  // namespace numi

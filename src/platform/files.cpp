@@ -7,18 +7,105 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 namespace numi {
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+uint64_t SizeLimit(FileKind kind) {
+    constexpr uint64_t KiB = 1024, MiB = 1024 * KiB;
+    switch (kind) {
+        // A 4096 x 4096 picture, the largest decoded, is 64 MiB as an uncompressed bitmap; the
+        // installation's largest is well under a megabyte.
+        case FileKind::Picture: return 64 * MiB;
+        case FileKind::Catalogue: return 1 * MiB;
+        // Our pages are about 1 KiB; the largest page allowed, one paragraph, lays out in well
+        // under a second (bench).
+        case FileKind::HelpPage: return 64 * KiB;
+        case FileKind::Settings: return 256 * KiB;
+        case FileKind::Module: return 16 * MiB;
+        case FileKind::Clip: return 16 * MiB;
+        case FileKind::Font: return 32 * MiB;
+    }
+    return 0;
+}
+
+std::string FileRead::Reason() const {
+    switch (problem) {
+        case ReadProblem::None: return "";
+        case ReadProblem::Missing: return "the file is missing";
+        case ReadProblem::NotRegular: return "it is not a plain file (a folder, a pipe or a device)";
+        case ReadProblem::TooLarge: return "the file is larger than this program reads";
+        case ReadProblem::Unreadable: return "the file cannot be read";
+    }
+    return "";
+}
+
+namespace {
+
+ReadProblem OpenChecked(const std::filesystem::path& path, FileKind kind, int& fd, uint64_t& size) {
+    // O_NONBLOCK: opening a named pipe with no writer would wait for one for ever.
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadProblem::Missing : ReadProblem::Unreadable;
+    struct stat st {};
+    ReadProblem problem = ReadProblem::None;
+    if (fstat(fd, &st) != 0) problem = ReadProblem::Unreadable;
+    else if (!S_ISREG(st.st_mode)) problem = ReadProblem::NotRegular;
+    else if (static_cast<uint64_t>(st.st_size) > SizeLimit(kind)) problem = ReadProblem::TooLarge;
+    if (problem != ReadProblem::None) {
+        close(fd);
+        fd = -1;
+        return problem;
+    }
+    size = static_cast<uint64_t>(st.st_size);
+    return ReadProblem::None;
+}
+
+}  // namespace
+
+ReadProblem CheckFileOfKind(const std::filesystem::path& path, FileKind kind) {
+    int fd = -1;
+    uint64_t size = 0;
+    ReadProblem problem = OpenChecked(path, kind, fd, size);
+    if (fd >= 0) close(fd);
+    return problem;
+}
+
+FileRead ReadFileOfKind(const std::filesystem::path& path, FileKind kind) {
+    FileRead result;
+    int fd = -1;
+    uint64_t size = 0;
+    result.problem = OpenChecked(path, kind, fd, size);
+    if (fd < 0) return result;
+    // A file still growing while it is read is read only up to its limit, and then refused.
+    const uint64_t limit = SizeLimit(kind);
+    result.bytes.resize(static_cast<size_t>(size));
+    uint64_t got = 0;
+    while (true) {
+        if (got == result.bytes.size()) {
+            if (got > limit) break;
+            result.bytes.resize(static_cast<size_t>(std::min<uint64_t>(limit + 1, got + 64 * 1024)));
+            if (got == result.bytes.size()) break;
+        }
+        ssize_t n = read(fd, result.bytes.data() + got, result.bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result.problem = ReadProblem::Unreadable;
+            break;
+        }
+        if (n == 0) break;
+        got += static_cast<uint64_t>(n);
+    }
+    close(fd);
+    result.bytes.resize(static_cast<size_t>(got));
+    if (result.problem == ReadProblem::None && got > limit) result.problem = ReadProblem::TooLarge;
+    if (!result.ok()) result.bytes.clear();
+    return result;
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, FileKind kind) {
+    FileRead read = ReadFileOfKind(path, kind);
+    if (!read.ok()) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,8 +9,33 @@
 
 namespace numi {
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+// What numi reads, each kind with the most it will take: far beyond the largest real file of the
+// kind, small enough that no file (a link to /dev/zero, a runaway log renamed) costs more than
+// moments and a bounded amount of memory.
+enum class FileKind { Picture, Catalogue, HelpPage, Settings, Module, Clip, Font };
+uint64_t SizeLimit(FileKind kind);
+
+// Why a file was not read; None when it was.
+enum class ReadProblem { None, Missing, NotRegular, TooLarge, Unreadable };
+
+struct FileRead {
+    std::string bytes;
+    ReadProblem problem = ReadProblem::None;
+    bool ok() const { return problem == ReadProblem::None; }
+    // In English, for stderr and the log.
+    std::string Reason() const;
+};
+
+// Every file numi reads comes through here: opened without blocking (a named pipe answers at
+// once), only a regular file (no pipe, device or folder), no larger than its kind allows, read
+// once from the one descriptor.
+FileRead ReadFileOfKind(const std::filesystem::path& path, FileKind kind);
+// Whether a file passes the same checks without reading it (for files a library opens itself by
+// name, the fonts).
+ReadProblem CheckFileOfKind(const std::filesystem::path& path, FileKind kind);
+
+// The whole file as ReadFileOfKind reads it, or nothing.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, FileKind kind);
 
 // Writes a temporary file beside `path` and renames it over the old one, so a failure or a crash
 // leaves either the old file or the new one, never half of one. Returns no error on success,

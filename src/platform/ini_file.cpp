@@ -78,8 +78,8 @@ IniFile IniFile::Parse(std::string_view bytes) {
     return ini;
 }
 
-IniFile IniFile::Load(const std::filesystem::path& path) {
-    auto bytes = ReadFileBytes(path);
+IniFile IniFile::Load(const std::filesystem::path& path, FileKind kind) {
+    auto bytes = ReadFileBytes(path, kind);
     return bytes ? Parse(*bytes) : IniFile{};
 }
 
@@ -180,6 +180,10 @@ std::string IniFile::Serialize() const {
     // or U+FEFF in UTF-8 after its leading blanks were trimmed) would be read back as another
     // encoding, its lines taken apart differently: a blank first line keeps it what it was.
     if (encoding != FileEncoding::Utf8Bom && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.insert(0, "\r\n");
+    // Code-page bytes that happen to line up into UTF-8 (once the one letter that did not is
+    // gone) would be read back as UTF-8, other text: such a file is written as UTF-8 with its mark.
+    if (encoding == FileEncoding::Windows1250 && DecodeTextFile(bytes).encoding != FileEncoding::Windows1250)
+        bytes = EncodeTextFile(out, FileEncoding::Utf8Bom);
     return bytes;
 }
 

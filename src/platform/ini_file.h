@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/text_encoding.h"
 
 namespace numi {
@@ -18,8 +19,8 @@ class IniFile {
 public:
     IniFile() = default;
     static IniFile Parse(std::string_view bytes);
-    // An absent or unreadable file is an empty one.
-    static IniFile Load(const std::filesystem::path& path);
+    // An absent or unreadable file (or one that is no plain file, or too large) is an empty one.
+    static IniFile Load(const std::filesystem::path& path, FileKind kind = FileKind::Catalogue);
 
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;

@@ -97,7 +97,7 @@ SettingsPlace PrepareSettingsPlace(SettingsPlace place, const fs::path& defaults
     fs::file_status status = fs::status(place.file, ec);
     if (fs::is_directory(status)) return fail("is a folder, not a file");
     if (!fs::exists(status)) {
-        std::optional<std::string> bytes = ReadFileBytes(defaults);
+        std::optional<std::string> bytes = ReadFileBytes(defaults, FileKind::Settings);
         if (std::error_code written = WriteFileAtomically(place.file, bytes ? *bytes : std::string()))
             return fail("cannot be made (" + written.message() + ")");
     } else if (!fs::is_regular_file(status)) {

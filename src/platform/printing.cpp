@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace numi {
 namespace {
@@ -39,6 +40,16 @@ bool ServiceGone() {
 }
 
 }  // namespace
+
+std::string CurrentPrintServer() {
+    const char* server = cupsServer();
+    if (!server || !*server) return "";
+    // The library gives the host and the port apart; a local socket has no port.
+    if (server[0] == '/') return server;
+    return std::string(server) + ":" + std::to_string(ippPort());
+}
+
+void UsePrintServer(const std::string& server) { cupsSetServer(server.empty() ? nullptr : server.c_str()); }
 
 PrintQueues ListPrintQueues() {
     PrintQueues result;

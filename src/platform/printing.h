@@ -20,6 +20,11 @@ struct PrintQueues {
 };
 PrintQueues ListPrintQueues();
 
+// The client library keeps the chosen service per thread: a thread that calls the service for
+// another takes that one's choice with it.
+std::string CurrentPrintServer();
+void UsePrintServer(const std::string& server);
+
 // A queue's default paper in millimetres (portrait: width <= height) and its resolution in dots
 // per inch. Queues that say nothing get A4 at 300 dpi.
 struct PrintMedia {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/files.h"
+
 namespace numi {
 
 // --- SDL2_mixer
@@ -31,21 +33,26 @@ bool MixerSoundOutput::OpenDevice(int device, int rateHz, bool lowQuality) {
 
 SoundHandle MixerSoundOutput::LoadMusic(const std::filesystem::path& file) {
     if (!open_ || silent_) return 0;
-    Mix_Music* m = Mix_LoadMUS(file.c_str());
+    auto bytes = ReadFileBytes(file, FileKind::Module);
+    if (!bytes) return 0;
+    auto held = std::make_shared<std::string>(std::move(*bytes));
+    SDL_RWops* rw = SDL_RWFromConstMem(held->data(), static_cast<int>(held->size()));
+    if (!rw) return 0;
+    Mix_Music* m = Mix_LoadMUS_RW(rw, 1);
     if (!m) return 0;
-    music_[next_] = m;
+    music_[next_] = Music{m, std::move(held)};
     return next_++;
 }
 
 void MixerSoundOutput::PlayMusic(SoundHandle music) {
     auto it = music_.find(music);
-    if (it != music_.end()) Mix_PlayMusic(static_cast<Mix_Music*>(it->second), -1);
+    if (it != music_.end()) Mix_PlayMusic(static_cast<Mix_Music*>(it->second.music), -1);
 }
 
 void MixerSoundOutput::FreeMusic(SoundHandle music) {
     auto it = music_.find(music);
     if (it == music_.end()) return;
-    Mix_FreeMusic(static_cast<Mix_Music*>(it->second));  // stops it first when it plays
+    Mix_FreeMusic(static_cast<Mix_Music*>(it->second.music));  // stops it first when it plays
     music_.erase(it);
 }
 
@@ -65,7 +72,11 @@ void MixerSoundOutput::FreeFinishedClips() {
 SoundHandle MixerSoundOutput::CreateStream(const std::filesystem::path& file) {
     if (!open_ || silent_) return 0;
     FreeFinishedClips();
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    auto bytes = ReadFileBytes(file, FileKind::Clip);
+    if (!bytes) return 0;
+    // The chunk keeps its own decoded copy: the file's bytes may go at once.
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) return 0;
     clips_[next_] = Clip{chunk, -1, false};
     return next_++;
@@ -126,7 +137,7 @@ void MixerSoundOutput::Release() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& [h, c] : clips_) Mix_FreeChunk(static_cast<Mix_Chunk*>(c.chunk));
-        for (auto& [h, m] : music_) Mix_FreeMusic(static_cast<Mix_Music*>(m));
+        for (auto& [h, m] : music_) Mix_FreeMusic(static_cast<Mix_Music*>(m.music));
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

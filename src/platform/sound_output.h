@@ -3,6 +3,7 @@
 #include <functional>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,12 @@ private:
     bool open_ = false;
     bool silent_ = false;
     SoundHandle next_ = 1;
-    std::map<SoundHandle, void*> music_;  // Mix_Music
+    struct Music {
+        void* music = nullptr;  // Mix_Music
+        // A module is played from memory, which must outlive it.
+        std::shared_ptr<std::string> bytes;
+    };
+    std::map<SoundHandle, Music> music_;
     std::map<SoundHandle, Clip> clips_;
     int musicVolume_ = 100, streamVolume_ = 100, outputVolume_ = 100;
 };

@@ -37,7 +37,7 @@ SaveFolders FindSaveFolders(const UserEnvironment& env) {
     auto existing = [&ec](const fs::path& p) { return !p.empty() && fs::is_directory(p, ec) ? p : fs::path(); };
     folders.home = existing(home);
     fs::path config = env.xdgConfigHome && *env.xdgConfigHome ? fs::path(env.xdgConfigHome) : home / ".config";
-    std::string dirs = ReadFileBytes(config / "user-dirs.dirs").value_or("");
+    std::string dirs = ReadFileBytes(config / "user-dirs.dirs", FileKind::Settings).value_or("");
     auto pick = [&](const char* variable, const char* fallback) {
         fs::path named = UserDirFromFile(dirs, variable, home);
         // A desktop that has no such folder names the home folder itself: that is not another place.

@@ -1,9 +1,12 @@
 #include "services/activity_log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
+#include "services/language_catalogue.h"
 #include "services/shared_state.h"
 #include "toolkit/application.h"
 
@@ -15,7 +18,17 @@ void AppendLine(const std::string& line) {
     std::error_code ec;
     if (!Services().LogDir.empty()) std::filesystem::create_directories(Services().LogDir, ec);
     FILE* f = std::fopen(LogPath().c_str(), "a");
-    if (!f) return;  // a log that cannot be written must not stop the exercise
+    if (!f) {
+        // A log that cannot be written must not stop the exercise, but the parent who turned it
+        // on must learn that nothing is being kept: once, on stderr and on the settings page.
+        int err = errno;
+        ProgramServices& services = Services();
+        if (services.LogProblem.empty()) {
+            services.LogProblem = Message("error13", {LogPath().string(), std::strerror(err)});
+            std::fprintf(stderr, "numi: cannot write the log %s: %s\n", LogPath().c_str(), std::strerror(err));
+        }
+        return;
+    }
     std::fputs(line.c_str(), f);
     std::fputc('\n', f);
     std::fclose(f);

@@ -40,11 +40,14 @@ constexpr MessageText kMessages[] = {
     {"error10", "The printing service of this computer is not running, so nothing was printed. Start it (or ask whoever looks after the computer), then try again."},
     {"error11", "No printer is set up on this computer, so nothing was printed. Add a printer in the computer's printer settings, then try again."},
     {"error12", "The printer did not take the page, so nothing was printed. Check that the printer is switched on and has paper, then try again. The printing service said: %1"},
+    {"error13", "The log cannot be written at %1 (%2), so the child's work is not being recorded. Start numi from a folder it may write in, or turn the log off."},
+    {"error14", "The printing service did not answer within %1 seconds, so nothing was printed. Check that the printer and the network work, then try again."},
     {"print1", "Print the times tables"},
     {"print2", "Printer:"},
     {"print3", "Copies:"},
     {"print4", "Print"},
     {"print5", "Cancel"},
+    {"print6", "Printing... Escape stops waiting."},
     {"hlp1", "This help page is missing. Go on to the next page, or reinstall numi to bring it back."},
     {"hlp2", "This help page cannot be read:"},
     // The worksheets of the print screen: the kinds, the maker's controls, the sheet's words.
@@ -223,31 +226,52 @@ std::optional<TranslatorInfo> ApplyLanguage(const std::optional<std::string>& en
     if (entry && IsSingleDirectoryName(*entry)) {
         settings.LanguageName = *entry;
         services.LanguageDir = ResolveNoCase(LanguageRoot(), *entry).string();
-        IniFile ini = IniFile::Load(ResolveNoCase(services.LanguageDir, "text.ini"));
+    }
+    // The catalogue is read once: its translator's lines come from the same reading as its texts.
+    IniFile ini = LoadLanguage(services.LanguageDir);
+    if (entry && IsSingleDirectoryName(*entry)) {
         translator = TranslatorInfo{ini.ReadString("Translator", "name", ""), ini.ReadString("Translator", "email", ""),
                                     ini.ReadString("Translator", "version", ""), ini.ReadString("Translator", "info", "")};
         services.TranslatorName = translator->name;
         services.TranslatorEmail = translator->email;
     }
-    LoadLanguage(services.LanguageDir);
     if (!CatalogueProblem().empty() && Application::Exists())
         ShowMessageBox(CatalogueProblem(), "numi", MessageIcon::Warning);
     return translator;
 }
 
-void LoadLanguage(const fs::path& dir) {
+IniFile LoadLanguage(const fs::path& dir) {
     fs::path file = dir.empty() ? fs::path() : ResolveNoCase(dir, "text.ini");
-    std::optional<std::string> bytes = file.empty() ? std::nullopt : ReadFileBytes(file);
+    std::optional<std::string> bytes = file.empty() ? std::nullopt : ReadFileBytes(file, FileKind::Catalogue);
     IniFile read = bytes ? IniFile::Parse(*bytes) : IniFile{};
+    auto isUsable = [](const IniFile& ini) { return ini.HasSection("mnu") || ini.HasSection("oth") || ini.HasSection("p"); };
+    bool usable = isUsable(read);
+    // Started from a folder whose LANGUAGE/ has the language without its catalogue, a portable
+    // numi takes the catalogue beside the program rather than show "?" everywhere.
+    if (!bytes && !dir.empty()) {
+        std::error_code ec;
+        fs::path own = ResolveNoCase(ResolveNoCase(Services().ProgramDir, "LANGUAGE"), dir.filename().string());
+        if (!fs::equivalent(own, dir, ec) && fs::is_directory(own, ec)) {
+            fs::path ownFile = ResolveNoCase(own, "text.ini");
+            std::optional<std::string> ownBytes = ReadFileBytes(ownFile, FileKind::Catalogue);
+            IniFile ownRead = ownBytes ? IniFile::Parse(*ownBytes) : IniFile{};
+            if (isUsable(ownRead)) {
+                read = std::move(ownRead);
+                file = ownFile;
+                usable = true;
+                Services().LanguageDir = own.string();
+            }
+        }
+    }
     // A catalogue that is not there (or holds none of the program's texts) leaves every caption
     // "?": the parent is told which file and what to do, in the language still loaded (English at
     // start-up, when there is none yet).
-    bool usable = read.HasSection("mnu") || read.HasSection("oth") || read.HasSection("p");
     std::string name = CurrentSettings().LanguageName.empty() ? dir.filename().string() : CurrentSettings().LanguageName;
     LastCatalogueProblem() =
         usable ? std::string()
                : Message("error8", {"\"" + name + "\"", (file.empty() ? LanguageRoot() / name / "text.ini" : file).string()});
     LoadLanguageTexts(read);
+    return read;
 }
 
 const std::string& CatalogueProblem() { return LastCatalogueProblem(); }

@@ -44,7 +44,7 @@ std::optional<std::string> SetUpLanguage(const std::vector<std::string>& entries
 // entry the texts are loaded from LanguageDir as it stands.
 std::optional<TranslatorInfo> ApplyLanguage(const std::optional<std::string>& entry);
 // Every text of the catalogue and both remark lists.
-void LoadLanguage(const std::filesystem::path& dir);
+IniFile LoadLanguage(const std::filesystem::path& dir);
 // The same from a catalogue already read.
 void LoadLanguageTexts(const IniFile& ini);
 // Empty when the catalogue last loaded was read; else what to tell the parent (in English, naming

@@ -24,7 +24,9 @@ StartedServices StartServices() {
     services.PraiseList.clear();
     services.CorrectionList.clear();
     OpenSoundDevice();
-    LoadCurrentSettings();
+    bool normalised = LoadCurrentSettings();
+    const Settings asRead = CurrentSettings();
+    // Saved at once below: the next start is no longer a first one.
     if (services.FirstStart && services.LanguageForThisRun.empty()) FollowTheDesktopsLanguage();
     StartedServices started;
     started.voice = SetUpVoicePack(ListSubdirectories(VocalRoot()));
@@ -32,6 +34,11 @@ StartedServices StartServices() {
     started.language = SetUpLanguage(ListSubdirectories(LanguageRoot()));
     started.translator = ApplyLanguage(started.language);
     ApplyVolumes();
+    // A value out of range, or a language or voice that is not installed, is written back as it
+    // is now used: the file stops asking for what cannot be (and a warning stops coming back).
+    const Settings& now = CurrentSettings();
+    bool languageTaken = services.LanguageForThisRun.empty() && now.LanguageName != asRead.LanguageName;
+    if (normalised || languageTaken || now.VoiceName != asRead.VoiceName) SaveChangedSettings();
     return started;
 }
 

@@ -1,7 +1,9 @@
 #include "services/settings_store.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/paths.h"
 #include "services/shared_state.h"
 
 
@@ -52,7 +54,7 @@ std::vector<SettingKey> SettingsTable(Settings& s) {
     };
 }
 
-void LoadSettings(const IniFile& ini, Settings& state, const std::string& languageForThisRun) {
+bool LoadSettings(const IniFile& ini, Settings& state, const std::string& languageForThisRun) {
     for (const SettingKey& k : SettingsTable(state)) {
         std::visit(
             [&](auto* field) {
@@ -67,13 +69,38 @@ void LoadSettings(const IniFile& ini, Settings& state, const std::string& langua
             },
             k.field);
     }
-    if (state.QuestionCount < 10 || state.QuestionCount > 40) state.QuestionCount = 20;
+    bool normalised = NormaliseSettings(state);
     if (!languageForThisRun.empty()) state.LanguageName = languageForThisRun;
+    return normalised;
+}
+
+bool NormaliseSettings(Settings& s) {
+    const Settings before = s;
+    if (s.QuestionCount < 10 || s.QuestionCount > 40) s.QuestionCount = 20;
+    for (int32_t* volume : {&s.MusicVolume, &s.VoiceVolume, &s.TotalVolume}) *volume = std::clamp(*volume, 0, 100);
+    // A name that can never be a folder of LANGUAGE/ or vocal/ ("..", a path) stands for the
+    // default; one that may be installed later is left as it is.
+    const Settings defaults;
+    if (!IsSingleDirectoryName(s.LanguageName)) s.LanguageName = defaults.LanguageName;
+    if (!IsSingleDirectoryName(s.VoiceName)) s.VoiceName = defaults.VoiceName;
+    return s.QuestionCount != before.QuestionCount || s.MusicVolume != before.MusicVolume ||
+           s.VoiceVolume != before.VoiceVolume || s.TotalVolume != before.TotalVolume ||
+           s.LanguageName != before.LanguageName || s.VoiceName != before.VoiceName;
 }
 
 std::error_code SaveSettings(const std::filesystem::path& path, const Settings& settings,
                              const std::string& languageForThisRun) {
-    IniFile ini = IniFile::Load(path);
+    IniFile ini = IniFile::Load(path, FileKind::Settings);
+    return SaveSettingsOver(ini, path, settings, languageForThisRun);
+}
+
+std::error_code SaveSettingsOver(IniFile& ini, const std::filesystem::path& path, const Settings& settings,
+                                 const std::string& languageForThisRun) {
+    WriteSettings(ini, settings, languageForThisRun);
+    return ini.Save(path);
+}
+
+void WriteSettings(IniFile& ini, const Settings& settings, const std::string& languageForThisRun) {
     Settings state = settings;
     std::vector<SettingKey> keys = SettingsTable(state);
     // A language given on the command line was for one run: the saved choice stays, unless the
@@ -96,7 +123,6 @@ std::error_code SaveSettings(const std::filesystem::path& path, const Settings& 
             },
             k.field);
     }
-    return ini.Save(path);
 }
 
 std::filesystem::path SettingsPath() {
@@ -104,14 +130,29 @@ std::filesystem::path SettingsPath() {
     return services.SettingsFile.empty() ? services.DataPath("numi.ini") : services.SettingsFile;
 }
 
-void LoadCurrentSettings() {
-    LoadSettings(IniFile::Load(SettingsPath()), CurrentSettings(), Services().LanguageForThisRun);
-    Services().SettingsRead = true;
+bool LoadCurrentSettings() {
+    ProgramServices& services = Services();
+    services.SettingsIni = IniFile::Load(SettingsPath(), FileKind::Settings);
+    bool normalised = LoadSettings(services.SettingsIni, CurrentSettings(), services.LanguageForThisRun);
+    services.SettingsRead = true;
+    return normalised;
 }
 
 std::error_code SaveCurrentSettings() {
-    if (!Services().SettingsKept || !Services().SettingsRead) return {};
-    return SaveSettings(SettingsPath(), CurrentSettings(), Services().LanguageForThisRun);
+    ProgramServices& services = Services();
+    if (!services.SettingsKept || !services.SettingsRead) return {};
+    return SaveSettingsOver(services.SettingsIni, SettingsPath(), CurrentSettings(), services.LanguageForThisRun);
+}
+
+std::error_code SaveChangedSettings() {
+    std::error_code error = SaveCurrentSettings();
+    // Said where it can be read; the parent hears of it at the exit question, which saves again.
+    if (error) std::fprintf(stderr, "numi: cannot save %s: %s\n", SettingsPath().string().c_str(), error.message().c_str());
+    return error;
+}
+
+std::string SavedLanguage(const std::string& absent) {
+    return Services().SettingsIni.ReadString("inne", "Language", absent);
 }
 
 }  // namespace numi

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini_file.h"
 #include "platform/random.h"
 #include "platform/sound_output.h"
 #include "services/progress_keeper.h"
@@ -53,6 +54,11 @@ struct ProgramServices {
     // Why the progress is not being kept (a key of the language's [kids] section), and the file
     // and the details that go with it; empty when all is well. The parent is told once.
     std::string ProgressProblem, ProgressProblemFile, ProgressProblemDetail;
+    // The file as read at start-up (once) and as last saved: what it holds beyond the settings
+    // (other keys, comments) is written back as it was.
+    IniFile SettingsIni;
+    // Why the log could not be written (worded for the parent), once it failed; empty while it works.
+    std::string LogProblem;
     // Languages and voices only from ProgramDir, never from the current folder.
     bool ContentOnly = false;
     // The language the command line asked for; it holds for this run and is not saved.

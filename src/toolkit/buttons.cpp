@@ -25,7 +25,7 @@ void SpeedButton::SetGlyph(const Picture& p) {
     Invalidate();
 }
 
-void SpeedButton::LoadGlyph(const std::filesystem::path& path) { SetGlyph(Picture::Load(path)); }
+void SpeedButton::LoadGlyph(const std::filesystem::path& path) { SetGlyph(Picture::LoadOrPlaceholder(path)); }
 
 void SpeedButton::SetCaption(const std::string& text) {
     if (text_.SetText(text)) Invalidate();

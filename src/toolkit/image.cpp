@@ -16,7 +16,7 @@ void Image::SetPicture(const Picture& p) {
     Invalidate();
 }
 
-void Image::LoadPicture(const std::filesystem::path& path) { SetPicture(Picture::Load(path)); }
+void Image::LoadPicture(const std::filesystem::path& path) { SetPicture(Picture::LoadOrPlaceholder(path)); }
 
 void Image::SetStretch(bool s) {
     stretch_ = s;
@@ -39,6 +39,14 @@ void Image::SetAutoSize(bool a) {
 }
 
 void Image::Paint(cairo_t* cr) {
+    if (shown_.Placeholder()) {
+        // Plain and quiet: the screen stays usable, nothing looks like part of the exercise, and
+        // the light words the screens write over their backgrounds stay readable on it.
+        cairo_set_source_rgb(cr, 0.36, 0.37, 0.42);
+        cairo_rectangle(cr, 0, 0, Width(), Height());
+        cairo_fill(cr);
+        return;
+    }
     if (shown_.Empty()) return;
     if (stretch_) {
         shown_.Draw(cr, 0, 0, Width(), Height());

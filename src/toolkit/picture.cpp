@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -444,9 +445,10 @@ Picture Picture::Load(const std::filesystem::path& path) {
         auto it = loaded.find(key);
         if (it != loaded.end() && it->second.written == written && it->second.size == size) return it->second.picture;
     }
-    auto bytes = ReadFileBytes(path);
-    if (!bytes) throw PictureError(path.string(), "the file is missing or cannot be read");
-    Picture p = Decode(*bytes, path.string());
+    FileRead read = ReadFileOfKind(path, FileKind::Picture);
+    if (!read.ok())
+        throw PictureError(path.string(), read.problem == ReadProblem::Missing ? "the file is missing or cannot be read" : read.Reason());
+    Picture p = Decode(read.bytes, path.string());
     // A file's finer drawings are read again from it when needed rather than held in memory.
     if (p.fineBytes_) {
         p.fineFile_ = std::make_shared<const std::filesystem::path>(path);
@@ -454,6 +456,31 @@ Picture Picture::Load(const std::filesystem::path& path) {
     }
     if (!e1 && !e2) loaded[key] = {written, size, p};
     return p;
+}
+
+namespace {
+
+std::function<void(const PictureError&)>& FailureWatcher() {
+    static std::function<void(const PictureError&)> watcher;
+    return watcher;
+}
+
+}  // namespace
+
+void WatchPictureFailures(std::function<void(const PictureError&)> watcher) { FailureWatcher() = std::move(watcher); }
+
+Picture Picture::LoadOrPlaceholder(const std::filesystem::path& path) {
+    try {
+        return Load(path);
+    } catch (const PictureError& e) {
+        // Every one on stderr, for whoever looks after the installation; the person in front of
+        // the screen hears of it as the program's watcher decides.
+        std::fprintf(stderr, "numi: %s\n", e.what());
+        if (FailureWatcher()) FailureWatcher()(e);
+        Picture p;
+        p.placeholder_ = true;
+        return p;
+    }
 }
 
 Picture Picture::FromMetafile(std::string_view bytes, const std::string& name) {
@@ -492,7 +519,7 @@ Picture Picture::Drawn(int w, int h, double finerScale, const std::function<void
 
 std::shared_ptr<const std::string> Picture::FineBytes() const {
     if (fineBytes_ || !fineFile_) return fineBytes_;
-    auto bytes = ReadFileBytes(*fineFile_);
+    auto bytes = ReadFileBytes(*fineFile_, FileKind::Picture);
     return bytes ? std::make_shared<const std::string>(std::move(*bytes)) : nullptr;
 }
 

@@ -35,6 +35,9 @@ public:
     // file, whatever its bytes, takes more than moments to be decoded or turned away.
     static Picture Load(const std::filesystem::path& path);
     static Picture Decode(std::string_view bytes, const std::string& nameForErrors);
+    // What the screens load: a picture that cannot be loaded is said on stderr, passed to the
+    // watcher (WatchPictureFailures) and stands as a placeholder, so no file stops the program.
+    static Picture LoadOrPlaceholder(const std::filesystem::path& path);
     // Takes the reference to the surface.
     static Picture FromSurface(cairo_surface_t* surface, Kind kind);
     static Picture FromDecoded(const DecodedImage& image, Kind kind);
@@ -44,6 +47,9 @@ public:
     static Picture Drawn(int w, int h, double finerScale, const std::function<void(cairo_t*)>& draw);
 
     bool Empty() const { return !surface_; }
+    // Empty, in the place of a picture that could not be loaded: a control draws a plain
+    // rectangle of its own size for it.
+    bool Placeholder() const { return placeholder_; }
     int Width() const;
     int Height() const;
     Kind kind() const { return kind_; }
@@ -81,9 +87,14 @@ private:
     std::shared_ptr<const std::string> FineBytes() const;
     std::shared_ptr<cairo_surface_t> DecodeFiner(int deviceWidth) const;
     bool cornerKeyed_ = false;
+    bool placeholder_ = false;
     Kind kind_ = Kind::None;
     std::shared_ptr<const Metafile> metafile_;
 };
+
+class PictureError;
+// Called with every picture LoadOrPlaceholder could not load (on the screen's thread).
+void WatchPictureFailures(std::function<void(const PictureError&)> watcher);
 
 // Copies an SDL surface of any format into a premultiplied cairo surface.
 cairo_surface_t* CairoFromSdl(SDL_Surface* surface);

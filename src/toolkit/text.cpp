@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/files.h"
 
 namespace numi {
 namespace {
@@ -76,7 +80,14 @@ int AccentLift(PangoFontDescription* desc) {
 void RegisterFontDirectory(const std::filesystem::path& dir) {
     PreferOutlines();
     FcConfig* config = FcConfigGetCurrent();
-    FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str()));
+    // File by file rather than the folder: the font library opens what it finds there without
+    // asking what it is, and a named pipe among the fonts would hold it for ever.
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (CheckFileOfKind(it->path(), FileKind::Font) == ReadProblem::None) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
 }
 
 TextLayout::TextLayout() : layout_(pango_layout_new(SharedContext())) {}

@@ -26,7 +26,7 @@ NumberPadLayout AnswerButtons() {
 Point RewardPlace(int k) { return {146 + 48 * (k - 1), 273}; }
 Point NumberPlace(int k) { return k == 0 ? Point{340, 359} : Point{148 + 48 * (k - 1), 317}; }
 
-Picture DotCard(int dots) { return Picture::Load(Services().DataPath("kwadrat" + std::to_string(dots) + ".numi")); }
+Picture DotCard(int dots) { return Picture::LoadOrPlaceholder(Services().DataPath("kwadrat" + std::to_string(dots) + ".numi")); }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ TForm_dodawanie_odejmowanie1::TForm_dodawanie_odejmowanie1()
     Rewards = std::make_unique<PictureSlots>(this, "Image", 1, kLargestDotCard, RewardPlace);
     Numbers = std::make_unique<PictureSlots>(this, "Image_nr", 0, kLargestDotCard + 1, NumberPlace, Size{27, 24});
     for (int k = 0; k <= kLargestDotCard; ++k)
-        (*Numbers)[k]->SetPicture(Picture::Load(Services().ResourcePath("nr" + std::to_string(k) + ".numi")));
+        (*Numbers)[k]->SetPicture(Picture::LoadOrPlaceholder(Services().ResourcePath("nr" + std::to_string(k) + ".numi")));
     Answers = std::make_unique<NumberPad>(this, AnswerButtons(), [this](int n) { Btn_Click(n); });
     SetAnswerKeys([this](SDL_Keycode key) { return Answers->HandleKey(key); });
 }

@@ -33,7 +33,7 @@ TForm_liczenie_1_10::TForm_liczenie_1_10()
     Image_tlo->OnClick = [this] { Image_tloClick(); };
     // The background goes under everything the frame already placed.
     ChildToBack(Image_tlo);
-    Frames = PictureSlots::Frames(this, "Image_ramka", 1, 40, CountingSlotPlace, Picture::Load(services.DataPath("zolta_ramka.numi")));
+    Frames = PictureSlots::Frames(this, "Image_ramka", 1, 40, CountingSlotPlace, Picture::LoadOrPlaceholder(services.DataPath("zolta_ramka.numi")));
     Slots = std::make_unique<PictureSlots>(this, "Image", 1, 40, CountingSlotPlace);
     Label_komentarz->SetBounds({96, 80, 569, 20});
     Label_komentarz->SetFont(Font{"Tahoma", 17, false, Color{220, 30, 30}});

@@ -50,7 +50,7 @@ void TForm_wyszukaj_kropki::NewTask() {
     Label_wylosowna_liczba->SetCaption(std::to_string(task_.sought));
     for (int k = 0; k < 9; ++k) {
         // The cards are dealt one by one.
-        Cards->SetCard(k, Picture::Load(services.DataPath("kwadrat" + std::to_string(task_.cards[k]) + ".numi")));
+        Cards->SetCard(k, Picture::LoadOrPlaceholder(services.DataPath("kwadrat" + std::to_string(task_.cards[k]) + ".numi")));
         Application::Get().Repaint();
     }
 }

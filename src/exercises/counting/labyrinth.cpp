@@ -129,7 +129,7 @@ void TForm_labirynt::StationReached(int station, int n) {
     if (n >= top_) {
         Picture background;
         try {
-            background = Picture::Load(Services().DataPath("tlo_pods0.numi"));
+            background = Picture::LoadOrPlaceholder(Services().DataPath("tlo_pods0.numi"));
         } catch (const std::exception&) {
             // The summary keeps its plain colour without its picture.
         }

@@ -40,7 +40,7 @@ TForm_waz::TForm_waz() : ExerciseForm("Form_waz") {
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
     Image_tlo->LoadPicture(Services().DataPath("tlo1a.numi"));
     ChildToBack(Image_tlo);
-    Frames = PictureSlots::Frames(this, "Image_ramka", 1, 50, LinkPlace, Picture::Load(Services().DataPath("zolta_ramka.numi")));
+    Frames = PictureSlots::Frames(this, "Image_ramka", 1, 50, LinkPlace, Picture::LoadOrPlaceholder(Services().DataPath("zolta_ramka.numi")));
     Links = std::make_unique<PictureSlots>(this, "Image_ikona", 1, 50, LinkPlace);
     // The first link is the snake's head: it takes no clicks.
     Links->SetOnClick([this](int link) { Image_ikonaClick(link); });

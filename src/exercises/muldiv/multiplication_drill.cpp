@@ -59,7 +59,7 @@ void TForm_mnozenie1::NewQuestion() {
     question_ = DrawDrillQuestion(services.Rng, Launched().factor);
     entry_.Reset(question_.product);
     Boxes->Show(question_.groups, question_.groupSize,
-                Picture::Load(services.DataPath(std::to_string(question_.picture) + ".numi")));
+                Picture::LoadOrPlaceholder(services.DataPath(std::to_string(question_.picture) + ".numi")));
 }
 
 void TForm_mnozenie1::CheckAnswer() {
