@@ -14,7 +14,9 @@ set(NUMI_DESKTOP_ID org.example.numi)
 # The icon is drawn by our own program, in every size the menus ask for and as SVG.
 # It rounds its square with the content generator's own drawing helpers.
 add_executable(numi_icon tools/icon/icon.cpp tools/assetgen/drawing.cpp)
-target_link_libraries(numi_icon PRIVATE PkgConfig::DEPS)
+# The drawing helpers it shares with the content generator stand in the toolkit.
+target_link_libraries(numi_icon PRIVATE numi_toolkit PkgConfig::DEPS)
+target_include_directories(numi_icon PRIVATE ${CMAKE_SOURCE_DIR}/src)
 set(NUMI_ICON_SIZES 16 22 24 32 48 64 128 256)
 add_custom_command(
   OUTPUT ${NUMI_PACKAGING_DIR}/icons.stamp

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "toolkit/drawing.h"
 
 namespace numi {
 namespace {
@@ -41,15 +42,6 @@ constexpr double kBoxLineWidth = 0.35, kRuleWidth = 0.3, kBoxRadius = 1.2;
 constexpr const char* kFamily = "Tahoma";
 
 void SetInk(cairo_t* cr, Ink ink) { cairo_set_source_rgb(cr, ink.r, ink.g, ink.b); }
-
-void RoundedRectangle(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
 
 }  // namespace
 
@@ -289,7 +281,7 @@ void SheetPages::DrawWords(cairo_t* cr, SheetWriter& w, const SheetQuestion& q, 
     w.Show(NumberText(number), c.x + kNumberWidth - kNumberGap, BaselineFor(mid, kNumberSize), kNumberSize, kFaint, false, true);
     const double boxX = c.x + kNumberWidth + beforeW_ + gap;
     w.Show(q.before, boxX - gap, baseline, typeSize_, kText, false, true);
-    RoundedRectangle(cr, boxX, mid - boxH_ / 2, boxW_, boxH_, kBoxRadius);
+    RoundedRect(cr, boxX, mid - boxH_ / 2, boxW_, boxH_, kBoxRadius);
     SetInk(cr, kBoxLine);
     cairo_set_line_width(cr, kBoxLineWidth);
     cairo_stroke(cr);
@@ -302,7 +294,7 @@ void SheetPages::DrawPictures(cairo_t* cr, SheetWriter& w, const SheetQuestion& 
     const double top = c.y, fx = c.x + kNumberWidth;
     w.Show(NumberText(number), c.x + kNumberWidth - kNumberGap, BaselineFor(top + kNumberSize, kNumberSize), kNumberSize, kFaint,
            false, true);
-    RoundedRectangle(cr, fx, top, frameW, frameH, kFrameRadius);
+    RoundedRect(cr, fx, top, frameW, frameH, kFrameRadius);
     SetInk(cr, kFrameLine);
     cairo_set_line_width(cr, kBoxLineWidth);
     cairo_stroke(cr);
@@ -310,7 +302,7 @@ void SheetPages::DrawPictures(cairo_t* cr, SheetWriter& w, const SheetQuestion& 
         DrawPicture(cr, q.picture, fx + kFramePadding + (k % picturesAcross_) * kPicturePitch,
                     top + kFramePadding + (k / picturesAcross_) * kPicturePitch, kPictureSide);
     const double bx = fx + frameW + 2 * kGapPerType * typeSize_, by = top + frameH / 2 - boxH_ / 2;
-    RoundedRectangle(cr, bx, by, boxW_, boxH_, kBoxRadius);
+    RoundedRect(cr, bx, by, boxW_, boxH_, kBoxRadius);
     SetInk(cr, kBoxLine);
     cairo_stroke(cr);
 }

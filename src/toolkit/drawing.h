@@ -16,6 +16,9 @@ bool SnappedDeviceRect(cairo_t* cr, double x, double y, double w, double h, Rect
 // User space becomes the target's own pixels (those SnappedDeviceRect counts in).
 void UsePixelSpace(cairo_t* cr);
 void FillRect(cairo_t* cr, double x, double y, double w, double h, Color c);
+// A rectangle with corners of radius r as a closed sub-path of its own, for the caller to fill or
+// stroke.
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // The contrast of two colours as the web's accessibility guidelines measure it, from 1 (alike) to
 // 21 (black on white); 4.5 is what body text needs to be read.
 double ContrastRatio(Color a, Color b);

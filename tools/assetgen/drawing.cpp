@@ -72,15 +72,6 @@ EmojiImage RenderEmoji(const std::string& emoji) {
 
 void SetColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
 void CentredText(cairo_t* cr, const std::string& text, const std::string& family, double px, bool bold, double cx,
                  double cy, Rgb fill, Rgb outline, double outlineWidth) {
     PangoFontDescription* desc = pango_font_description_new();

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "toolkit/drawing.h"
+
 namespace assetgen {
 
 struct Rgb {
@@ -10,7 +12,7 @@ struct Rgb {
 };
 
 void SetColour(cairo_t* cr, Rgb c, double alpha = 1.0);
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+using numi::RoundedRect;
 // Text centred on (cx, cy) in the given family and pixel size, filled with colour and outlined.
 void CentredText(cairo_t* cr, const std::string& text, const std::string& family, double px, bool bold, double cx,
                  double cy, Rgb fill, Rgb outline, double outlineWidth);
