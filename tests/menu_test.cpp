@@ -90,23 +90,26 @@ TEST(MenuTest, LabyrinthSpinnerStepsByTenBetweenTenAndForty) {
 }
 
 TEST(MenuTest, RangeSpinnersKeepTheirLimitsAndRules) {
+    // Loaded off its steps and out of its bounds: each range starts as the spinner could have set it.
     MenuFixture f("[Zakresy]\r\nlabirynt=15\r\ndodawanie=120\r\ndod_kropek=2\r\n");
     f.h.Press(SDLK_F1);
+    EXPECT_EQ(f.Caption("Label_labirynt"), "10");
     for (int i = 0; i < 5; ++i) f.h.ClickOn(f.C("Suwak_labirynt"), Part::Upper);
-    EXPECT_EQ(CurrentSettings().LabyrinthRange, 45);  // 15, 25, 35, 45 and no further
-    EXPECT_EQ(f.Caption("Label_labirynt"), "45");
+    EXPECT_EQ(CurrentSettings().LabyrinthRange, 40);  // 20, 30, 40 and no further
+    EXPECT_EQ(f.Caption("Label_labirynt"), "40");
     for (int i = 0; i < 6; ++i) f.h.ClickOn(f.C("Suwak_labirynt"), Part::Lower);
-    EXPECT_EQ(CurrentSettings().LabyrinthRange, 5);
+    EXPECT_EQ(CurrentSettings().LabyrinthRange, 10);
 
     f.h.ClickOn(f.C("Suwak_wiecej_mniej1"), Part::Upper);
     EXPECT_EQ(CurrentSettings().ComparePicturesLeftMax, 11);
     EXPECT_EQ(CurrentSettings().ComparePicturesRightMax, 11);
 
     f.h.Press(SDLK_F2);
+    EXPECT_EQ(f.Caption("Label_dodawanie"), "100");
     f.h.ClickOn(f.C("Suwak_dodawanie"), Part::Upper);
-    EXPECT_EQ(CurrentSettings().AdditionRange, 120);  // loaded outside its range: it only moves towards it
+    EXPECT_EQ(CurrentSettings().AdditionRange, 100);
     f.h.ClickOn(f.C("Suwak_dodawanie"), Part::Lower);
-    EXPECT_EQ(CurrentSettings().AdditionRange, 119);
+    EXPECT_EQ(CurrentSettings().AdditionRange, 99);
 
     EXPECT_FALSE(f.Checked("Check_dodaw_kropek"));
     f.h.ClickOn(f.C("Suwak_dod_kropek"), Part::Lower);

@@ -292,6 +292,21 @@ TEST(RobustFilesTest, SettingsChangedOnTheSettingsPageSurviveASigkillRightAfterO
 // Out-of-range values are written back as they are used, once, at start-up; the F12 dialog's
 // volumes are kept as it closes.
 TEST(RobustFilesTest, ValuesOutOfRangeAreWrittenBackNormalisedAndTheSoundDialogSaves) {
+    // Ranges come back as the spinner beside each would have set them: within its bounds and on
+    // its steps (the maze's in tens). One in bounds stays as it was.
+    const struct {
+        const char* key;
+        const char* given;
+        int kept;
+    } ranges[] = {{"dodawanie", "500", 100}, {"odejmowanie", "-3", 2}, {"labirynt", "25", 20},
+                  {"labirynt", "90", 40},    {"waz", "1", 2},           {"znak1", "0", 2},
+                  {"liczenie", "17", 17}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(std::string(r.key) + "=" + r.given);
+        test::AllForms f(std::string("[Zakresy]\r\n") + r.key + "=" + r.given + "\r\n");
+        EXPECT_EQ(IniFile::Load(SettingsPath(), FileKind::Settings).ReadInteger("Zakresy", r.key, -1), r.kept);
+    }
+
     test::AllForms f("[Glosnosc]\r\nmuzyka_glosnosc=250\r\n[Zakresy]\r\nliczba_pytan=99\r\n[inne]\r\nVocal=..\r\nLanguage=../x\r\n");
     IniFile saved = IniFile::Load(SettingsPath(), FileKind::Settings);
     EXPECT_EQ(saved.ReadInteger("Glosnosc", "muzyka_glosnosc", -1), 100);

@@ -1,5 +1,6 @@
 #include <clocale>
 #include <cstdio>
+#include <stdexcept>
 
 #include "app/command_line.h"
 #include "app/form_registry.h"
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
         // can take a while to answer) and the fonts are made ready while it is on the screen.
         Application app(std::make_unique<RealClock>(), std::make_unique<WindowDisplay>(commandLine.windowed));
         RegisterFontDirectory(ResolveNoCase(Services().ProgramDir, "fonts"));
+        if (!AnyFontAvailable())
+            throw std::runtime_error("no font can be found, neither in " +
+                                     ResolveNoCase(Services().ProgramDir, "fonts").string() +
+                                     " nor on the system (install fonts-liberation2)");
         if (!places.settingsWarning.empty()) {
             ShowMessageBox(SettingsNotKeptMessage(places.settingsWarning), "numi", MessageIcon::Warning);
             // Asked to end while the warning was up (a logout): nothing has started yet.

@@ -1,5 +1,7 @@
 #include "menu/launcher.h"
 
+#include <algorithm>
+
 #include "services/shared_state.h"
 #include "services/sound.h"
 
@@ -100,10 +102,10 @@ const ZeroRow kZeroBoxes[] = {
 struct FieldRef {
     int32_t Settings::*wide = nullptr;
     uint8_t Settings::*byte = nullptr;
-    int Get() const { return wide ? CurrentSettings().*wide : CurrentSettings().*byte; }
-    void Set(int v) const {
-        if (wide) CurrentSettings().*wide = v;
-        else CurrentSettings().*byte = static_cast<uint8_t>(v);
+    int Get(const Settings& s = CurrentSettings()) const { return wide ? s.*wide : s.*byte; }
+    void Set(int v, Settings& s = CurrentSettings()) const {
+        if (wide) s.*wide = v;
+        else s.*byte = static_cast<uint8_t>(v);
     }
 };
 
@@ -263,6 +265,18 @@ void ExerciseLauncher::BuildRanges(const CategoryPanels& p) {
         value->SetVisible(!row.hidden);
     }
     for (int y : {72, 128, 184}) label(p.counting, "Label_dziesiec", y, colors::Gray)->SetCaption("10");
+}
+
+bool KeepRangesOnTheirSpinners(Settings& settings) {
+    bool changed = false;
+    for (const RangeRow& row : kRanges) {
+        int value = row.field.Get(settings);
+        int kept = row.min + (std::clamp(value, row.min, row.max) - row.min) / row.step * row.step;
+        if (kept == value) continue;
+        row.field.Set(kept, settings);
+        changed = true;
+    }
+    return changed;
 }
 
 CheckBox* ExerciseLauncher::Box(bool ZeroSwitches::*field) const {

@@ -11,6 +11,11 @@ namespace numi {
 
 class Form;
 
+// A range a settings file gives outside its spinner's bounds, or between its steps, becomes the
+// nearest value the spinner could have set (the exercises never use any other). Returns whether any
+// changed, so that the file can be written back as it is used.
+bool KeepRangesOnTheirSpinners(Settings& settings);
+
 // The five category panels the launchers live on.
 struct CategoryPanels {
     Panel *counting, *addition, *subtraction, *multiplication, *division;

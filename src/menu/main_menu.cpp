@@ -76,6 +76,7 @@ TForm_menu_glowne::TForm_menu_glowne(const StartedServices& started) : Form("For
 
     Panel_ustawienia->ShowVoiceInfo(started.voicePack);
     Panel_ustawienia->ShowTranslator(started.translator);
+    if (KeepRangesOnTheirSpinners(CurrentSettings())) SaveChangedSettings();
     Launcher->ShowZeroSwitches();
     Launcher->ShowRanges();
     Panel_ustawienia->LoadFromState(started.language, started.voice);

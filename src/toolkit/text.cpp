@@ -90,6 +90,15 @@ void RegisterFontDirectory(const std::filesystem::path& dir) {
     for (const auto& file : files) FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
 }
 
+bool AnyFontAvailable() {
+    FcConfig* config = FcConfigGetCurrent();
+    for (FcSetName set : {FcSetSystem, FcSetApplication}) {
+        FcFontSet* fonts = FcConfigGetFonts(config, set);
+        if (fonts && fonts->nfont > 0) return true;
+    }
+    return false;
+}
+
 TextLayout::TextLayout() : layout_(pango_layout_new(SharedContext())) {}
 
 TextLayout::~TextLayout() { g_object_unref(layout_); }

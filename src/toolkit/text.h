@@ -23,6 +23,9 @@ enum class Align { Left, Center, Right };
 
 // Makes the installation's fonts known before the first text is laid out.
 void RegisterFontDirectory(const std::filesystem::path& dir);
+// Whether any font at all can draw text: the installation's own or the system's. Without one every
+// caption would be empty, and a child would face a screen of blank buttons.
+bool AnyFontAvailable();
 // The one pango context every text of the program is laid out in, with its font options.
 PangoContext* SharedContext();
 
