@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -361,18 +362,16 @@ TEST(AnswerFlowTest, EscapeInAnyPauseIsBackOnTheMenuAtOnce) {
     }
 }
 
-// Every exercise from its instruction to its summary: one wrong answer, then right ones until the
-// run ends. The summary counts the one mistake; the log opens with the run, holds the wrong answer
-// where the exercise logs its answers, and closes with the mistakes.
-TEST(AnswerFlowTest, EveryExerciseRunsToItsSummaryAndIsLogged) {
-    constexpr int64_t kLongestRunMs = 20 * 60 * 1000;
-    for (const FlowCase& c : kCases) {
-        FlowRun r("[inne]\r\nLogi=1\r\nLanguage=english\r\n");
-        CurrentSettings().QuestionCount = 10;  // the fewest a parent can choose
+// A run played from its instruction to its summary: one wrong answer, then right ones until the
+// run ends.
+struct WholeRun {
+    bool wrongGiven = false, tooLong = false;
+    test::SummaryLook summary;
+
+    WholeRun(FlowRun& r, const FlowCase& c) {
+        constexpr int64_t kLongestRunMs = 20 * 60 * 1000;
         ExerciseForm& form = *c.form();
         const int64_t start = r.h.clock().NowMs();
-        bool wrongGiven = false, tooLong = false;
-        test::SummaryLook summary;
         std::function<void()> play = [&] {
             if (Forms().Form_podsumowanie->IsShown()) {
                 summary.Take(r.h);
@@ -402,12 +401,23 @@ TEST(AnswerFlowTest, EveryExerciseRunsToItsSummaryAndIsLogged) {
         r.h.At(start + 100, play);
         form.ShowModal();
         r.h.app().WaitMs(10000);  // past the summary, whatever closed it
+    }
+};
+
+// Every exercise from its instruction to its summary: the summary counts the one mistake; the log
+// opens with the run, holds the wrong answer where the exercise logs its answers, and closes with
+// the mistakes.
+TEST(AnswerFlowTest, EveryExerciseRunsToItsSummaryAndIsLogged) {
+    for (const FlowCase& c : kCases) {
+        FlowRun r("[inne]\r\nLogi=1\r\nLanguage=english\r\n");
+        CurrentSettings().QuestionCount = 10;  // the fewest a parent can choose
+        WholeRun run(r, c);
 
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(tooLong);
-        ASSERT_TRUE(wrongGiven);
-        EXPECT_TRUE(summary.shown);
-        EXPECT_EQ(summary.mistakes, "1");
+        EXPECT_FALSE(run.tooLong);
+        ASSERT_TRUE(run.wrongGiven);
+        EXPECT_TRUE(run.summary.shown);
+        EXPECT_EQ(run.summary.mistakes, "1");
         EXPECT_FALSE(Forms().Form_podsumowanie->IsShown());
         EXPECT_EQ(CurrentRun().MistakeCount, 1);
         std::vector<std::string> lines = test::LogLines();
@@ -415,7 +425,37 @@ TEST(AnswerFlowTest, EveryExerciseRunsToItsSummaryAndIsLogged) {
         EXPECT_EQ(lines.front().find("]:..:[") != std::string::npos, c.logsStart) << lines.front();
         EXPECT_EQ(lines.back(), "....:[Mistakes: 1]:....");
         bool wrongLogged = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("[-] ", 0) == 0; });
-        EXPECT_EQ(wrongLogged, form.Identity().logsAnswers);
+        EXPECT_EQ(wrongLogged, c.form()->Identity().logsAnswers);
+    }
+}
+
+// With "mistakes come back" on, every run still ends on its summary with the one mistake counted
+// once, and each exercise whose questions are facts asks the missed one again before the end. The
+// snake, the maze, marking and which-picture ask about a screen of pictures or a path, and finding
+// the calculation about nine tiles at once: none has one fact to ask again, and they play as always.
+TEST(AnswerFlowTest, WithMistakesComingBackEveryRunEndsAndFactsAreAskedAgain) {
+    const std::set<std::string> noFacts = {"snake", "maze", "mark pictures", "which picture", "find the calculation"};
+    for (const FlowCase& c : kCases) {
+        FlowRun r("[inne]\r\nPowrotBledow=1\r\nLanguage=english\r\n");
+        CurrentSettings().QuestionCount = 10;
+        WholeRun run(r, c);
+
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(run.tooLong);
+        ASSERT_TRUE(run.wrongGiven);
+        EXPECT_TRUE(run.summary.shown);
+        EXPECT_EQ(run.summary.mistakes, "1");
+        auto* store = dynamic_cast<ProgressStore*>(Services().Progress.get());
+        ASSERT_NE(store, nullptr);
+        Statement missed(store->Db(), "SELECT question FROM answers WHERE NOT right ORDER BY id LIMIT 1");
+        ASSERT_TRUE(missed.Step());
+        Statement rightAfter(store->Db(), "SELECT count(*) FROM answers WHERE right AND question = ?");
+        rightAfter.Bind(1, missed.Text(0));
+        ASSERT_TRUE(rightAfter.Step());
+        // Put right at once after the miss, and (where it comes back) once more when asked again.
+        if (!noFacts.count(c.name)) {
+            EXPECT_GE(rightAfter.Int(0), 2) << missed.Text(0);
+        }
     }
 }
 

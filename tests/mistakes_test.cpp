@@ -2,9 +2,17 @@
 // missed questions first, and a real run of the addition screen with the switch on.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "app/form_registry.h"
 #include "exercises/addsub/add_subtract_numbers.h"
 #include "exercises/addsub/add_subtract_questions.h"
+#include "exercises/addsub/dots_signs_questions.h"
+#include "exercises/compare/compare_questions.h"
+#include "exercises/counting/counting_questions.h"
+#include "exercises/muldiv/multiplication_questions.h"
+#include "exercises/operands.h"
 #include "exercises/mistake_deck.h"
 #include "exercises/muldiv/table_questions.h"
 #include "harness.h"
@@ -115,6 +123,96 @@ TEST(MistakeDeckTest, QuestionFunctionsTakeTheMissedFirst) {
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(AddSubText(DrawAddSubQuestion({}, a, false, 20, true)), AddSubText(DrawAddSubQuestion(b, false, 20, true)));
         EXPECT_EQ(TableTaskText(DrawTableTask({}, a, TableMode::Mixed, 0, 0)), TableTaskText(DrawTableTask(b, TableMode::Mixed, 0, 0)));
+    }
+}
+
+// The other screens' question functions: a missed question is taken when the settings now set
+// allow it, and then states itself exactly as the screen recorded it (so that the store's "asked
+// again" and "missed" are one question); else a new one is drawn.
+TEST(MistakeDeckTest, EveryKindOfQuestionComesBackAsItWasStated) {
+    using Draw = std::function<std::string(const std::vector<std::string>&, Random&)>;
+    auto count = [](int range, bool zero) -> Draw {
+        return [=](auto& missed, Random& rng) { return std::to_string(DrawPictureCount(missed, rng, range, zero)); };
+    };
+    auto dots = [](bool zero) -> Draw {
+        return [=](auto& missed, Random& rng) {
+            DotCardsTask t = DrawDotCards(missed, rng, zero);
+            std::set<int> cards(t.cards.begin(), t.cards.end());
+            // Nine different cards, the sought count among them, all of the zero switch's counts.
+            bool fair = cards.size() == 9 && cards.count(t.sought) && *cards.begin() >= (zero ? 0 : 1) && *cards.rbegin() <= 10;
+            return fair ? std::to_string(t.sought) : "unfair cards";
+        };
+    };
+    auto compare = [](int left, int right, bool zero) -> Draw {
+        return [=](auto& missed, Random& rng) {
+            Comparison c = DrawComparison(missed, rng, left, right, zero);
+            return c.sign == SignOf(c.left, c.right) ? ComparisonText(c) : "wrong sign";
+        };
+    };
+    auto dotSum = [](bool subtraction, int range) -> Draw {
+        return [=](auto& missed, Random& rng) { return DotTaskText(DrawDotQuestion(missed, rng, subtraction, range, false)); };
+    };
+    auto sign = [](int range) -> Draw {
+        return [=](auto& missed, Random& rng) {
+            SignEquation e = DrawSignEquation(missed, rng, range, false);
+            return SignFits(e, e.sign) ? MissingSignText(e.left, e.right, e.result) : "sign does not fit";
+        };
+    };
+    auto timesDivided = [](auto& missed, Random& rng) {
+        TimesDividedEquation e = DrawTimesDivided(missed, rng);
+        return TimesDividedFits(e, e.sign) ? MissingSignText(e.left, e.right, e.result) : "sign does not fit";
+    };
+    auto drill = [](int factor) -> Draw {
+        return [=](auto& missed, Random& rng) {
+            DrillQuestion q = DrawDrillQuestion(missed, rng, factor);
+            return q.product == q.groups * q.groupSize ? WorkedSum(q.groups, q.groupSize) : "wrong product";
+        };
+    };
+    const struct {
+        const char* what;
+        std::string missed;
+        Draw draw;
+        bool taken;
+    } cases[] = {
+        {"count", "7", count(10, false), true},
+        {"count without zero", "0", count(10, false), false},
+        {"count with zero", "0", count(10, true), true},
+        {"count beyond the range", "15", count(10, false), false},
+        {"count with a tail", "7x", count(10, false), false},
+        {"dots", "4", dots(false), true},
+        {"dots without zero", "0", dots(false), false},
+        {"dots with zero", "0", dots(true), true},
+        {"dots beyond ten", "11", dots(true), false},
+        {"compare", "7 ? 12", compare(10, 20, false), true},
+        {"compare beyond the right limit", "7 ? 12", compare(10, 10, false), false},
+        {"compare without zero", "0 ? 3", compare(10, 10, false), false},
+        {"dot sum", "3 + 4 = ?", dotSum(false, 10), true},
+        {"dot sum as a difference", "3 + 4 = ?", dotSum(true, 10), false},
+        {"dot difference", "7 - 4 = ?", dotSum(true, 10), true},
+        {"dot sum beyond the range", "6 + 4 = ?", dotSum(false, 9), false},
+        {"missing plus", "3 ? 4 = 7", sign(10), true},
+        {"missing minus", "7 ? 4 = 3", sign(10), true},
+        {"no sign fits", "3 ? 4 = 8", sign(10), false},
+        {"sign beyond the range", "60 ? 50 = 110", sign(100), false},
+        {"missing times", "3 ? 4 = 12", timesDivided, true},
+        {"missing divided", "12 ? 4 = 3", timesDivided, true},
+        {"divided by zero", "0 ? 0 = 0", timesDivided, false},
+        {"quotient beyond ten", "110 ? 10 = 11", timesDivided, false},
+        {"drill", "4+4+4=3\u00B74=", drill(3), true},
+        {"drill of any table", "4+4+4=3\u00B74=", drill(0), true},
+        {"drill of another table", "4+4+4=3\u00B74=", drill(5), false},
+        {"drill whose sum is wrong", "4+4=3\u00B74=", drill(3), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            Random rng, same;
+            rng.Seed(seed);
+            same.Seed(seed);
+            std::string drawn = c.draw({"rubbish", c.missed}, rng);
+            // Not taken, the draw is what it always was.
+            EXPECT_EQ(drawn, c.taken ? c.missed : c.draw({}, same));
+        }
     }
 }
 

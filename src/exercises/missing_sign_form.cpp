@@ -1,5 +1,6 @@
 #include "exercises/missing_sign_form.h"
 
+#include "exercises/operands.h"
 #include "services/run_protocol.h"
 #include "services/settings.h"
 
@@ -28,10 +29,11 @@ void MissingSignForm::NewQuestion() {
     ShowQuestionMark();
     ClearHelp();
     SeedRandom();
-    Numbers n = DrawEquation();
+    Numbers n = DrawEquation(ComeBackFirst());
     Label_liczba1->SetCaption(std::to_string(n.left));
     Label_liczba2->SetCaption(std::to_string(n.right));
     Label_liczba_wynik->SetCaption(std::to_string(n.result));
+    shown_ = n;
 }
 
 void MissingSignForm::ChooseSign(int sign) {
@@ -43,7 +45,7 @@ void MissingSignForm::ChooseSign(int sign) {
 }
 
 std::string MissingSignForm::StatedQuestion() const {
-    return Label_liczba1->Caption() + " ? " + Label_liczba2->Caption() + " = " + Label_liczba_wynik->Caption();
+    return MissingSignText(shown_.left, shown_.right, shown_.result);
 }
 
 void MissingSignForm::GoOn(bool right) {

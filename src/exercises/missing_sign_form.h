@@ -33,8 +33,9 @@ protected:
     };
     // Called by the screen's constructor once its labels are placed.
     void MakeSigns(std::vector<SignButton> signs);
-    // A new equation, drawn from the freshly seeded generator.
-    virtual Numbers DrawEquation() = 0;
+    // A new equation, drawn from the freshly seeded generator, or the first of `missed` (questions
+    // coming back, as StatedQuestion wrote them) that this screen can ask.
+    virtual Numbers DrawEquation(const std::vector<std::string>& missed) = 0;
     virtual bool Fits(int sign) const = 0;
     // The chosen sign written in its place.
     virtual void ShowSign(int sign) = 0;
@@ -48,6 +49,7 @@ private:
     // After the remark: the next equation, or the help and the question mark again.
     void GoOn(bool right);
     std::string instruction_;
+    Numbers shown_{0, 0, 0};
 };
 
 }  // namespace numi

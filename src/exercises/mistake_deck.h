@@ -7,6 +7,23 @@
 
 namespace numi {
 
+// The first of the missed questions that `parse` makes a question of under the run's settings (it
+// gives none for another kind of question, or one the range now set no longer allows), else a new
+// one from `draw`. Every exercise's question function that brings mistakes back is this.
+template <class Parse, class Draw>
+auto MissedOrNew(const std::vector<std::string>& missed, Parse parse, Draw draw) -> decltype(draw()) {
+    for (const std::string& text : missed)
+        if (auto question = parse(text)) return *question;
+    return draw();
+}
+
+// The numbers of a question as the exercise stated it, read back by its pattern: "%d ? %d" and the
+// like, with nothing after the pattern but `tail`. None when the text is not of that pattern.
+std::optional<std::vector<int>> ReadStatedNumbers(const std::string& text, const std::string& pattern, int count,
+                                                   const std::string& tail = "");
+// A question stated as one whole number in lowest..highest ("7").
+std::optional<int> ReadStatedNumber(const std::string& text, int lowest, int highest);
+
 // The questions a run brings back when a parent turned "mistakes come back" on, as the texts the
 // exercise states them in. A run starts with the child's missed questions of earlier runs (at
 // most a third of its tasks, the most recently missed first); a question answered wrong in the

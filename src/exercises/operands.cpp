@@ -14,4 +14,14 @@ Operands DrawOperands(Random& rng, int range, bool zero) {
     return o;
 }
 
+std::string MissingSignText(int left, int right, int result) {
+    return std::to_string(left) + " ? " + std::to_string(right) + " = " + std::to_string(result);
+}
+
+bool OperandsFit(const Operands& o, int range, bool zero) {
+    range = std::max(range, zero ? 0 : 2);
+    int lowest = zero ? 0 : 1;
+    return o.a >= lowest && o.b >= lowest && o.a + o.b <= range;
+}
+
 }  // namespace numi

@@ -79,13 +79,16 @@ void TForm_dodawanie_odejmowanie1::NewQuestion() {
     Settings& settings = CurrentSettings();
     ProgramServices& services = Services();
     SeedRandom();
+    std::vector<std::string> first = ComeBackFirst();
+    std::optional<DotQuestion> again = first.empty() ? std::nullopt : ParseDotTaskText(first.front());
     bool subtraction = Launched().operation == Operation::Subtraction;
     if (Launched().mixed) {
-        subtraction = DrawSubtraction(services.Rng);
+        // A question asked again brings its own operation.
+        subtraction = again ? again->subtraction : DrawSubtraction(services.Rng);
         SeedRandom();  // the drawing reseeds before its own draws, in a mixed run too
     }
-    question_ = subtraction ? DrawDotQuestion(services.Rng, true, settings.DotSubtractionRange, settings.Zero.DotSubtraction)
-                            : DrawDotQuestion(services.Rng, false, settings.DotAdditionRange, settings.Zero.DotAddition);
+    question_ = subtraction ? DrawDotQuestion(first, services.Rng, true, settings.DotSubtractionRange, settings.Zero.DotSubtraction)
+                            : DrawDotQuestion(first, services.Rng, false, settings.DotAdditionRange, settings.Zero.DotAddition);
     StaticText_operator->SetCaption(subtraction ? "\u2013" : "+");
     Rewards->HideAll();
     Numbers->HideAll();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "exercises/mistake_deck.h"
 #include "exercises/operands.h"
 
 namespace numi {
@@ -26,6 +27,30 @@ std::string DotTaskText(const DotQuestion& q) {
     return std::to_string(q.left) + (q.subtraction ? " - " : " + ") + std::to_string(q.right) + " = ?";
 }
 
+std::optional<DotQuestion> ParseDotTaskText(const std::string& text) {
+    for (bool subtraction : {false, true}) {
+        std::optional<std::vector<int>> n = ReadStatedNumbers(text, subtraction ? "%d - %d = ?" : "%d + %d = ?", 2);
+        if (!n || (subtraction && (*n)[0] < (*n)[1])) continue;
+        DotQuestion q{subtraction, (*n)[0], (*n)[1], subtraction ? (*n)[0] - (*n)[1] : (*n)[0] + (*n)[1]};
+        if (DotTaskText(q) == text) return q;
+    }
+    return std::nullopt;
+}
+
+DotQuestion DrawDotQuestion(const std::vector<std::string>& missed, Random& rng, bool subtraction, int range, bool zero) {
+    return MissedOrNew(
+        missed,
+        [&](const std::string& text) -> std::optional<DotQuestion> {
+            std::optional<DotQuestion> q = ParseDotTaskText(text);
+            if (!q || q->subtraction != subtraction) return std::nullopt;
+            DotSettings s = UsableDotSettings(range, zero);
+            Operands o{subtraction ? q->answer : q->left, q->right};
+            if (!OperandsFit(o, s.range, s.zero)) return std::nullopt;
+            return q;
+        },
+        [&] { return DrawDotQuestion(rng, subtraction, range, zero); });
+}
+
 int UsableSignRange(int range) { return std::clamp(range, 2, 100); }
 
 SignEquation DrawSignEquation(Random& rng, int range, bool zero) {
@@ -35,6 +60,27 @@ SignEquation DrawSignEquation(Random& rng, int range, bool zero) {
     if (e.sign == kPlus) e.left = o.a, e.right = o.b, e.result = o.a + o.b;
     else e.left = o.a + o.b, e.right = o.b, e.result = o.a;
     return e;
+}
+
+SignEquation DrawSignEquation(const std::vector<std::string>& missed, Random& rng, int range, bool zero) {
+    return MissedOrNew(
+        missed,
+        [&](const std::string& text) -> std::optional<SignEquation> {
+            std::optional<std::vector<int>> n = ReadStatedNumbers(text, "%d ? %d = %d", 3);
+            if (!n) return std::nullopt;
+            int left = (*n)[0], right = (*n)[1], result = (*n)[2];
+            if (MissingSignText(left, right, result) != text) return std::nullopt;
+            SignEquation e{left, right, result, kPlus};
+            Operands o{left, right};
+            if (left + right != result) {
+                if (left - right != result) return std::nullopt;
+                e.sign = kMinus;
+                o = {result, right};
+            }
+            if (!OperandsFit(o, UsableSignRange(range), zero)) return std::nullopt;
+            return e;
+        },
+        [&] { return DrawSignEquation(rng, range, zero); });
 }
 
 bool SignFits(const SignEquation& e, Sign chosen) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/random.h"
 
@@ -29,6 +31,11 @@ DotSettings UsableDotSettings(int range, bool zero);
 DotQuestion DrawDotQuestion(Random& rng, bool subtraction, int range, bool zero);
 // As the log writes it: "3 + 4 = ?" or "7 - 4 = ?" (a plain hyphen).
 std::string DotTaskText(const DotQuestion& q);
+// The question DotTaskText wrote, when it is one.
+std::optional<DotQuestion> ParseDotTaskText(const std::string& text);
+// The first question missed before that is of this kind and fits the range and zero switch now
+// set, else a new one.
+DotQuestion DrawDotQuestion(const std::vector<std::string>& missed, Random& rng, bool subtraction, int range, bool zero);
 
 // --- the missing sign of an equation
 
@@ -44,6 +51,9 @@ int UsableSignRange(int range);
 // The sign (one random integer: even plus, odd minus), then a and b with a + b at most the range.
 // Plus: a ? b = a + b; minus: a + b ? b = a.
 SignEquation DrawSignEquation(Random& rng, int range, bool zero);
+// The first equation missed before that the range and zero switch still allow, else a new one.
+// One that both signs make true (b = 0) comes back as a sum.
+SignEquation DrawSignEquation(const std::vector<std::string>& missed, Random& rng, int range, bool zero);
 // Whether the chosen sign makes the equation true: with 0 on the right both signs do.
 bool SignFits(const SignEquation& e, Sign chosen);
 

@@ -43,8 +43,8 @@ TForm_brakujacy_znak1::TForm_brakujacy_znak1() : MissingSignForm("Form_brakujacy
     Image_tlo->LoadPicture(Services().ResourcePath("pasek.numi"));
 }
 
-MissingSignForm::Numbers TForm_brakujacy_znak1::DrawEquation() {
-    equation_ = DrawSignEquation(Services().Rng, CurrentSettings().MissingSignRange, CurrentSettings().Zero.MissingSign);
+MissingSignForm::Numbers TForm_brakujacy_znak1::DrawEquation(const std::vector<std::string>& missed) {
+    equation_ = DrawSignEquation(missed, Services().Rng, CurrentSettings().MissingSignRange, CurrentSettings().Zero.MissingSign);
     return {equation_.left, equation_.right, equation_.result};
 }
 

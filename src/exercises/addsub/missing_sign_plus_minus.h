@@ -18,7 +18,7 @@ public:
     const SignEquation& Equation() const { return equation_; }
 
 protected:
-    Numbers DrawEquation() override;
+    Numbers DrawEquation(const std::vector<std::string>& missed) override;
     bool Fits(int sign) const override;
     void ShowSign(int sign) override;
     void HelpAfterFirstMistake() override;

@@ -66,7 +66,7 @@ void TForm_wiecej_mniej2::NewQuestion() {
     LeftField->Clear();
     RightField->Clear();
     Label_znak1->SetCaption("?");
-    question_ = DrawComparison(services.Rng, leftLimit_, rightLimit_, settings.Zero.CompareNumbers);
+    question_ = DrawComparison(ComeBackFirst(), services.Rng, leftLimit_, rightLimit_, settings.Zero.CompareNumbers);
     Label_liczba_lewa->SetCaption(std::to_string(question_.left));
     Label_liczba_prawa->SetCaption(std::to_string(question_.right));
 }

@@ -79,7 +79,7 @@ void TForm_wiecej_mniej::NewQuestion() {
     Label_liczba_prawa->SetCaption("");
     Label_znak1->SetCaption("?");
     Label_znak2->SetCaption("");
-    question_ = DrawComparison(services.Rng, leftLimit_, rightLimit_, settings.Zero.ComparePictures);
+    question_ = DrawComparison(ComeBackFirst(), services.Rng, leftLimit_, rightLimit_, settings.Zero.ComparePictures);
     // Each field its own picture, drawn independently: they may be alike.
     LeftField->Show(question_.left, RandomPicture());
     RightField->Show(question_.right, RandomPicture());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "exercises/mistake_deck.h"
+
 namespace numi {
 namespace {
 
@@ -69,6 +71,22 @@ Comparison DrawComparison(Random& rng, int leftLimit, int rightLimit, bool zero)
     c.right = Between(rng, lowest, UsableCompareLimit(rightLimit));
     c.sign = SignOf(c.left, c.right);
     return c;
+}
+
+Comparison DrawComparison(const std::vector<std::string>& missed, Random& rng, int leftLimit, int rightLimit, bool zero) {
+    return MissedOrNew(
+        missed,
+        [&](const std::string& text) -> std::optional<Comparison> {
+            std::optional<std::vector<int>> n = ReadStatedNumbers(text, "%d ? %d", 2);
+            int lowest = zero ? 0 : 1;
+            if (!n) return std::nullopt;
+            Comparison c{(*n)[0], (*n)[1], SignOf((*n)[0], (*n)[1])};
+            if (ComparisonText(c) != text || c.left < lowest || c.right < lowest || c.left > UsableCompareLimit(leftLimit) ||
+                c.right > UsableCompareLimit(rightLimit))
+                return std::nullopt;
+            return c;
+        },
+        [&] { return DrawComparison(rng, leftLimit, rightLimit, zero); });
 }
 
 std::string ComparisonText(const Comparison& c) { return std::to_string(c.left) + " ? " + std::to_string(c.right); }

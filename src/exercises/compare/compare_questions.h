@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/random.h"
 
@@ -24,6 +25,8 @@ struct Comparison {
 
 // The left count, then the right one, each from 0 (with zero) or 1 up to its usable limit.
 Comparison DrawComparison(Random& rng, int leftLimit, int rightLimit, bool zero);
+// The first comparison missed before that the limits and zero switch still allow, else a new one.
+Comparison DrawComparison(const std::vector<std::string>& missed, Random& rng, int leftLimit, int rightLimit, bool zero);
 // "7 ? 12", as the log writes the task.
 std::string ComparisonText(const Comparison& c);
 

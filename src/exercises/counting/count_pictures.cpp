@@ -63,7 +63,7 @@ void TForm_liczenie_1_10::NewTask() {
     SeedRandom();
     WrongTries = 0;
     Label_wyswietlacz->SetCaption("?");
-    PictureCount = DrawPictureCount(services.Rng, settings.CountingRange, settings.Zero.CountPictures);
+    PictureCount = DrawPictureCount(ComeBackFirst(), services.Rng, settings.CountingRange, settings.Zero.CountPictures);
     entry_.Reset(PictureCount);
     Slots->HideAll();
     Frames->HideAll();

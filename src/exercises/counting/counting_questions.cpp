@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "exercises/mistake_deck.h"
+
 namespace numi {
 
 int UsableCountingRange(int range) { return std::clamp(range, 1, 40); }
@@ -12,6 +14,11 @@ int DrawPictureCount(Random& rng, int range, bool zero) {
     return zero ? rng.Next() % (r + 1) : rng.Next() % r + 1;
 }
 
+int DrawPictureCount(const std::vector<std::string>& missed, Random& rng, int range, bool zero) {
+    return MissedOrNew(
+        missed, [&](const std::string& text) { return ReadStatedNumber(text, zero ? 0 : 1, UsableCountingRange(range)); },
+        [&] { return DrawPictureCount(rng, range, zero); });
+}
 
 DotCardsTask DrawDotCards(Random& rng, bool zero) {
     DotCardsTask task;
@@ -23,6 +30,24 @@ DotCardsTask DrawDotCards(Random& rng, bool zero) {
     }
     task.sought = task.cards[rng.Next() % 9];
     return task;
+}
+
+DotCardsTask DrawDotCards(const std::vector<std::string>& missed, Random& rng, bool zero) {
+    const DotCardsTask drawn = DrawDotCards(rng, zero);
+    return MissedOrNew(
+        missed,
+        [&](const std::string& text) -> std::optional<DotCardsTask> {
+            std::optional<int> count = ReadStatedNumber(text, zero ? 0 : 1, 10);
+            if (!count) return std::nullopt;
+            DotCardsTask task = drawn;
+            // The cards stay nine different counts: the missed one replaces the sought one only
+            // when it is on no card yet.
+            if (std::find(task.cards.begin(), task.cards.end(), *count) == task.cards.end())
+                *std::find(task.cards.begin(), task.cards.end(), task.sought) = *count;
+            task.sought = *count;
+            return task;
+        },
+        [&] { return drawn; });
 }
 
 MarkRowsTask DrawMarkRows(Random& rng) {

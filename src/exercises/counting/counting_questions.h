@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/random.h"
 
@@ -10,6 +11,8 @@ namespace numi {
 int UsableCountingRange(int range);
 // How many pictures to count: 0..range with zero allowed, else 1..range.
 int DrawPictureCount(Random& rng, int range, bool zero);
+// The first count missed before that the range and zero switch still allow, else a new one.
+int DrawPictureCount(const std::vector<std::string>& missed, Random& rng, int range, bool zero);
 
 // Find the dots: nine different dot counts on the cards (1..10, or 0..10 with zero) and the
 // count to look for, which is on one of them.
@@ -20,6 +23,9 @@ struct DotCardsTask {
 // Each card is drawn again until it differs from the cards already drawn for this task (not from
 // the last task's leftovers, which would only shift the last task's cards along by one).
 DotCardsTask DrawDotCards(Random& rng, bool zero);
+// The cards as drawn, and a count missed before (that the zero switch still allows) to look for: when
+// no card shows it, it takes the place of the card that would have been sought.
+DotCardsTask DrawDotCards(const std::vector<std::string>& missed, Random& rng, bool zero);
 
 // Mark the pictures: in row r the left number counts from the left, the right number from the
 // right, and they may point to the same picture.

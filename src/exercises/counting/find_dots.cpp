@@ -46,7 +46,7 @@ void TForm_wyszukaj_kropki::NewTask() {
     ProgramServices& services = Services();
     Cards->ShowAll();
     SeedRandom();
-    task_ = DrawDotCards(services.Rng, settings.Zero.FindDots);
+    task_ = DrawDotCards(ComeBackFirst(), services.Rng, settings.Zero.FindDots);
     Label_wylosowna_liczba->SetCaption(std::to_string(task_.sought));
     for (int k = 0; k < 9; ++k) {
         // The cards are dealt one by one.

@@ -44,8 +44,8 @@ void TForm_brakujacy_znak2::ShowQuestionMark() {
     Label_znak->SetCaption("?");
 }
 
-MissingSignForm::Numbers TForm_brakujacy_znak2::DrawEquation() {
-    equation_ = DrawTimesDivided(Services().Rng);
+MissingSignForm::Numbers TForm_brakujacy_znak2::DrawEquation(const std::vector<std::string>& missed) {
+    equation_ = DrawTimesDivided(missed, Services().Rng);
     return {equation_.left, equation_.right, equation_.result};
 }
 

@@ -17,7 +17,7 @@ public:
     const TimesDividedEquation& Equation() const { return equation_; }
 
 protected:
-    Numbers DrawEquation() override;
+    Numbers DrawEquation(const std::vector<std::string>& missed) override;
     bool Fits(int sign) const override;
     void ShowSign(int sign) override;
     void ShowQuestionMark() override;

@@ -56,7 +56,7 @@ void TForm_mnozenie1::NewQuestion() {
     Label_wyswietlacz->SetCaption("?");
     Label_dzialanie->SetCaption("");
     WrongTries = 0;
-    question_ = DrawDrillQuestion(services.Rng, Launched().factor);
+    question_ = DrawDrillQuestion(ComeBackFirst(), services.Rng, Launched().factor);
     entry_.Reset(question_.product);
     Boxes->Show(question_.groups, question_.groupSize,
                 Picture::LoadOrPlaceholder(services.DataPath(std::to_string(question_.picture) + ".numi")));

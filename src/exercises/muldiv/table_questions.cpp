@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "exercises/mistake_deck.h"
+#include "exercises/operands.h"
+
 namespace numi {
 namespace {
 
@@ -97,6 +100,22 @@ TimesDividedEquation DrawTimesDivided(Random& rng) {
     if (e.sign == kTimes) e = {base, other, base * other, kTimes};
     else e = {base * other, other, base, kDivided};
     return e;
+}
+
+TimesDividedEquation DrawTimesDivided(const std::vector<std::string>& missed, Random& rng) {
+    return MissedOrNew(
+        missed,
+        [](const std::string& text) -> std::optional<TimesDividedEquation> {
+            std::optional<std::vector<int>> n = ReadStatedNumbers(text, "%d ? %d = %d", 3);
+            if (!n) return std::nullopt;
+            int left = (*n)[0], other = (*n)[1], result = (*n)[2];
+            if (MissingSignText(left, other, result) != text || !OneToTen(other)) return std::nullopt;
+            // The base is 0..10 either way: the left of a product, the result of a quotient.
+            if (left <= 10 && left * other == result) return TimesDividedEquation{left, other, result, kTimes};
+            if (result <= 10 && result * other == left) return TimesDividedEquation{left, other, result, kDivided};
+            return std::nullopt;
+        },
+        [&] { return DrawTimesDivided(rng); });
 }
 
 bool TimesDividedFits(const TimesDividedEquation& e, TimesDivided chosen) {

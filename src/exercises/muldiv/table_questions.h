@@ -56,6 +56,9 @@ struct TimesDividedEquation {
 // A base 0..10, another number 1..10 and the sign, drawn in this order. Times: base ? other =
 // base · other; divided: base · other ? other = base.
 TimesDividedEquation DrawTimesDivided(Random& rng);
+// The first equation missed before, else a new one. One that both signs make true comes back as a
+// product.
+TimesDividedEquation DrawTimesDivided(const std::vector<std::string>& missed, Random& rng);
 // Whether the chosen sign makes the equation true: with 1 on the right, or 0 on the left, both do.
 bool TimesDividedFits(const TimesDividedEquation& e, TimesDivided chosen);
 
