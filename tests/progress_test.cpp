@@ -10,7 +10,9 @@
 
 #include <random>
 
+#include "app/form_registry.h"
 #include "app/start_screen.h"
+#include "exercises/exercise_form.h"
 #include "harness.h"
 #include "progress/child_names.h"
 #include "progress/progress_opening.h"
@@ -305,6 +307,41 @@ TEST(ProgressOpeningTest, TheParentIsToldInTheChosenLanguage) {
         EXPECT_EQ(text.find("%1"), std::string::npos) << text;
         EXPECT_EQ(IntegrityOf(file), "ok");
     }
+}
+
+// A write that fails after the file opened (here: its tables taken away under numi) never stops
+// the run; the parent learns of it once, when the settings page next opens, not in the child's way.
+TEST(ProgressOpeningTest, AWriteThatFailsWhileAChildPlaysIsToldOnceOnTheSettingsPage) {
+    test::AllForms f("[inne]\r\nLanguage=english\r\n");
+    test::TempDir dir;
+    Services().ProgressFile = dir.path() / "progress.sqlite";
+    StartProgress();
+    ASSERT_EQ(ProgressProblemText(), "");
+    auto* store = dynamic_cast<ProgressStore*>(Services().Progress.get());
+    ASSERT_NE(store, nullptr);
+    store->Db().Execute("PRAGMA foreign_keys=OFF; DROP TABLE answers; DROP TABLE runs;");
+    std::vector<std::string> boxes;
+    for (int time = 0; time < 2; ++time) {
+        ExerciseForm* exercise = Forms().Form_dodawanie_odejmowanie2;
+        testing::internal::CaptureStderr();
+        f.h.KeyAt(f.h.clock().NowMs() + 500, SDLK_ESCAPE);
+        exercise->ShowModal();
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("progress not kept"), std::string::npos);
+        int64_t t = f.h.clock().NowMs();
+        f.h.At(t + 100, [&] {
+            Form* top = f.h.app().TopForm();
+            if (top && top->Name() == "MessageBox")
+                boxes.push_back(static_cast<Label*>(test::FindControl(*top, "Label_tekst"))->Caption());
+        });
+        f.h.KeyAt(t + 200, SDLK_RETURN);
+        f.h.Press(SDLK_F8);
+        f.h.Press(SDLK_F2);
+        f.h.clock().SleepMs(300);
+        f.h.app().ProcessMessages();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("writing to " + Services().ProgressFile.string() + " failed"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("%2"), std::string::npos) << boxes[0];
 }
 
 // The file beside a portable program is used only when its settings ask for it.

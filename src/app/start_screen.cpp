@@ -2,6 +2,7 @@
 
 #include "app/form_registry.h"
 #include "menu/main_menu.h"
+#include "progress/progress_opening.h"
 #include "services/settings_store.h"
 #include "services/shared_state.h"
 #include "platform/text_encoding.h"
@@ -72,18 +73,6 @@ void TForm_poczatkowe::FormClose() {
 }
 
 void TForm_poczatkowe::FormKeyDown(SDL_Keycode) { GoToMenu(); }
-
-std::string ProgressProblemText() {
-    const ProgramServices& services = Services();
-    if (services.ProgressProblem.empty()) return "";
-    std::string text = services.Text("kids", "progress_" + services.ProgressProblem);
-    for (auto [mark, value] : {std::pair<std::string, std::string>{"%1", services.ProgressProblemFile},
-                               std::pair<std::string, std::string>{"%2", services.ProgressProblemDetail}}) {
-        size_t at = text.find(mark);
-        if (at != std::string::npos) text.replace(at, mark.size(), value);
-    }
-    return text;
-}
 
 void TForm_poczatkowe::TellWhyProgressIsNotKept() {
     std::string text = ProgressProblemText();

@@ -13,7 +13,6 @@ namespace numi {
 // screen back and ends the program.
 // What the parent is told when the children's progress is not being kept (or its file was moved
 // aside), in the chosen language; empty when all is well.
-std::string ProgressProblemText();
 
 class TForm_poczatkowe : public Form {
 public:

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "exercises/picture_numbers.h"
+#include "progress/progress_opening.h"
 #include "services/activity_log.h"
 #include "services/run_protocol.h"
 #include "services/screen_host.h"
@@ -89,7 +90,7 @@ void Keep(Call call) {
     try {
         call(*keeper);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "numi: progress not kept: %s\n", e.what());
+        NoteProgressWriteFault(e.what());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "services/shared_state.h"
 #include "platform/paths.h"
+#include "progress/progress_opening.h"
 #include "services/language_catalogue.h"
 #include "services/settings_store.h"
 #include "services/sound.h"
@@ -227,6 +228,13 @@ void SettingsPanel::Opened() {
         logProblemShown_ = true;
         Application::Get().Repaint();
         ShowMessageBox(logProblem, "numi", MessageIcon::Warning);
+    }
+    // And that the children's progress stopped being kept while they played.
+    std::string progressProblem = ProgressProblemText();
+    if (!progressProblem.empty()) {
+        Services().ProgressProblem.clear();
+        Application::Get().Repaint();
+        ShowMessageBox(progressProblem, "numi", MessageIcon::Warning);
     }
 }
 

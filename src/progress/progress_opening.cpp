@@ -1,5 +1,7 @@
 #include "progress/progress_opening.h"
 
+#include <cstdio>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +23,7 @@ const char* ProgressFaultKey(ProgressFault fault) {
         case ProgressFault::ReadOnly: return "readonly";
         case ProgressFault::Newer: return "newer";
         case ProgressFault::Other: return "other";
+        case ProgressFault::Write: return "write";
     }
     return "other";
 }
@@ -133,6 +136,29 @@ void StartProgress() {
     services.ProgressProblem = ProgressFaultKey(opened.fault);
     services.ProgressProblemFile = (opened.fault == ProgressFault::Corrupt ? opened.movedAside : file).string();
     services.ProgressProblemDetail = opened.detail;
+}
+
+void NoteProgressWriteFault(const std::string& detail) {
+    std::fprintf(stderr, "numi: progress not kept: %s\n", detail.c_str());
+    ProgramServices& services = Services();
+    if (!services.ProgressProblem.empty() || services.ProgressWriteFaultTold) return;
+    services.ProgressWriteFaultTold = true;
+    services.ProgressProblem = ProgressFaultKey(ProgressFault::Write);
+    bool beside = CurrentSettings().ProgressBesideProgram && !services.ProgressFileBeside.empty();
+    services.ProgressProblemFile = (beside ? services.ProgressFileBeside : services.ProgressFile).string();
+    services.ProgressProblemDetail = detail;
+}
+
+std::string ProgressProblemText() {
+    const ProgramServices& services = Services();
+    if (services.ProgressProblem.empty()) return "";
+    std::string text = services.Text("kids", "progress_" + services.ProgressProblem);
+    for (auto [mark, value] : {std::pair<std::string, std::string>{"%1", services.ProgressProblemFile},
+                               std::pair<std::string, std::string>{"%2", services.ProgressProblemDetail}}) {
+        size_t at = text.find(mark);
+        if (at != std::string::npos) text.replace(at, mark.size(), value);
+    }
+    return text;
 }
 
 }  // namespace numi

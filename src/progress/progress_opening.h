@@ -9,7 +9,7 @@ namespace numi {
 
 // Why a progress file could not be used. Each has its text in the language's [kids] section
 // (progress_<name>) for the parent.
-enum class ProgressFault { None, NoPlace, Corrupt, Locked, ReadOnly, Newer, Other };
+enum class ProgressFault { None, NoPlace, Corrupt, Locked, ReadOnly, Newer, Other, Write };
 const char* ProgressFaultKey(ProgressFault fault);
 
 struct OpenedProgress {
@@ -30,5 +30,12 @@ OpenedProgress OpenProgress(const std::filesystem::path& file);
 // the file beside a portable program) and the language: opened into the shared state, with the
 // reason it is not kept, if any, for the parent.
 void StartProgress();
+
+// A write that failed after the file opened (a full disk, a file taken away): every one on stderr,
+// the first one kept for the parent, who is told once where a parent looks (the settings page).
+void NoteProgressWriteFault(const std::string& detail);
+// Why the progress is not being kept, worded for the parent in the chosen language; empty when
+// it is kept.
+std::string ProgressProblemText();
 
 }  // namespace numi

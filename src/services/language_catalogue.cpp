@@ -113,6 +113,7 @@ constexpr MessageText kKidsTexts[] = {
     {"progress_readonly", "Progress is not being kept: the file %1 or its folder cannot be written. Check the folder's permissions or free some disk space. Details: %2"},
     {"progress_newer", "Progress is not being kept: the file %1 comes from a newer numi. Use that newer numi, or move the file away to start afresh. It was not changed."},
     {"progress_other", "Progress is not being kept: the file %1 could not be opened. Details: %2"},
+    {"progress_write", "Progress stopped being kept while the children played: writing to %1 failed. Check the free disk space and the folder. Details: %2"},
 };
 
 

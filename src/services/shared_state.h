@@ -54,6 +54,8 @@ struct ProgramServices {
     // Why the progress is not being kept (a key of the language's [kids] section), and the file
     // and the details that go with it; empty when all is well. The parent is told once.
     std::string ProgressProblem, ProgressProblemFile, ProgressProblemDetail;
+    // A write failed after the file opened and the parent was (or is to be) told: once a session.
+    bool ProgressWriteFaultTold = false;
     // The file as read at start-up (once) and as last saved: what it holds beyond the settings
     // (other keys, comments) is written back as it was.
     IniFile SettingsIni;
