@@ -27,7 +27,7 @@
 #include "progress/progress_store.h"
 #include "services/activity_log.h"
 #include "services/shared_state.h"
-#include "services/summary_form.h"
+#include "exercises/summary_form.h"
 
 namespace numi {
 namespace {
@@ -362,8 +362,9 @@ TEST(AnswerFlowTest, EscapeInAnyPauseIsBackOnTheMenuAtOnce) {
 }
 
 // Every exercise from its instruction to its summary: one wrong answer, then right ones until the
-// run ends. The summary counts the one mistake; the log opens with the run, holds the wrong answer
-// where the exercise logs its answers, and closes with the mistakes.
+// run ends. The summary counts the one mistake, and all questions but that one right at the first
+// try, with the stars for it and the run's creature; the log opens with the run, holds the wrong
+// answer where the exercise logs its answers, and closes with the mistakes.
 TEST(AnswerFlowTest, EveryExerciseRunsToItsSummaryAndIsLogged) {
     constexpr int64_t kLongestRunMs = 20 * 60 * 1000;
     for (const FlowCase& c : kCases) {
@@ -408,6 +409,11 @@ TEST(AnswerFlowTest, EveryExerciseRunsToItsSummaryAndIsLogged) {
         ASSERT_TRUE(wrongGiven);
         EXPECT_TRUE(summary.shown);
         EXPECT_EQ(summary.mistakes, "1");
+        EXPECT_GE(summary.asked, 2);
+        EXPECT_EQ(summary.right, summary.asked - 1);
+        EXPECT_EQ(summary.count, std::to_string(summary.asked - 1) + " of " + std::to_string(summary.asked) + " right");
+        EXPECT_EQ(summary.stars, summary.asked >= 5 ? 2 : 1);
+        EXPECT_TRUE(summary.creature);
         EXPECT_FALSE(Forms().Form_podsumowanie->IsShown());
         EXPECT_EQ(CurrentRun().MistakeCount, 1);
         std::vector<std::string> lines = test::LogLines();

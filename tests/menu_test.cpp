@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "app/form_registry.h"
 #include "exercises/exercise_form.h"
 #include "harness.h"
@@ -235,6 +238,8 @@ TEST(MenuTest, EveryLauncherOpensAnExercise) {
     } panels[] = {{SDLK_F1, "Panel_liczenie"}, {SDLK_F2, "Panel_dodawanie"}, {SDLK_F3, "Panel_odejmowanie"},
                   {SDLK_F4, "Panel_mnozenie"}, {SDLK_F5, "Panel_dzielenie"}};
     int opened = 0;
+    // What each pictogram (by its pixels) was seen to open: one exercise, with one kind of launch.
+    std::map<std::string, std::set<std::string>> opensByPictogram;
     for (const auto& p : panels) {
         f.h.Press(p.key);
         std::vector<SpeedButton*> buttons;
@@ -247,9 +252,26 @@ TEST(MenuTest, EveryLauncherOpensAnExercise) {
             EXPECT_EQ(f.h.app().TopForm(), f.menu) << b->Name();
             ++opened;
             f.h.Press(p.key);  // Escape may have closed the panel
+            // The numbered table buttons show their sum ("3 · ?") as their caption; every other
+            // launcher shows its exercise in a pictogram beside its words.
+            if (b->Width() <= 121) continue;
+            const Picture& pictogram = b->Glyph();
+            ASSERT_FALSE(pictogram.Empty() || pictogram.Placeholder()) << b->Name();
+            cairo_surface_t* s = pictogram.Surface();
+            cairo_surface_flush(s);
+            std::string pixels(reinterpret_cast<const char*>(cairo_image_surface_get_data(s)),
+                               cairo_image_surface_get_stride(s) * cairo_image_surface_get_height(s));
+            opensByPictogram[pixels].insert(seen.form + " " + std::to_string(static_cast<int>(seen.launch.operation)) +
+                                            (seen.launch.mixed ? " mixed" : ""));
         }
     }
     EXPECT_GE(opened, 30);
+    EXPECT_GE(opensByPictogram.size(), 20u);
+    for (const auto& [pixels, opens] : opensByPictogram) {
+        std::string all;
+        for (const std::string& o : opens) all += o + "; ";
+        EXPECT_EQ(opens.size(), 1u) << "one pictogram for " << all;
+    }
 }
 
 TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {

@@ -134,6 +134,8 @@ void TForm_labirynt::StationReached(int station, int n) {
             // The summary keeps its plain colour without its picture.
         }
         Screens().SetSummaryBackground(background);
+        // The animal led through the mazes is this run's creature on the summary.
+        CurrentRun().CreatureFile = Services().ResourcePath("zwierz.numi").string();
         ThenFinishRun(kMazeDoneShownMs);
         return;
     }
