@@ -280,7 +280,11 @@ void GeneratePictograms(const Tree& tree) {
                   [earned](cairo_t* cr) { DrawStar(cr, earned); }, IconFrames::UpToLargest);
     WriteIcon(glyph, glyph, tree.res / "przycisk_znowu.numi", DrawAgain, IconFrames::UpToLargest);
     WriteIcon(glyph, glyph, tree.res / "przycisk_menu.numi",
-              [glyph](cairo_t* cr) { DrawEmoji(cr, "🏠", glyph / 2.0, glyph / 2.0, glyph * 0.86); }, IconFrames::UpToLargest);
+              [](cairo_t* cr) {
+                  const double g = numi::summary::kButtonGlyph;
+                  DrawEmoji(cr, "🏠", g / 2, g / 2, g * 0.86);
+              },
+              IconFrames::UpToLargest);
 }
 
 }  // namespace assetgen

@@ -12,7 +12,7 @@ constexpr int kFramesShownMs = 1000;
 constexpr int kBeforeSummaryMs = 1000;
 // A wrong link is crossed out for a moment, so the child sees which click was wrong.
 constexpr int kWrongLinkCrossedMs = 600;
-// The links' numbers: large enough for a child to read at 800 x 600 (their digits stand about 17
+// The links' numbers: large enough for a child to read at 800 x 600 (their digits stand about 18
 // pixels tall), rimmed so that they stand out from the picture behind them. A number is centred
 // where the design put its small one.
 const Font kNumberFont{"Tahoma", 24, true, colors::Red};
