@@ -128,10 +128,32 @@ std::vector<fs::path> IconFiles() {
     return icons;
 }
 
+// The frame drawn at the largest size an icon may have (256 on its longer side), scaled smoothly
+// back to the layout size.
+Surface ScaledTo(cairo_surface_t* frame, int w, int h) {
+    Surface out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+    cairo_t* cr = cairo_create(out.get());
+    cairo_scale(cr, double(w) / cairo_image_surface_get_width(frame), double(h) / cairo_image_surface_get_height(frame));
+    cairo_set_source_surface(cr, frame, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(out.get());
+    return out;
+}
+
+// Pictures the summary shows large: the creatures, the labyrinth's animal, the stars and the
+// glyphs of the big buttons.
+bool ShownLarge(const std::string& name) {
+    return name.rfind("stworek", 0) == 0 || name == "zwierz.numi" || name.rfind("gwiazdka", 0) == 0 ||
+           name == "przycisk_znowu.numi" || name == "przycisk_menu.numi";
+}
+
 // An icon holds its picture at the layout size and at two and four times that (as far as an icon
-// may be 256 pixels across), and each larger frame is the same picture, only finer: averaged down
-// to the layout size it differs from the layout frame by a few levels (small letters are hinted
-// differently at each size), not by a drawing misplaced, cut short or missing.
+// may be 256 pixels across; one shown large also at 256 on its longer side), and each larger
+// frame is the same picture, only finer: averaged down to the layout size it differs from the
+// layout frame by a few levels (small letters are hinted differently at each size), not by a
+// drawing misplaced, cut short or missing.
 TEST(ContentTest, IconsCarryFinerFramesOfTheSamePicture) {
     std::vector<fs::path> icons = IconFiles();
     EXPECT_GT(icons.size(), 200u);
@@ -146,9 +168,24 @@ TEST(ContentTest, IconsCarryFinerFramesOfTheSamePicture) {
         std::vector<int> scales;
         for (int k : {1, 2, 4})
             if (w * k <= 256 && h * k <= 256) scales.push_back(k);
-        ASSERT_EQ(frames.size(), scales.size());
+        bool largest = ShownLarge(file.filename().string()) && std::max(w, h) * scales.back() < 256;
+        ASSERT_EQ(frames.size(), scales.size() + (largest ? 1 : 0));
         cairo_surface_t* layout = frames[0];
-        for (size_t i = 1; i < frames.size(); ++i) {
+        if (largest) {
+            cairo_surface_t* big = frames.back();
+            int bw = cairo_image_surface_get_width(big), bh = cairo_image_surface_get_height(big);
+            EXPECT_EQ(std::max(bw, bh), 256);
+            EXPECT_NEAR(double(bw) / bh, double(w) / h, 0.02);
+            Surface back = ScaledTo(big, w, h);
+            double difference = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int shift : {0, 8, 16, 24})
+                        difference += std::abs(static_cast<int>(PixelOf(back.get(), x, y) >> shift & 0xFF) -
+                                               static_cast<int>(PixelOf(layout, x, y) >> shift & 0xFF));
+            EXPECT_LT(difference / (w * h * 4), 8.0) << "the largest frame";
+        }
+        for (size_t i = 1; i < scales.size(); ++i) {
             int k = scales[i];
             cairo_surface_t* fine = frames[i];
             ASSERT_EQ(cairo_image_surface_get_width(fine), w * k);

@@ -14,7 +14,7 @@
 #include "harness.h"
 #include "services/activity_log.h"
 #include "services/shared_state.h"
-#include "services/summary_form.h"
+#include "exercises/summary_form.h"
 
 namespace numi {
 namespace {

@@ -28,7 +28,7 @@
 #include "progress/progress_store.h"
 #include "services/activity_log.h"
 #include "services/shared_state.h"
-#include "services/summary_form.h"
+#include "exercises/summary_form.h"
 
 namespace numi {
 namespace {
@@ -404,9 +404,10 @@ struct WholeRun {
     }
 };
 
-// Every exercise from its instruction to its summary: the summary counts the one mistake; the log
-// opens with the run, holds the wrong answer where the exercise logs its answers, and closes with
-// the mistakes.
+// Every exercise from its instruction to its summary: the summary counts the one mistake, and all
+// questions but that one right at the first try, with the stars for it and the run's creature; the
+// log opens with the run, holds the wrong answer where the exercise logs its answers, and closes
+// with the mistakes.
 TEST(AnswerFlowTest, EveryExerciseRunsToItsSummaryAndIsLogged) {
     for (const FlowCase& c : kCases) {
         FlowRun r("[inne]\r\nLogi=1\r\nLanguage=english\r\n");
@@ -418,6 +419,11 @@ TEST(AnswerFlowTest, EveryExerciseRunsToItsSummaryAndIsLogged) {
         ASSERT_TRUE(run.wrongGiven);
         EXPECT_TRUE(run.summary.shown);
         EXPECT_EQ(run.summary.mistakes, "1");
+        EXPECT_GE(run.summary.asked, 2);
+        EXPECT_EQ(run.summary.right, run.summary.asked - 1);
+        EXPECT_EQ(run.summary.count, std::to_string(run.summary.asked - 1) + " of " + std::to_string(run.summary.asked) + " right");
+        EXPECT_EQ(run.summary.stars, run.summary.asked >= 5 ? 2 : 1);
+        EXPECT_TRUE(run.summary.creature);
         EXPECT_FALSE(Forms().Form_podsumowanie->IsShown());
         EXPECT_EQ(CurrentRun().MistakeCount, 1);
         std::vector<std::string> lines = test::LogLines();
@@ -445,6 +451,7 @@ TEST(AnswerFlowTest, WithMistakesComingBackEveryRunEndsAndFactsAreAskedAgain) {
         ASSERT_TRUE(run.wrongGiven);
         EXPECT_TRUE(run.summary.shown);
         EXPECT_EQ(run.summary.mistakes, "1");
+        EXPECT_EQ(run.summary.right, run.summary.asked - 1);  // a question asked again is not counted twice
         auto* store = dynamic_cast<ProgressStore*>(Services().Progress.get());
         ASSERT_NE(store, nullptr);
         Statement missed(store->Db(), "SELECT question FROM answers WHERE NOT right ORDER BY id LIMIT 1");

@@ -15,7 +15,7 @@
 #include "app/form_registry.h"
 #include "menu/main_menu.h"
 #include "services/shared_state.h"
-#include "services/summary_form.h"
+#include "exercises/summary_form.h"
 #include "toolkit/text.h"
 
 namespace numi::test {
@@ -259,6 +259,11 @@ void SummaryLook::Take(HeadlessApp& h) {
     if (!shown) return;
     mistakes = summary->Label_bledy->Caption();
     praise = summary->Label_brawo->Caption();
+    count = summary->Label_wynik->Caption();
+    right = CurrentRun().RightFirstTime;
+    asked = CurrentRun().QuestionsAsked;
+    stars = summary->Stars();
+    creature = summary->Image_stworek->Visible() && !summary->Image_stworek->GetPicture().Empty();
     h.Press(SDLK_SPACE);
 }
 

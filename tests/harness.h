@@ -141,6 +141,10 @@ std::vector<std::string> LogLines(bool withEmptyLines = false);
 struct SummaryLook {
     bool shown = false;
     std::string mistakes, praise;
+    // "7 of 10 right", the numbers it was made from, the stars shown, and whether a creature stands there.
+    std::string count;
+    int right = -1, asked = -1, stars = -1;
+    bool creature = false;
     void Take(HeadlessApp& h);
 };
 

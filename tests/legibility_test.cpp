@@ -12,7 +12,10 @@
 #include "services/run_protocol.h"
 #include "services/screen_host.h"
 #include "services/shared_state.h"
+#include "exercises/exercise_form.h"
+#include "toolkit/controls.h"
 #include "toolkit/drawing.h"
+#include "toolkit/picture.h"
 
 namespace numi {
 namespace {
@@ -25,7 +28,8 @@ bool Near(Color a, Color b) { return std::abs(a.r - b.r) <= 8 && std::abs(a.g - 
 
 // The contrast between the text's colour and the pixels two pixels out from its glyphs (past the
 // edge's blend), as the median: the blends of the edges do not decide it, a background does.
-double SurroundContrast(cairo_surface_t* frame, Rect box, Color text, int* glyphPixels) {
+// inkHeight, when asked, is how many rows the glyphs span.
+double SurroundContrast(cairo_surface_t* frame, Rect box, Color text, int* glyphPixels, int* inkHeight = nullptr) {
     cairo_surface_flush(frame);
     const int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
     const int stride = cairo_image_surface_get_stride(frame);
@@ -33,10 +37,13 @@ double SurroundContrast(cairo_surface_t* frame, Rect box, Color text, int* glyph
     auto at = [&](int x, int y) { return PixelColor(reinterpret_cast<const uint32_t*>(data + y * stride)[x]); };
     std::vector<double> ratios;
     *glyphPixels = 0;
+    int top = h, bottom = -1;
     for (int y = std::max(2, box.y); y < std::min(h - 2, box.y + box.h); ++y)
         for (int x = std::max(2, box.x); x < std::min(w - 2, box.x + box.w); ++x) {
             if (!Near(at(x, y), text)) continue;
             ++*glyphPixels;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
             for (auto [dx, dy] : {std::pair{2, 0}, {-2, 0}, {0, 2}, {0, -2}}) {
                 Color around = at(x + dx, y + dy);
                 if (Near(around, text)) continue;
@@ -46,6 +53,7 @@ double SurroundContrast(cairo_surface_t* frame, Rect box, Color text, int* glyph
                 ratios.push_back(ContrastRatio(text, around));
             }
         }
+    if (inkHeight) *inkHeight = bottom >= top ? bottom - top + 1 : 0;
     if (ratios.empty()) return 0;
     std::sort(ratios.begin(), ratios.end());
     return ratios[ratios.size() / 2];
@@ -74,6 +82,77 @@ TEST(LegibilityTest, RemarksStandOutFromEveryExercisesPicture) {
         });
         form->ShowModal();
         EXPECT_TRUE(looked);
+    }
+}
+
+std::vector<std::string> Numbered(const std::string& prefix, int first, int last) {
+    std::vector<std::string> names;
+    for (int n = first; n <= last; ++n) names.push_back(prefix + std::to_string(n));
+    return names;
+}
+
+Color TextColour(Control* c) {
+    if (auto* label = dynamic_cast<Label*>(c)) return label->GetFont().color;
+    if (auto* button = dynamic_cast<SpeedButton*>(c)) return button->GetFont().color;
+    ADD_FAILURE() << c->Name() << " holds no text";
+    return colors::Black;
+}
+
+// Numbers and captions that stand on a screen's own picture, each in its colour, at 800 x 600:
+// what is around their glyphs gives 4.5:1 or more, and their glyphs are tall enough for a child.
+TEST(LegibilityTest, NumbersAndCaptionsStandOutFromTheirPictures) {
+    const struct {
+        const char* form;
+        std::vector<std::string> texts;  // labels and buttons by name
+        int minInkHeight;                // of the glyphs, in pixels
+        std::string settings;
+    } cases[] = {
+        // The snake's link numbers, red and (every tenth) aqua.
+        {"Form_waz", Numbered("Label", 1, 50), 16, ""},
+        // The labyrinth's stations, every colour of them (0 with zero allowed) on their discs.
+        {"Form_labirynt", Numbered("Btn", 0, 10), 16, "[Zero]\r\nlabirynt=1\r\n"},
+        // The summary's count and its two big buttons.
+        {"Form_podsumowanie", {"Label_wynik", "Btn_znowu", "Btn_menu"}, 16, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        test::AllForms r("[inne]\r\nLanguage=english\r\n" + c.settings);
+        Form* form = Screens().Screen(c.form);
+        ASSERT_NE(form, nullptr);
+        auto measure = [&] {
+            r.h.app().Repaint();
+            for (const std::string& name : c.texts) {
+                Control* text = test::FindControl(*form, name);
+                ASSERT_NE(text, nullptr) << name;
+                EXPECT_TRUE(text->Visible()) << name;
+                int glyphs = 0, inkHeight = 0;
+                double contrast = SurroundContrast(r.h.display().FrameSurface(), text->FormBounds(), TextColour(text), &glyphs,
+                                                   &inkHeight);
+                EXPECT_GT(glyphs, 20) << name << " not drawn";
+                EXPECT_GE(contrast, 4.5) << name;
+                EXPECT_GE(inkHeight, c.minInkHeight) << name;
+            }
+        };
+        if (auto* exercise = dynamic_cast<ExerciseForm*>(form)) {
+            bool looked = false;
+            r.h.At(r.h.clock().NowMs() + 2000, [&] {
+                measure();
+                looked = true;
+                r.h.Press(SDLK_ESCAPE);
+            });
+            exercise->ShowModal();
+            EXPECT_TRUE(looked);
+        } else {
+            // A run's end as a child meets it: the creature's own scene behind.
+            CurrentRun().Exercise = "Form_liczenie_1_10";
+            CurrentRun().QuestionsAsked = 10;
+            CurrentRun().RightFirstTime = 8;
+            Screens().SetSummaryBackground(Picture::Load(Services().DataPath("tlo_pods7.numi")));
+            form->Show();
+            r.h.app().ProcessMessages();
+            measure();
+            form->Close();
+        }
     }
 }
 

@@ -7,7 +7,7 @@
 #include "menu/main_menu.h"
 #include "services/activity_log.h"
 #include "services/shared_state.h"
-#include "services/summary_form.h"
+#include "exercises/summary_form.h"
 #include "extras/sound_dialog.h"
 
 namespace numi {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "app/form_registry.h"
 #include "exercises/exercise_form.h"
 #include "harness.h"
@@ -55,9 +58,65 @@ TEST(MenuTest, PictureButtonsHighlightSpeakAndOpenTheirPanel) {
     EXPECT_EQ(f.sound->playingClip, "mnu2.mp3");
     f.h.ClickOn(adding.lit);
     EXPECT_TRUE(f.menu->Panel_dodawanie->Visible());
+    // Off the buttons, the open panel keeps its ring and its name; with no panel open, none.
     f.h.MoveTo(200, 120);  // the open sky of the background
+    EXPECT_TRUE(adding.lit->Visible());
+    EXPECT_EQ(f.menu->Label_menu->Caption(), "Dodawanie");
+    f.h.Press(SDLK_ESCAPE);
+    f.h.Press(SDLK_ESCAPE);
     EXPECT_FALSE(adding.lit->Visible());
     EXPECT_EQ(f.menu->Label_menu->Caption(), "");
+}
+
+// Panels opened one after another by the mouse and by keys: one ring and one name, the
+// pointer's button while it is over one, else the open panel's, in the language of the moment.
+TEST(MenuTest, OneRingAndOneNameAtATime) {
+    MenuFixture f;
+    auto& buttons = f.menu->PictureButtons;
+    auto ringed = [&] {
+        std::vector<int> numbers;
+        for (auto& b : buttons)
+            if (b.lit->Visible()) numbers.push_back(b.number);
+        return numbers;
+    };
+    auto name = [&] { return f.menu->Label_menu->Caption(); };
+    const struct {
+        int button;
+        const char* name;
+    } opened[] = {{2, "Dodawanie"}, {3, "Odejmowanie"}, {4, "Mnożenie"}, {1, "Liczenie"}};
+    for (const auto& o : opened) {
+        f.h.MoveOver(buttons[o.button - 1].normal);
+        f.h.ClickOn(buttons[o.button - 1].lit);
+        EXPECT_EQ(ringed(), std::vector<int>{o.button});
+        EXPECT_EQ(name(), o.name);
+    }
+    f.h.MoveTo(200, 120);
+    EXPECT_EQ(ringed(), std::vector<int>{1});
+    f.h.Press(SDLK_F3);
+    EXPECT_EQ(ringed(), std::vector<int>{3});
+    EXPECT_EQ(name(), "Odejmowanie");
+    // Pointing at another button names that one only, until the pointer leaves it.
+    f.h.MoveOver(buttons[4].normal);
+    EXPECT_EQ(ringed(), std::vector<int>{5});
+    EXPECT_EQ(name(), "Dzielenie");
+    f.h.MoveTo(200, 120);
+    EXPECT_EQ(ringed(), std::vector<int>{3});
+    EXPECT_EQ(name(), "Odejmowanie");
+
+    // A language chosen on the settings page names the settings at once, and every panel after.
+    f.h.Press(SDLK_F8);
+    ListBox* languages = f.menu->Panel_ustawienia->LanguageDirs;
+    ASSERT_EQ(languages->Items().front(), "english");
+    f.h.Click(languages->FormBounds().x + 40, languages->FormBounds().y + 8);
+    f.h.app().ProcessMessages();
+    EXPECT_EQ(ringed(), std::vector<int>{8});
+    EXPECT_EQ(name(), "Settings");
+    f.h.Press(SDLK_F4);
+    EXPECT_EQ(ringed(), std::vector<int>{4});
+    EXPECT_EQ(name(), "Times");
+    f.h.Press(SDLK_ESCAPE);
+    EXPECT_EQ(ringed(), std::vector<int>{6});
+    EXPECT_EQ(name(), "Exit");
 }
 
 TEST(MenuTest, MenuTuneRestartsOnlyOnTheFirstClickAfterTheCredits) {
@@ -182,6 +241,8 @@ TEST(MenuTest, EveryLauncherOpensAnExercise) {
     } panels[] = {{SDLK_F1, "Panel_liczenie"}, {SDLK_F2, "Panel_dodawanie"}, {SDLK_F3, "Panel_odejmowanie"},
                   {SDLK_F4, "Panel_mnozenie"}, {SDLK_F5, "Panel_dzielenie"}};
     int opened = 0;
+    // What each pictogram (by its pixels) was seen to open: one exercise, with one kind of launch.
+    std::map<std::string, std::set<std::string>> opensByPictogram;
     for (const auto& p : panels) {
         f.h.Press(p.key);
         std::vector<SpeedButton*> buttons;
@@ -194,9 +255,26 @@ TEST(MenuTest, EveryLauncherOpensAnExercise) {
             EXPECT_EQ(f.h.app().TopForm(), f.menu) << b->Name();
             ++opened;
             f.h.Press(p.key);  // Escape may have closed the panel
+            // The numbered table buttons show their sum ("3 · ?") as their caption; every other
+            // launcher shows its exercise in a pictogram beside its words.
+            if (b->Width() <= 121) continue;
+            const Picture& pictogram = b->Glyph();
+            ASSERT_FALSE(pictogram.Empty() || pictogram.Placeholder()) << b->Name();
+            cairo_surface_t* s = pictogram.Surface();
+            cairo_surface_flush(s);
+            std::string pixels(reinterpret_cast<const char*>(cairo_image_surface_get_data(s)),
+                               cairo_image_surface_get_stride(s) * cairo_image_surface_get_height(s));
+            opensByPictogram[pixels].insert(seen.form + " " + std::to_string(static_cast<int>(seen.launch.operation)) +
+                                            (seen.launch.mixed ? " mixed" : ""));
         }
     }
     EXPECT_GE(opened, 30);
+    EXPECT_GE(opensByPictogram.size(), 20u);
+    for (const auto& [pixels, opens] : opensByPictogram) {
+        std::string all;
+        for (const std::string& o : opens) all += o + "; ";
+        EXPECT_EQ(opens.size(), 1u) << "one pictogram for " << all;
+    }
 }
 
 TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {

@@ -19,7 +19,7 @@
 #include "progress/progress_opening.h"
 #include "progress/progress_store.h"
 #include "services/shared_state.h"
-#include "services/summary_form.h"
+#include "exercises/summary_form.h"
 
 namespace numi {
 namespace {
@@ -284,6 +284,9 @@ TEST(MistakesComeBackTest, AMissedSumComesAgainInTheRunAndInTheNext) {
     ASSERT_EQ(run.wrongGiven, 2);
     EXPECT_TRUE(run.summary.shown);
     EXPECT_EQ(run.summary.mistakes, "1") << "the mistake of the second asking is not counted again";
+    // Ten askings, one of them the missed sum again: nine questions, eight right at once.
+    EXPECT_EQ(run.summary.count, "8 of 9 right");
+    EXPECT_EQ(run.summary.stars, 2);
     EXPECT_EQ(run.asked.size(), 10u) << "the run keeps the parent's number of questions";
     // Asked again after two others (a new draw may happen to bring it once more).
     ASSERT_GE(run.asked.size(), 4u);

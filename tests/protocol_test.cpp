@@ -11,7 +11,7 @@
 #include "services/activity_log.h"
 #include "services/run_protocol.h"
 #include "services/sound.h"
-#include "services/summary_form.h"
+#include "exercises/summary_form.h"
 
 namespace numi {
 namespace {
@@ -197,7 +197,8 @@ TEST(ProtocolTest, TheRunStepsCountFeedLogAndEndOnTheSummary) {
     RunState& run = CurrentRun();
     ProgramServices& services = Services();
     services.Texts = {{"oth/logi1", "Mistakes"}, {"oth/logi2", "left early"}, {"oth/logi3", "Task"},
-               {"oth/logi4", "answer"}, {"oth/str5", "Bravo"}, {"p/p5", "Add the numbers"}};
+               {"oth/logi4", "answer"}, {"oth/str5", "Bravo"}, {"p/p5", "Add the numbers"},
+               {"summary/right", "%1 of %2 right"}};
     services.PraiseList = {"Great", "Super"};
     services.CorrectionList = {"Oops", "Again"};
     settings.LoggingOn = true;
@@ -246,6 +247,9 @@ TEST(ProtocolTest, TheRunStepsCountFeedLogAndEndOnTheSummary) {
     EXPECT_EQ(summary.Label_bledy->Caption(), "1");
     EXPECT_EQ(summary.Label_opis->Caption(), "Mistakes:");
     EXPECT_EQ(summary.Label_brawo->Caption(), "");
+    // Three questions, the second answered wrong first: a third missed, one star.
+    EXPECT_EQ(summary.Label_wynik->Caption(), "2 of 3 right");
+    EXPECT_EQ(summary.Stars(), 1);
     h.KeyAt(h.clock().NowMs() + 100, SDLK_SPACE);
     h.app().WaitMs(200);
     EXPECT_FALSE(summary.IsShown());

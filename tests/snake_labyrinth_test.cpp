@@ -11,7 +11,7 @@
 #include "harness.h"
 #include "services/activity_log.h"
 #include "services/shared_state.h"
-#include "services/summary_form.h"
+#include "exercises/summary_form.h"
 
 namespace numi {
 namespace {
@@ -83,6 +83,49 @@ TEST(SnakeScreenTest, MultiplesFramedWrongClicksCountedTheHeadIgnored) {
     form->ShowModal();
     EXPECT_FALSE(Forms().Form_podsumowanie->IsShown());
     EXPECT_EQ(CurrentRun().CreatureX, -87 + 3 * ((887 / 2) / 3 + 1));
+}
+
+// A wrong link is crossed out where it lies for a moment, without holding the screen: the count
+// goes up at once, the cross goes after 600 ms, and Escape in the middle leaves at once; the next
+// run starts without it.
+TEST(SnakeScreenTest, AWrongLinkIsCrossedOutForAMoment) {
+    ScreenRun r("[Zakresy]\r\nwaz=7\r\n");
+    auto* form = static_cast<TForm_waz*>(Forms().Form_waz);
+    Image* cross = form->Image_krzyzyk;
+    int64_t t = r.h.clock().NowMs();
+    bool crossed = false, counted = false, goneAfter = false, stillAt500 = false;
+    Point crossAt{}, wrongAt{};
+    r.h.At(t + 100, [&] {
+        int wrong = form->SkipStep + 1;
+        wrongAt = TForm_waz::LinkPlace(wrong);
+        r.h.Tap((*form->Links)[wrong]);
+        crossed = cross->Visible();
+        crossAt = {cross->Left(), cross->Top()};
+        counted = CurrentRun().MistakeCount == 1;
+    });
+    r.h.At(t + 100 + 500, [&] { stillAt500 = cross->Visible(); });
+    r.h.At(t + 100 + 650, [&] {
+        goneAfter = !cross->Visible();
+        // Again, and Escape while it shows.
+        r.h.Tap((*form->Links)[form->SkipStep + 2]);
+        r.h.Press(SDLK_ESCAPE);
+    });
+    int64_t started = r.h.clock().NowMs();
+    form->ShowModal();
+    EXPECT_TRUE(crossed);
+    EXPECT_EQ(crossAt.x, wrongAt.x);
+    EXPECT_EQ(crossAt.y, wrongAt.y);
+    EXPECT_TRUE(counted);
+    EXPECT_TRUE(stillAt500);
+    EXPECT_TRUE(goneAfter);
+    EXPECT_EQ(r.h.clock().NowMs() - started, 100 + 650) << "Escape waits for no cross";
+    bool clearAtStart = false;
+    r.h.At(r.h.clock().NowMs() + 100, [&] {
+        clearAtStart = !cross->Visible();
+        r.h.Press(SDLK_ESCAPE);
+    });
+    form->ShowModal();
+    EXPECT_TRUE(clearAtStart);
 }
 
 TEST(SnakeScreenTest, AWholeRunOfTheSmallestStepEndsOnTheSummary) {

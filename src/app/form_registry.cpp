@@ -16,7 +16,7 @@
 #include "services/service_startup.h"
 #include "services/screen_host.h"
 #include "services/shared_state.h"
-#include "services/summary_form.h"
+#include "exercises/summary_form.h"
 #include "toolkit/errors.h"
 
 namespace numi {

@@ -110,6 +110,10 @@ void ExerciseForm::StartRun(const std::string& instruction, int tasks, bool logS
     run.MistakeCount = 0;
     run.QuestionsLeft = static_cast<uint8_t>(tasks);
     run.CreatureX = kCreatureStart;
+    firstAnswers_ = FirstAnswers();
+    run.QuestionsAsked = run.RightFirstTime = 0;
+    run.Exercise = Name();
+    run.Launched = launch_;
     RecordStart(tasks);
     comeBack_ = settings.MistakesComeBack;
     deck_ = MistakeDeck();
@@ -137,6 +141,9 @@ void ExerciseForm::RecordStart(int tasks) {
 
 void ExerciseForm::RecordAnswer(bool right, const std::string& task, const std::string& answer) {
     if (!recording_) return;
+    firstAnswers_.Answer(right, comeBack_ && deck_.AskingAgain());
+    CurrentRun().QuestionsAsked = firstAnswers_.Asked();
+    CurrentRun().RightFirstTime = firstAnswers_.Right();
     int64_t now = Application::Get().GetClock().NowMs();
     std::string question = task.empty() ? StatedQuestion() : task;
     if (right) ++runRights_;

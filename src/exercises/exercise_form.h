@@ -4,6 +4,7 @@
 #include <string>
 
 #include "exercises/mistake_deck.h"
+#include "exercises/run_score.h"
 #include "services/launch.h"
 #include "toolkit/controls.h"
 #include "toolkit/flow.h"
@@ -135,6 +136,7 @@ private:
     void RecordStart(int tasks);
     void RecordEnd(bool completed);
     int runRights_ = 0;
+    FirstAnswers firstAnswers_;
     bool comeBack_ = false;
     MistakeDeck deck_;
     bool recording_ = false;

@@ -33,7 +33,10 @@ ExitQuestion::ExitQuestion(Control* parent, std::function<void()> onYes)
     Btn_nie = button("Btn_nie", 248);
     Btn_tak->OnMouseMove = [this](int, int) { Image_wyjscie_tak->SetVisible(true); };
     Btn_nie->OnMouseMove = [this](int, int) { Image_wyjscie_tak->SetVisible(false); };
-    Btn_nie->OnClick = [this] { SetVisible(false); };
+    Btn_nie->OnClick = [this] {
+        SetVisible(false);
+        if (OnPutAway) OnPutAway();
+    };
     Btn_tak->OnClick = std::move(onYes);
 }
 

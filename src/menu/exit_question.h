@@ -14,6 +14,8 @@ public:
     SpeedButton *Btn_tak, *Btn_nie;
     Image *Image_wyjscie_nie, *Image_wyjscie_tak;
 
+    // After "no" has put the question away.
+    std::function<void()> OnPutAway;
     void Open();
     void ApplyCaptions();
 };

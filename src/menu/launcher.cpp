@@ -22,6 +22,7 @@ struct LaunchRow {
     const char* form;     // the exercise shown, or none
     Launch launch;
     bool hidden;
+    const char* pictogram;  // res/piktogram_<name>.numi beside the caption: the exercise without words
 };
 
 using O = Operation;
@@ -32,36 +33,36 @@ constexpr Rect Wide(int x, int y) { return {x, y, 273, 49}; }
 
 using P = CategoryPanels;
 const LaunchRow kLaunchers[] = {
-    {&P::counting, "Btn_l1", Wide(12, 16), "l1", "Form_labirynt", {}, false},
-    {&P::counting, "Btn_l2", Wide(12, 72), "l2", "Form_zaznacz_rysunek1", {}, false},
-    {&P::counting, "Btn_l3", Wide(12, 128), "l3", "Form_ktory_obrazek", {}, false},
-    {&P::counting, "Btn_l4", Wide(12, 184), "l4", "Form_wyszukaj_kropki", {}, false},
-    {&P::counting, "Btn_l5", Wide(12, 240), "l5", "Form_waz", {}, false},
-    {&P::counting, "Btn_l6", Wide(12, 296), "l6", "Form_wiecej_mniej", {}, false},
-    {&P::counting, "Btn_l7", Wide(12, 352), "l7", "Form_wiecej_mniej2", {}, false},
-    {&P::counting, "Btn_l8", Wide(12, 408), "l8", "Form_liczenie_1_10", {}, false},
-    {&P::counting, "Btn_l9", Wide(16, 480), "l9", nullptr, {}, true},
-    {&P::addition, "Btn_d1", Wide(9, 32), "d1", "Form_dodawanie_odejmowanie1", kAdd, false},
-    {&P::addition, "Btn_d2", Wide(9, 96), "d2", "Form_dodawanie_odejmowanie2", kAdd, false},
-    {&P::addition, "Btn_d3", Wide(9, 160), "d3", "Form_brakujacy_znak1", {}, false},
-    {&P::addition, "Btn_d4", Wide(9, 224), "d4", "Form_wybierz_dzialanie1", kAdd, false},
-    {&P::addition, "Btn_d5", Wide(9, 288), "d5", "Form_dodawanie_odejmowanie2", kMixedAddSubtract, false},
-    {&P::addition, "Btn_d6", Wide(9, 352), "d6", "Form_dodawanie_odejmowanie1", kMixedAddSubtract, false},
-    {&P::subtraction, "Btn_o1", Wide(7, 32), "o1", "Form_dodawanie_odejmowanie1", kSubtract, false},
-    {&P::subtraction, "Btn_o2", Wide(7, 96), "o2", "Form_dodawanie_odejmowanie2", kSubtract, false},
-    {&P::subtraction, "Btn_o3", Wide(7, 160), "o3", "Form_wybierz_dzialanie1", kSubtract, false},
-    {&P::subtraction, "Btn_o4", Wide(7, 224), "o4", "Form_brakujacy_znak1", {}, false},
-    {&P::subtraction, "Btn_o5", Wide(7, 288), "o5", "Form_dodawanie_odejmowanie1", kMixedAddSubtract, false},
-    {&P::subtraction, "Btn_o6", Wide(7, 352), "o6", "Form_dodawanie_odejmowanie2", kMixedAddSubtract, false},
-    {&P::multiplication, "Btn_m1", {21, 120, 313, 49}, "m1", "Form_mnozenie_dzielenie", kMultiply, false},
-    {&P::multiplication, "Btn_m2", {21, 296, 313, 49}, "m2", "Form_mnozenie1", kMultiply, false},
-    {&P::multiplication, "Btn_m3", {21, 376, 313, 49}, "m3", "Form_mnozenie_dzielenie", kMixedTables, false},
-    {&P::multiplication, "Btn_m4", {21, 432, 313, 49}, "m4", "Form_brakujacy_znak2", {}, false},
-    {&P::multiplication, "Btn_m5", {21, 488, 313, 49}, "m5", "Form_wybierz_dzialanie1", kMultiply, false},
-    {&P::division, "SpeedButton15", {48, 256, 257, 49}, nullptr, "Form_mnozenie_dzielenie", kDivide, false},
-    {&P::division, "Btn_dz1", {48, 320, 257, 49}, "dz1", "Form_brakujacy_znak2", {}, false},
-    {&P::division, "Btn_dz2", {48, 376, 257, 49}, "dz2", "Form_mnozenie_dzielenie", kMixedTables, false},
-    {&P::division, "Btn_dz3", {48, 432, 257, 49}, "dz3", "Form_wybierz_dzialanie1", kDivide, false},
+    {&P::counting, "Btn_l1", Wide(12, 16), "l1", "Form_labirynt", {}, false, "labirynt"},
+    {&P::counting, "Btn_l2", Wide(12, 72), "l2", "Form_zaznacz_rysunek1", {}, false, "zaznacz"},
+    {&P::counting, "Btn_l3", Wide(12, 128), "l3", "Form_ktory_obrazek", {}, false, "ktory"},
+    {&P::counting, "Btn_l4", Wide(12, 184), "l4", "Form_wyszukaj_kropki", {}, false, "kropki"},
+    {&P::counting, "Btn_l5", Wide(12, 240), "l5", "Form_waz", {}, false, "waz"},
+    {&P::counting, "Btn_l6", Wide(12, 296), "l6", "Form_wiecej_mniej", {}, false, "wiecej_mniej_obrazki"},
+    {&P::counting, "Btn_l7", Wide(12, 352), "l7", "Form_wiecej_mniej2", {}, false, "wiecej_mniej_liczby"},
+    {&P::counting, "Btn_l8", Wide(12, 408), "l8", "Form_liczenie_1_10", {}, false, "liczenie"},
+    {&P::counting, "Btn_l9", Wide(16, 480), "l9", nullptr, {}, true, nullptr},
+    {&P::addition, "Btn_d1", Wide(9, 32), "d1", "Form_dodawanie_odejmowanie1", kAdd, false, "dodawanie_kropki"},
+    {&P::addition, "Btn_d2", Wide(9, 96), "d2", "Form_dodawanie_odejmowanie2", kAdd, false, "dodawanie"},
+    {&P::addition, "Btn_d3", Wide(9, 160), "d3", "Form_brakujacy_znak1", {}, false, "brak_znaku_plus_minus"},
+    {&P::addition, "Btn_d4", Wide(9, 224), "d4", "Form_wybierz_dzialanie1", kAdd, false, "wybierz_dodawanie"},
+    {&P::addition, "Btn_d5", Wide(9, 288), "d5", "Form_dodawanie_odejmowanie2", kMixedAddSubtract, false, "plus_minus"},
+    {&P::addition, "Btn_d6", Wide(9, 352), "d6", "Form_dodawanie_odejmowanie1", kMixedAddSubtract, false, "plus_minus_kropki"},
+    {&P::subtraction, "Btn_o1", Wide(7, 32), "o1", "Form_dodawanie_odejmowanie1", kSubtract, false, "odejmowanie_kropki"},
+    {&P::subtraction, "Btn_o2", Wide(7, 96), "o2", "Form_dodawanie_odejmowanie2", kSubtract, false, "odejmowanie"},
+    {&P::subtraction, "Btn_o3", Wide(7, 160), "o3", "Form_wybierz_dzialanie1", kSubtract, false, "wybierz_odejmowanie"},
+    {&P::subtraction, "Btn_o4", Wide(7, 224), "o4", "Form_brakujacy_znak1", {}, false, "brak_znaku_plus_minus"},
+    {&P::subtraction, "Btn_o5", Wide(7, 288), "o5", "Form_dodawanie_odejmowanie1", kMixedAddSubtract, false, "plus_minus_kropki"},
+    {&P::subtraction, "Btn_o6", Wide(7, 352), "o6", "Form_dodawanie_odejmowanie2", kMixedAddSubtract, false, "plus_minus"},
+    {&P::multiplication, "Btn_m1", {21, 120, 313, 49}, "m1", "Form_mnozenie_dzielenie", kMultiply, false, "mnozenie"},
+    {&P::multiplication, "Btn_m2", {21, 296, 313, 49}, "m2", "Form_mnozenie1", kMultiply, false, "mnozenie_obrazki"},
+    {&P::multiplication, "Btn_m3", {21, 376, 313, 49}, "m3", "Form_mnozenie_dzielenie", kMixedTables, false, "razy_przez"},
+    {&P::multiplication, "Btn_m4", {21, 432, 313, 49}, "m4", "Form_brakujacy_znak2", {}, false, "brak_znaku_razy_przez"},
+    {&P::multiplication, "Btn_m5", {21, 488, 313, 49}, "m5", "Form_wybierz_dzialanie1", kMultiply, false, "wybierz_mnozenie"},
+    {&P::division, "SpeedButton15", {48, 256, 257, 49}, nullptr, "Form_mnozenie_dzielenie", kDivide, false, "dzielenie"},
+    {&P::division, "Btn_dz1", {48, 320, 257, 49}, "dz1", "Form_brakujacy_znak2", {}, false, "brak_znaku_razy_przez"},
+    {&P::division, "Btn_dz2", {48, 376, 257, 49}, "dz2", "Form_mnozenie_dzielenie", kMixedTables, false, "razy_przez"},
+    {&P::division, "Btn_dz3", {48, 432, 257, 49}, "dz3", "Form_wybierz_dzialanie1", kDivide, false, "wybierz_dzielenie"},
 };
 
 // The numbered buttons of the tables: factor or divisor n fixed for the exercise.
@@ -180,6 +181,7 @@ void ExerciseLauncher::BuildLaunchers(const CategoryPanels& p) {
         SpeedButton* b = add(p.*row.panel, row.button, row.bounds, row.textKey, row.textKey ? "" : "? : ?",
                              row.panel == &P::division ? colors::Black : colors::White, row.launch, row.form);
         b->SetVisible(!row.hidden);
+        if (row.pictogram) b->LoadGlyph(Services().ResourcePath(std::string("piktogram_") + row.pictogram + ".numi"));
     }
     for (int n = 1; n <= 10; ++n) {
         int x = kTableColumns[(n - 1) % 5];

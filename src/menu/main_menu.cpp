@@ -36,8 +36,8 @@ TForm_menu_glowne::TForm_menu_glowne(const StartedServices& started) : Form("For
     Image_tlo = Add<Image>("Image_tlo", Rect{0, 0, 800, 600});
     Image_tlo->SetAutoSize(true);
     Image_tlo->OnMouseMove = [this](int, int) {
-        Label_menu->SetCaption("");
-        HideLit(nullptr);
+        hovered_ = 0;
+        ShowMarks();
     };
     Image_tlo->OnClick = [] {
         ProgramServices& services = Services();
@@ -70,6 +70,7 @@ TForm_menu_glowne::TForm_menu_glowne(const StartedServices& started) : Form("For
     Panel_ustawienia->SetVisible(false);
     Panel_ustawienia->OnLanguageChanged = [this] { ApplyCaptions(); };
     Panel_wyjscie = Add<ExitQuestion>([this] { Close(); });
+    Panel_wyjscie->OnPutAway = [this] { ShowMarks(); };
     Label_pytanie = Panel_wyjscie->Label_pytanie;
     Panel_ustawienia->OnChildren = [this] { OpenChildren(); };
     BuildChildButton();
@@ -208,14 +209,16 @@ void TForm_menu_glowne::BuildPictureButtons() {
         lit->SetVisible(false);
         lit->SetCursor(CursorKind::Hand);
         int number = b.number;
-        normal->OnMouseMove = [this, lit, number](int, int) {
+        normal->OnMouseMove = [this, number](int, int) {
             PlayVoice("mnu" + std::to_string(number));
-            Label_menu->SetCaption(Services().Text("mnu", "mnu" + std::to_string(number)));
-            lit->SetVisible(true);
+            hovered_ = number;
+            ShowMarks();
         };
-        lit->OnMouseMove = [this, lit](int, int) {
-            lit->SetVisible(true);
-            HideLit(lit);
+        // The ring of an open panel covers its button: the pointer arriving there is named too.
+        lit->OnMouseMove = [this, number](int, int) {
+            if (hovered_ != number) PlayVoice("mnu" + std::to_string(number));
+            hovered_ = number;
+            ShowMarks();
         };
         auto click = b.click;
         lit->OnClick = [this, click] { (this->*click)(); };
@@ -225,6 +228,7 @@ void TForm_menu_glowne::BuildPictureButtons() {
             normal->OnClick = [this] {
                 OpenPanel(nullptr);
                 Panel_liczenie->SetVisible(true);
+                ShowMarks();
                 if (!Services().MenuMusicOn) {
                     ClearCanvas();
                     Application::Get().Repaint();
@@ -263,11 +267,22 @@ void TForm_menu_glowne::ApplyCaptions() {
     Panel_wyjscie->ApplyCaptions();
     Launcher->ApplyCaptions();
     Panel_ustawienia->ApplyCaptions();
+    ShowMarks();
 }
 
-void TForm_menu_glowne::HideLit(Image* except) {
-    for (PictureButton& b : PictureButtons)
-        if (b.lit != except) b.lit->SetVisible(false);
+void TForm_menu_glowne::ShowMarks() {
+    int marked = hovered_ ? hovered_ : OpenPanelButton();
+    for (PictureButton& b : PictureButtons) b.lit->SetVisible(b.number == marked);
+    Label_menu->SetCaption(marked ? Services().Text("mnu", "mnu" + std::to_string(marked)) : "");
+}
+
+int TForm_menu_glowne::OpenPanelButton() const {
+    const std::pair<const Control*, int> panels[] = {
+        {Panel_liczenie, 1}, {Panel_dodawanie, 2}, {Panel_odejmowanie, 3}, {Panel_mnozenie, 4},
+        {Panel_dzielenie, 5}, {Panel_wyjscie, 6},  {Panel_ustawienia, 8}};
+    for (auto [panel, number] : panels)
+        if (panel->Visible()) return number;
+    return 0;
 }
 
 void TForm_menu_glowne::RestartMenuMusic() {
@@ -290,6 +305,7 @@ void TForm_menu_glowne::OpenPanel(Panel* panel) {
     // The volumes may have changed in an exercise (F12) since the page was last shown, and its
     // lists may have been scrolled away from what they have chosen.
     if (panel == Panel_ustawienia) Panel_ustawienia->Opened();
+    ShowMarks();
     if (panel) RestartMenuMusic();
 }
 
@@ -298,6 +314,7 @@ void TForm_menu_glowne::OpenExitQuestion() {
     RestartMenuMusic();
     OpenPanel(nullptr);
     Panel_wyjscie->Open();
+    ShowMarks();
 }
 
 void TForm_menu_glowne::ShowModalFrom(const std::string& formName) {

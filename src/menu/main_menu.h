@@ -78,8 +78,13 @@ private:
     void BuildAdvert();
     void BuildChildButton();
     void ApplyCaptions();
-    void HideLit(Image* except);
+    // One ring and one name at a time: the picture button under the pointer, else the one whose
+    // panel is open (so a child who wanders off still sees where they are).
+    void ShowMarks();
+    int OpenPanelButton() const;
     void RestartMenuMusic();
+    // The picture button the pointer is over (its number), 0 for none.
+    int hovered_ = 0;
 };
 
 }  // namespace numi

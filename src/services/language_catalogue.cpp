@@ -116,6 +116,12 @@ constexpr MessageText kKidsTexts[] = {
     {"progress_write", "Progress stopped being kept while the children played: writing to %1 failed. Check the free disk space and the folder. Details: %2"},
 };
 
+// The summary's words: the count of right answers and the two big buttons.
+constexpr MessageText kSummaryTexts[] = {
+    {"right", "%1 of %2 right"},
+    {"again", "Again"},
+    {"menu", "Menu"},
+};
 
 const char* EnglishMessage(const std::string& key) {
     for (const MessageText& m : kMessages)
@@ -158,6 +164,7 @@ const std::vector<TextKey>& CatalogueKeys() {
         // The program's messages (see kMessages).
         for (const MessageText& m : kMessages) k.push_back({"oth", m.key, m.english});
         for (const MessageText& m : kKidsTexts) k.push_back({"kids", m.key, m.english});
+        for (const MessageText& m : kSummaryTexts) k.push_back({"summary", m.key, m.english});
         return k;
     }();
     return keys;
@@ -283,6 +290,10 @@ std::string Message(const std::string& key, const std::vector<std::string>& args
         const char* english = EnglishMessage(key);
         text = english ? english : key;
     }
+    return FillIn(text, args);
+}
+
+std::string FillIn(const std::string& text, const std::vector<std::string>& args) {
     // Each %n once, left to right; what the text does not place goes on lines of its own, so a
     // translation that forgot the file still names it.
     std::string out;

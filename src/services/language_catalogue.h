@@ -55,6 +55,8 @@ const std::string& CatalogueProblem();
 // in when the catalogue has none. %1, %2, ... are replaced by args; an argument the text does not
 // place is added on a line of its own, so the file is named whatever a translation says.
 std::string Message(const std::string& key, const std::vector<std::string>& args = {});
+// A text with its %1, %2, ... replaced by args in the same way.
+std::string FillIn(const std::string& text, const std::vector<std::string>& args);
 // What a person is told about an error that reached the event boundary: for a picture, which file
 // and what to do; else the headline of the catalogue with the technical words.
 std::string ErrorMessageFor(const std::exception& e);

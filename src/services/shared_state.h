@@ -9,6 +9,7 @@
 #include "platform/ini_file.h"
 #include "platform/random.h"
 #include "platform/sound_output.h"
+#include "services/launch.h"
 #include "services/progress_keeper.h"
 #include "services/settings.h"
 
@@ -22,7 +23,14 @@ struct RunState {
     uint8_t QuestionsLeft = 0;
     int32_t MistakeCount = 0;
     int32_t CreatureX = 0;
+    // The picture of the creature: the walker of the run, or the maze's animal.
     std::string CreatureFile;
+    // The questions of the run and those answered right at the first try, for the summary.
+    int32_t QuestionsAsked = 0;
+    int32_t RightFirstTime = 0;
+    // The exercise of the run by its form name and what its launcher asked: "again" on the summary.
+    std::string Exercise;
+    Launch Launched;
 };
 
 // What the program's services hold for every screen: where its content lives, the language's

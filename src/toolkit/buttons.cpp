@@ -40,6 +40,11 @@ void SpeedButton::SetFlat(bool f) {
     Invalidate();
 }
 
+void SpeedButton::SetRimmed(bool rimmed) {
+    rimmed_ = rimmed;
+    Invalidate();
+}
+
 void SpeedButton::Press(bool down) {
     if (down == pressed_) return;
     pressed_ = down;
@@ -76,8 +81,12 @@ void SpeedButton::Paint(cairo_t* cr) {
     double shift = down ? 1 : 0;
     cairo_push_group(cr);
     if (!glyph_.Empty()) glyph_.Draw(cr, static_cast<int>(x), (Height() - glyph_.Height()) / 2 + shift);
-    if (!text_.Empty())
-        text_.Layout().Draw(cr, static_cast<int>(x + glyph_.Width() + gap), (Height() - text.h) / 2 + shift, textWidth);
+    if (!text_.Empty()) {
+        double textX = static_cast<int>(x + glyph_.Width() + gap), textY = (Height() - text.h) / 2 + shift;
+        const Font& font = text_.GetFont();
+        if (rimmed_) text_.Layout().DrawWithRim(cr, textX, textY, textWidth, LegibleRim(font.color), std::max(2.0, font.px / 6.0));
+        else text_.Layout().Draw(cr, textX, textY, textWidth);
+    }
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, EnabledWithParents() ? 1.0 : 0.4);
 }

@@ -18,11 +18,14 @@ public:
     SpeedButton(Control* parent, std::string name, Rect bounds);
     void SetGlyph(const Picture& p);
     void LoadGlyph(const std::filesystem::path& path);
+    const Picture& Glyph() const { return glyph_; }
     void SetCaption(const std::string& text);
     const std::string& Caption() const { return text_.Text(); }
     void SetFont(const Font& f);
     const Font& GetFont() const { return text_.GetFont(); }
     void SetFlat(bool f);
+    // The caption rimmed in black or white as a rimmed label is: legible on a picture of any colour.
+    void SetRimmed(bool rimmed);
     void Paint(cairo_t* cr) override;
     void Press(bool down) override;
 
@@ -30,6 +33,7 @@ private:
     Picture glyph_;
     CachedText text_;
     bool flat_ = true;
+    bool rimmed_ = false;
     bool pressed_ = false;
 };
 

@@ -11,6 +11,8 @@ struct Tree {
 
 void GenerateFormPictures(const Tree& tree);
 void GenerateDataPictures(const Tree& tree);
+// The launchers' pictograms, and the summary's stars and button glyphs.
+void GeneratePictograms(const Tree& tree);
 // The six labyrinth pictures, as metafiles.
 void GenerateMazes(const Tree& tree);
 // The multiplication-table sheet of the print screen, as a metafile.

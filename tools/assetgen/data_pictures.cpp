@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assetgen.h"
+#include "exercises/summary_layout.h"
 #include "drawing.h"
 #include "image_files.h"
 
@@ -176,18 +177,18 @@ void Creature(cairo_t* cr, const char* emoji) {
     cairo_restore(cr);
 }
 
-// The summary: the creature large in its own landscape, a dark band for the words.
+// The summary: the creature's own landscape, a dark band for the words.
 void Summary(cairo_t* cr, int n) {
     PaintScene(cr, 800, 600, kScenes[n % 4], 100 + n);
-    if (n > 0) {
-        SetColour(cr, {0, 0, 0}, 0.18);
-        cairo_save(cr);
-        cairo_scale(cr, 1, 0.25);
-        cairo_arc(cr, 400, 470 * 4, 150, 0, 2 * M_PI);
-        cairo_restore(cr);
-        cairo_fill(cr);
-        DrawEmoji(cr, kCreatures[n - 1], 400, 330, 300, true);
-    }
+    // The summary draws the creature itself, from its finest frame, standing on this shadow.
+    const numi::Rect place = numi::summary::kCreature;
+    SetColour(cr, {0, 0, 0}, 0.22);
+    cairo_save(cr);
+    cairo_translate(cr, place.x + place.w / 2.0, place.y + place.h - 10);
+    cairo_scale(cr, 1, 0.22);
+    cairo_arc(cr, 0, 0, place.w * 0.36, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_fill(cr);
     unsigned seed = 7 + n;
     for (int i = 0; i < 60; ++i) {
         seed = seed * 1103515245u + 12345u;
@@ -210,7 +211,7 @@ void Creatures(const Tree& tree) {
     for (int n = 0; n <= 30; ++n) {
         if (n > 0)
             WriteIcon(87, 53, tree.data / ("stworek" + std::to_string(n) + ".numi"),
-                      [n](cairo_t* cr) { Creature(cr, kCreatures[n - 1]); });
+                      [n](cairo_t* cr) { Creature(cr, kCreatures[n - 1]); }, IconFrames::UpToLargest);
         WriteJpeg(800, 600, tree.data / ("tlo_pods" + std::to_string(n) + ".numi"), [n](cairo_t* cr) { Summary(cr, n); },
                   Resolution::Twice);
     }

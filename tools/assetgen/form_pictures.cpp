@@ -246,7 +246,9 @@ void GenerateFormPictures(const Tree& tree) {
     // The small arrows over the number columns of the rows of pictures: which way to count.
     // The labyrinth's animal and the food waiting at the exit.
     for (auto [emoji, name] : {std::pair{"🐭", "zwierz.numi"}, std::pair{"🧀", "jedzonko.numi"}})
-        WriteIcon(32, 32, tree.res / name, [emoji = emoji](cairo_t* cr) { DrawEmoji(cr, emoji, 16, 16, 29); });
+        // The animal stands large on the labyrinth's summary.
+        WriteIcon(32, 32, tree.res / name, [emoji = emoji](cairo_t* cr) { DrawEmoji(cr, emoji, 16, 16, 29); },
+                  std::string(name) == "zwierz.numi" ? IconFrames::UpToLargest : IconFrames::Standard);
     DrawArrow(false, tree.res / "strzalka_mala_lewo.numi", 46, 12);
     DrawArrow(true, tree.res / "strzalka_mala_prawo.numi", 46, 12);
     DrawTile("?", {0.95, 0.65, 0.10}, 49, 49, 32, tree.res / "przycisk_pomoc.numi");

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -34,8 +35,9 @@ struct SurfaceDeleter {
 using Pixels = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 // The drawing rendered at `scale` times its design size.
-Pixels Render(int w, int h, int scale, const Drawing& draw) {
-    Pixels s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * scale, h * scale));
+Pixels Render(int w, int h, double scale, const Drawing& draw) {
+    Pixels s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::lround(w * scale)),
+                                        static_cast<int>(std::lround(h * scale))));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("out of memory for a picture");
     cairo_t* cr = cairo_create(s.get());
     cairo_scale(cr, scale, scale);
@@ -204,10 +206,14 @@ void WriteJpeg(int w, int h, const fs::path& path, const Drawing& draw, Resoluti
     SaveJpeg(Render(w, h, ScaleOf(resolution), draw).get(), path, resolution);
 }
 
-void WriteIcon(int w, int h, const fs::path& path, const Drawing& draw) {
+void WriteIcon(int w, int h, const fs::path& path, const Drawing& draw, IconFrames sizes) {
     std::vector<Pixels> frames;
     for (int scale : {1, 2, 4})
         if (w * scale <= kMaxIconSide && h * scale <= kMaxIconSide) frames.push_back(Render(w, h, scale, draw));
+    if (sizes == IconFrames::UpToLargest && !frames.empty()) {
+        double scale = double(kMaxIconSide) / std::max(w, h);
+        if (std::lround(w * scale) > Width(frames.back().get())) frames.push_back(Render(w, h, scale, draw));
+    }
     if (frames.empty()) throw std::runtime_error("an icon is at most 256 pixels wide: " + path.string());
     // The program lays an icon out at its frame nearest 32 pixels wide: a picture so narrow that
     // its double is nearer would be laid out twice too large.

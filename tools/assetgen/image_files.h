@@ -19,7 +19,10 @@ void WriteBmp24(int w, int h, const std::filesystem::path& path, const Drawing& 
 void WriteJpeg(int w, int h, const std::filesystem::path& path, const Drawing& draw, Resolution resolution);
 // A Windows icon with frames at one, two and four times w x h, leaving out those wider or taller
 // than an icon may be (256): the first sets the layout size, the larger ones serve larger screens.
-void WriteIcon(int w, int h, const std::filesystem::path& path, const Drawing& draw);
+// A picture shown large (a creature on the summary) also gets a frame as large as an icon may be.
+enum class IconFrames { Standard, UpToLargest };
+void WriteIcon(int w, int h, const std::filesystem::path& path, const Drawing& draw,
+               IconFrames sizes = IconFrames::Standard);
 
 // The same formats from finished pixels, one size only.
 void WriteBmp24(cairo_surface_t* surface, const std::filesystem::path& path);

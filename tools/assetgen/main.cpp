@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         assetgen::CopyFonts(tree);
         assetgen::GenerateFormPictures(tree);
         assetgen::GenerateDataPictures(tree);
+        assetgen::GeneratePictograms(tree);
         assetgen::GenerateMazes(tree);
         assetgen::GenerateTableSheet(tree);
         assetgen::GenerateMusic(tree);

@@ -6,6 +6,10 @@
 // picture is taken three seconds into it.
 // --size draws it as a screen of that many pixels would show it (800x600 unless given).
 // --progress FILE shows the children and history of that progress file (none: one child).
+// --after MS takes the picture that long after the last key instead of three seconds.
+// --summary RIGHT/ASKED/CREATURE shows Form_podsumowanie as the end of a run with that many
+// questions right at the first try, on creature 1..30's scene (0: the labyrinth's animal).
+// A key written as click:X,Y is a click at that point of the 800 x 600 design.
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -15,10 +19,13 @@
 #include "app/form_registry.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "services/screen_host.h"
 #include "services/shared_state.h"
 #include "platform/paths.h"
 #include "toolkit/application.h"
+#include "toolkit/display.h"
 #include "toolkit/form.h"
+#include "toolkit/picture.h"
 #include "toolkit/text.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +41,20 @@ int main(int argc, char** argv) {
     }
     if (argc > 2 && std::string(argv[1]) == "--progress") {
         Services().ProgressFile = std::filesystem::absolute(argv[2]);
+        argv += 2, argc -= 2;
+    }
+    int afterMs = 3000;
+    if (argc > 2 && std::string(argv[1]) == "--after") {
+        afterMs = std::atoi(argv[2]);
+        argv += 2, argc -= 2;
+    }
+    int summaryRight = -1, summaryAsked = 0, summaryCreature = 0;
+    if (argc > 2 && std::string(argv[1]) == "--summary") {
+        if (std::sscanf(argv[2], "%d/%d/%d", &summaryRight, &summaryAsked, &summaryCreature) != 3 || summaryCreature < 0 ||
+            summaryCreature > 30) {
+            std::fprintf(stderr, "%s: --summary wants RIGHT/ASKED/CREATURE, such as 8/10/7\n", argv[0]);
+            return 2;
+        }
         argv += 2, argc -= 2;
     }
     if (argc < 4) {
@@ -75,23 +96,57 @@ int main(int argc, char** argv) {
                 for (const auto& form : Forms().owned)
                     if (form->Name() == name) target = form.get();
                 if (!target) throw std::runtime_error("no form named " + name);
+                if (summaryRight >= 0) {
+                    RunState& run = CurrentRun();
+                    run.RightFirstTime = summaryRight;
+                    run.QuestionsAsked = summaryAsked;
+                    run.MistakeCount = summaryAsked - summaryRight;
+                    run.Exercise = "Form_liczenie_1_10";
+                    run.CreatureFile = (summaryCreature == 0
+                                            ? Services().ResourcePath("zwierz.numi")
+                                            : Services().DataPath("stworek" + std::to_string(summaryCreature) + ".numi"))
+                                           .string();
+                    Screens().SetSummaryBackground(
+                        Picture::Load(Services().DataPath("tlo_pods" + std::to_string(summaryCreature) + ".numi")));
+                }
                 target->Show();
             }
             for (int i = 4; i < argc; ++i) {
-                SDL_Event e{};
-                e.type = SDL_KEYDOWN;
-                e.key.keysym.sym = SDL_GetKeyFromName(argv[i]);
-                if (e.key.keysym.sym == SDLK_UNKNOWN) throw std::runtime_error(std::string("no key named ") + argv[i]);
-                SDL_PushEvent(&e);
+                std::string key = argv[i];
+                int x = 0, y = 0;
+                if (std::sscanf(key.c_str(), "click:%d,%d", &x, &y) == 2) {
+                    Point at = DesignToWindow(app.Box(), x + 0.5, y + 0.5);
+                    SDL_Event e{};
+                    e.type = SDL_MOUSEMOTION;
+                    e.motion.x = at.x;
+                    e.motion.y = at.y;
+                    SDL_PushEvent(&e);
+                    e = SDL_Event{};
+                    e.type = SDL_MOUSEBUTTONDOWN;
+                    e.button.button = SDL_BUTTON_LEFT;
+                    e.button.state = SDL_PRESSED;
+                    e.button.x = at.x;
+                    e.button.y = at.y;
+                    SDL_PushEvent(&e);
+                    e.type = SDL_MOUSEBUTTONUP;
+                    e.button.state = SDL_RELEASED;
+                    SDL_PushEvent(&e);
+                } else {
+                    SDL_Event e{};
+                    e.type = SDL_KEYDOWN;
+                    e.key.keysym.sym = SDL_GetKeyFromName(key.c_str());
+                    if (e.key.keysym.sym == SDLK_UNKNOWN) throw std::runtime_error("no key named " + key);
+                    SDL_PushEvent(&e);
+                }
                 if (i == argc - 1)
-                    clock.ScheduleCall(clock.NowMs() + 3000, [&] {
+                    clock.ScheduleCall(clock.NowMs() + afterMs, [&] {
                         take();
                         app.Terminate();
                     });
                 app.ProcessMessages();
             }
             // What the keys started (an answer's steps, the credits) plays on until the picture.
-            if (argc > 4) app.WaitMs(3100);
+            if (argc > 4) app.WaitMs(afterMs + 100);
             app.ProcessMessages();
             take();
             if (written != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("cannot write ") + argv[3]);

@@ -42,6 +42,8 @@ TForm_labirynt::TForm_labirynt() : ExerciseForm("Form_labirynt") {
         b->SetFlat(true);
         b->SetCursor(CursorKind::Hand);
         b->SetFont(Font{"Arial", 33, false, kStationColours[i]});
+        // Red, fuchsia and orange numbers read on the dark disc only with a rim around them.
+        b->SetRimmed(true);
         b->OnClick = [this, i] { BtnClick(i); };
         Btn[i] = b;
     }
@@ -134,6 +136,8 @@ void TForm_labirynt::StationReached(int station, int n) {
             // The summary keeps its plain colour without its picture.
         }
         Screens().SetSummaryBackground(background);
+        // The animal led through the mazes is this run's creature on the summary.
+        CurrentRun().CreatureFile = Services().ResourcePath("zwierz.numi").string();
         ThenFinishRun(kMazeDoneShownMs);
         return;
     }

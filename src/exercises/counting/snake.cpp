@@ -10,6 +10,14 @@ namespace {
 // The framed snake stays in sight before the creature walks.
 constexpr int kFramesShownMs = 1000;
 constexpr int kBeforeSummaryMs = 1000;
+// A wrong link is crossed out for a moment, so the child sees which click was wrong.
+constexpr int kWrongLinkCrossedMs = 600;
+// The links' numbers: large enough for a child to read at 800 x 600 (their digits stand about 18
+// pixels tall), rimmed so that they stand out from the picture behind them. A number is centred
+// where the design put its small one.
+const Font kNumberFont{"Tahoma", 24, true, colors::Red};
+constexpr Size kNumberBox{38, 30};
+constexpr Point kSmallNumberMiddle{7, 8};
 
 // The snake runs right along the top, back left, down the left side, along the bottom and up,
 // right across the middle, left again, and down and right along the bottom.
@@ -48,11 +56,20 @@ TForm_waz::TForm_waz() : ExerciseForm("Form_waz") {
     (*Links)[1]->SetCursor(CursorKind::Default);
     for (int k = 1; k <= 50; ++k) {
         Point p = NumberPlace(k);
-        Label* number = Add<Label>("Label" + std::to_string(k), Rect{p.x, p.y, 20, 16});
-        number->SetFont(Font{"MS Sans Serif", 13, false, k % 10 == 0 ? colors::Aqua : colors::Red});
+        Label* number = Add<Label>("Label" + std::to_string(k),
+                                   Rect{p.x + kSmallNumberMiddle.x - kNumberBox.w / 2, p.y + kSmallNumberMiddle.y - kNumberBox.h / 2,
+                                        kNumberBox.w, kNumberBox.h});
+        Font font = kNumberFont;
+        if (k % 10 == 0) font.color = colors::Aqua;
+        number->SetFont(font);
+        number->SetAlignment(Align::Center);
         number->SetTransparent(true);
+        number->SetRimmed(true);
         number->SetCaption(std::to_string(k));
     }
+    Image_krzyzyk = Add<Image>("Image_krzyzyk", Rect{0, 0, 32, 32});
+    Image_krzyzyk->SetPicture(Picture::LoadOrPlaceholder(Services().DataPath("przekreslenie.numi")));
+    Image_krzyzyk->SetVisible(false);
     Label_cyfra = Add<Label>("Label_cyfra", Rect{625, 24, 35, 38});
     Label_cyfra->SetFont(Font{"Arial", 33, false, colors::Yellow});
     Label_cyfra->SetAlignment(Align::Center);
@@ -68,6 +85,7 @@ TForm_waz::TForm_waz() : ExerciseForm("Form_waz") {
 
 void TForm_waz::FormShow() {
     Label_komentarz->SetCaption("");
+    Image_krzyzyk->SetVisible(false);
     StartRun("p10", CurrentSettings().QuestionCount / 5, true, Label_opis);
     Frames->HideAll();
     NewGame();
@@ -90,6 +108,10 @@ void TForm_waz::Image_ikonaClick(int link) {
     std::string task = std::to_string(NextTarget), answer = std::to_string(link);
     if (link != NextTarget) {
         AnswerWrong(task, answer);
+        Point at = LinkPlace(link);
+        Image_krzyzyk->SetPosition(at.x, at.y);
+        Image_krzyzyk->SetVisible(true);
+        Then(kWrongLinkCrossedMs, [this] { Image_krzyzyk->SetVisible(false); });
         return;
     }
     Praise(task, answer);

@@ -16,6 +16,8 @@ public:
     std::unique_ptr<PictureSlots> Links;   // Image_ikona1 .. Image_ikona50
     Label* Label_cyfra;
     Label* Label_opis;
+    // Crosses out a wrong link for a moment.
+    Image* Image_krzyzyk;
 
     void FormShow() override;
     int SkipStep = 2;
