@@ -3,6 +3,7 @@
 // the query plans of the report's reading. With --generate FILE it writes a try-out store instead:
 // two children with several weeks of made-up history, to look at the report as a parent would.
 #include <cairo.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,27 @@ using Steady = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 double Ms(Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The CPU this thread has used: on a machine shared with other work, what the wall clock would
+// show on an idle one.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Wall and CPU milliseconds of one step, kept over the repetitions.
+struct Timing {
+    std::vector<double> wall, cpu;
+    template <class F>
+    void Measure(F f) {
+        auto t = Steady::now();
+        double c = CpuMs();
+        f();
+        wall.push_back(Ms(Steady::now() - t));
+        cpu.push_back(CpuMs() - c);
+    }
+};
 
 int64_t WallMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -93,44 +115,41 @@ int main(int argc, char** argv) {
     std::vector<Child> children = store.Children();
     const Child child = children.front();
 
-    std::vector<double> reading, building, drawing, pdfs;
+    Timing reading, building, drawing, pdf;
     ChildReport report;
-    for (int i = 0; i < 7; ++i) {
-        auto t0 = Steady::now();
-        std::vector<ReportRun> history = ReadChildHistory(db, child.id);
-        auto t1 = Steady::now();
-        report = BuildChildReport(child, history, {now, kKnown});
-        auto t2 = Steady::now();
+    fs::path out = dir / ("numi-report-bench-" + std::to_string(getpid()) + ".pdf");
+    for (int i = 0; i < 9; ++i) {
+        std::vector<ReportRun> history;
+        reading.Measure([&] { history = ReadChildHistory(db, child.id); });
+        building.Measure([&] { report = BuildChildReport(child, history, {now, kKnown}); });
         // One frame as the screen draws it: the 800 x 600 design scaled to 1920 x 1080, letterboxed.
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080);
-        cairo_t* cr = cairo_create(surface);
-        cairo_translate(cr, (1920 - 800 * 1.8) / 2, 0);
-        cairo_scale(cr, 1.8, 1.8);
-        DrawReport(cr, {52, 4, 744, 522}, report);
-        cairo_surface_flush(surface);
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-        auto t3 = Steady::now();
-        std::string pdf = ReportPdf({report}, now);
-        fs::path out = dir / ("numi-report-bench-" + std::to_string(getpid()) + ".pdf");
-        WriteReportPdf({report}, now, out);
-        auto t4 = Steady::now();
+        drawing.Measure([&] {
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080);
+            cairo_t* cr = cairo_create(surface);
+            cairo_translate(cr, (1920 - 800 * 1.8) / 2, 0);
+            cairo_scale(cr, 1.8, 1.8);
+            DrawReport(cr, {52, 4, 744, 522}, report);
+            cairo_surface_flush(surface);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+        });
+        pdf.Measure([&] { WriteReportPdf({report}, now, out); });
         fs::remove(out);
-        reading.push_back(Ms(t1 - t0));
-        building.push_back(Ms(t2 - t1));
-        drawing.push_back(Ms(t3 - t2));
-        pdfs.push_back(Ms(t4 - t3) / 2);  // made twice above: in memory, and written to a file
         if (i == 0)
             std::printf("report of %s: %lld runs, %lld answers, %zu practise-next items, %d answer times left out\n", child.name.c_str(),
                         (long long)report.runs, (long long)report.answers, report.practise.size(), report.unbelievableAnswerTimes);
     }
-    double screen = Median(reading) + Median(building) + Median(drawing);
-    std::printf("reading the child's runs and answers: median %.1f ms\n", Median(reading));
-    std::printf("the figures (days, exercises, trends, grids, practise next): median %.1f ms\n", Median(building));
-    std::printf("one frame drawn at 1920 x 1080: median %.1f ms\n", Median(drawing));
-    std::printf("on screen (read + figures + frame): median %.1f ms (budget 300 ms)\n", screen);
-    std::printf("its PDF made and written: median %.1f ms (plus the read and figures: %.1f ms; budget 1000 ms)\n", Median(pdfs),
-                Median(pdfs) + Median(reading) + Median(building));
+    auto line = [](const char* what, const Timing& t) {
+        std::printf("%-58s median %6.1f ms wall, %6.1f ms CPU\n", what, Median(t.wall), Median(t.cpu));
+    };
+    line("reading the child's runs and answers:", reading);
+    line("the figures (days, exercises, trends, grids, practise next):", building);
+    line("one frame drawn at 1920 x 1080:", drawing);
+    line("its PDF made and written:", pdf);
+    std::printf("on screen (read + figures + frame): %.1f ms wall, %.1f ms CPU (budget 300 ms)\n",
+                Median(reading.wall) + Median(building.wall) + Median(drawing.wall), Median(reading.cpu) + Median(building.cpu) + Median(drawing.cpu));
+    std::printf("the PDF from the store (read + figures + PDF): %.1f ms wall, %.1f ms CPU (budget 1000 ms)\n",
+                Median(reading.wall) + Median(building.wall) + Median(pdf.wall), Median(reading.cpu) + Median(building.cpu) + Median(pdf.cpu));
     Remove(file);
     return 0;
 }

@@ -219,6 +219,7 @@ TEST(ReportDataTest, QuestionsReadAsFacts) {
         {"6 \u00B7 7 =?", "6 \u00B7 7", std::make_pair(6, 7), std::nullopt},
         {"3+3+3=3\u00B73=", "3 \u00B7 3", std::make_pair(3, 3), std::nullopt},
         {"0+0=2\u00B70=", "2 \u00B7 0", std::make_pair(2, 0), std::nullopt},
+        {"7=1\u00B77=", "1 \u00B7 7", std::make_pair(1, 7), std::nullopt},
         {"3 + 4 =?", "3 + 4", std::nullopt, std::make_pair(3, 4)},
         {"7 \u2013 4 =?", "7 \u2013 4", std::nullopt, std::nullopt},
         {"42 : 6 =", "42 : 6", std::nullopt, std::nullopt},
@@ -395,13 +396,13 @@ TEST(ReportScreenTest, ReachedFromTheSettingsAndByCtrlR) {
         bool homeEnabled = true;
         Script(f.h, {[&] {
                          top = TopName(f.h);
-                         shownName = f.screen().Reports()[f.screen().ShownChild()].child.name;
+                         shownName = f.screen().ReportOf(f.screen().ShownChild()).child.name;
                          print = f.screen().Btn_drukuj->Caption();
                          homeEnabled = f.screen().Btn_dom->Enabled();
                          f.h.Press(SDLK_RIGHT);
                      },
                      [&] {
-                         afterRight = f.screen().Reports()[f.screen().ShownChild()].child.name;
+                         afterRight = f.screen().ReportOf(f.screen().ShownChild()).child.name;
                          f.h.ClickOn(f.screen().Btn_dokumenty);
                      },
                      [&] {
@@ -415,7 +416,7 @@ TEST(ReportScreenTest, ReachedFromTheSettingsAndByCtrlR) {
         EXPECT_EQ(print, l.print);
         EXPECT_FALSE(homeEnabled);  // a folder that is not there cannot be chosen
         EXPECT_EQ(TopName(f.h), "Form_menu_glowne");
-        fs::path file = documents.path() / ReportFileName({f.screen().Reports()[2]}, LocalNoon());
+        fs::path file = documents.path() / ReportFileName({f.screen().ReportOf(2)}, LocalNoon());
         EXPECT_TRUE(Has(saved, file.string())) << saved;
         std::vector<std::string> pages = test::PageTexts(file);
         ASSERT_EQ(pages.size(), 1u);

@@ -24,7 +24,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // The page's proportions, in units of its body type t.
 constexpr double kTitleType = 1.7, kHeadingType = 1.08, kSmallType = 0.78, kLineGap = 1.35;
-constexpr double kHeaderLines = 4.6, kNotesLines = 4.2, kGap = 0.9;
+constexpr double kHeaderLines = 5.3, kNotesLines = 4.2, kGap = 0.9;
 
 struct Area {
     double x, y, w, h;
@@ -45,10 +45,9 @@ public:
     cairo_t* cr() { return cr_; }
     PageWriter& w() { return w_; }
 
-    // A heading at the top of an area; the area below it.
+    // A heading at the top of an area, on as many lines as its width needs; the area below it.
     Area Heading(const Area& a, const std::string& text) {
-        w_.Show(text, a.x, a.y + t_ * kHeadingType, t_ * kHeadingType, kText, true);
-        double used = t_ * kHeadingType * 1.6;
+        double used = w_.ShowWrapped(text, a.x, a.y, a.w, t_ * kHeadingType, kText, true) + t_ * kHeadingType * 0.45;
         return {a.x, a.y + used, a.w, a.h - used};
     }
 
@@ -137,13 +136,14 @@ void SlowMark(cairo_t* cr, double x, double y, double side) {
     cairo_fill(cr);
 }
 
+// The child's name and the days; the counts when there are any.
 void DrawHeader(Page& p, const Area& a, const ChildReport& r) {
     double t = p.t();
     p.w().Show(ReportText("title", {ChildDisplayName(r.child)}), a.x, a.y + t * kTitleType, t * kTitleType, kText, true);
     double y = a.y + t * kTitleType + t * kLineGap;
     p.w().Show(ReportText("period", {Number(kReportDays), DateText(r.firstDay), DateText(r.lastDay)}), a.x, y, t, kText);
     y += t * kLineGap;
-    p.w().Show(ReportText("summary", {Number(r.runs), Number(r.answers), DurationText(r.TotalMs())}), a.x, y, t, kText);
+    if (!r.Empty()) p.w().Show(ReportText("summary", {Number(r.runs), Number(r.answers), DurationText(r.TotalMs())}), a.x, y, t, kText);
     Line(p.cr(), a.x, a.y + a.h - t * 0.3, a.x + a.w, a.y + a.h - t * 0.3, kRule, t * 0.08);
 }
 
@@ -215,7 +215,8 @@ void DrawTrend(Page& p, const Area& area, const ChildReport& r) {
     const double legendType = t * 0.88, legendRow = legendType * 1.45;
     const double axisW = p.w().Width("100%", t * kSmallType) + t * 0.4;
     const double plotX = a.x + axisW, plotW = a.w - axisW - t * 0.6;
-    const double plotTop = a.y + t * 0.4, plotBottom = a.y + a.h - series * legendRow - t * 1.6;
+    const bool more = int(r.trends.size()) > series;
+    const double plotTop = a.y + t * 0.4, plotBottom = a.y + a.h - (series + more) * legendRow - t * 1.6;
     if (plotBottom - plotTop < t * 2) return;
     for (int pct : {0, 50, 100}) {
         double y = plotBottom - (plotBottom - plotTop) * pct / 100.0;
@@ -255,8 +256,8 @@ void DrawTrend(Page& p, const Area& area, const ChildReport& r) {
                    a.x + t * 1.3, ly + legendRow * 0.5 + legendType * 0.36, legendType, kText);
     }
     if (int(r.trends.size()) > series)
-        p.w().Show(ReportText("more", {Number(int64_t(r.trends.size()) - series)}), a.x + a.w, a.y - t * 0.5, t * kSmallType, kFaint,
-                   false, true);
+        p.w().Show(ReportText("more", {Number(int64_t(r.trends.size()) - series)}), a.x + t * 1.3,
+                   plotBottom + t * 1.6 + series * legendRow + legendType, legendType, kFaint);
 }
 
 std::string AxisLabel(const FactAxis& axis, int cell) {
@@ -349,7 +350,7 @@ void DrawPractise(Page& p, const Area& area, const ChildReport& r) {
     }
     double y = a.y;
     for (size_t i = 0; i < r.practise.size(); ++i) {
-        p.w().Show(Number(int64_t(i + 1)) + ".", a.x, y + type, type, kText, true);
+        p.w().ShowWrapped(Number(int64_t(i + 1)) + ".", a.x, y, type * 1.4, type, kText, true);
         y += p.w().ShowWrapped(PractiseText(r.practise[i]), a.x + type * 1.4, y, a.w - type * 1.4, type, kText) + type * 0.35;
     }
 }
@@ -406,21 +407,21 @@ void DrawReport(cairo_t* cr, const PageBox& box, const ChildReport& report) {
     cairo_clip(cr);
     Fill(cr, box.x, box.y, box.w, box.h, kPaper);
     Page p(cr, box);
+    const double t = p.t(), gap = t * kGap;
+    const Area& b = p.Box();
+    Area header{b.x, b.y, b.w, t * kHeaderLines};
+    DrawHeader(p, header, report);
     if (report.Empty()) {
         DrawEmpty(p, report);
         cairo_restore(cr);
         return;
     }
-    const double t = p.t(), gap = t * kGap;
-    const Area& b = p.Box();
-    Area header{b.x, b.y, b.w, t * kHeaderLines};
-    DrawHeader(p, header, report);
     const double bodyTop = b.y + header.h + gap, notesH = t * kNotesLines;
     const double bodyH = b.h - header.h - gap - notesH - gap;
     auto part = [](double from, double share, double total) { return from + share * total; };
     const std::string timesTitle = ReportText("times_grid"), sumsTitle = ReportText("sums_grid");
     if (p.Across()) {
-        const double leftW = b.w * 0.5, rightX = b.x + leftW + gap * 1.5, rightW = b.w - leftW - gap * 1.5;
+        const double leftW = b.w * 0.47, rightX = b.x + leftW + gap * 1.5, rightW = b.w - leftW - gap * 1.5;
         DrawDays(p, {b.x, bodyTop, leftW, bodyH * 0.3 - gap}, report);
         DrawExercises(p, {b.x, part(bodyTop, 0.3, bodyH), leftW, bodyH * 0.27 - gap}, report);
         DrawTrend(p, {b.x, part(bodyTop, 0.57, bodyH), leftW, bodyH * 0.43}, report);

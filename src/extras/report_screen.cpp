@@ -86,19 +86,16 @@ void TForm_raport::FormShow() {
     Btn_drukuj->SetCaption(ReportText("print"));
     Label_zapisano->SetCaption("");
     // Read afresh at each showing: the child may have played since.
+    children_.clear();
     reports_.clear();
     shown_ = 0;
-    ReportScope scope{NowMs(), known_};
+    now_ = NowMs();
     if (ProgressKeeper* keeper = Services().Progress.get()) {
-        std::vector<Child> children = keeper->Children();
-        if (auto* store = dynamic_cast<ProgressStore*>(keeper)) {
-            reports_ = BuildReports(store->Db(), children, scope);
-        } else {
-            for (const Child& child : children) reports_.push_back(BuildChildReport(child, {}, scope));
-        }
-        for (size_t i = 0; i < children.size(); ++i)
-            if (children[i].id == keeper->CurrentChild()) shown_ = i;
+        children_ = keeper->Children();
+        for (size_t i = 0; i < children_.size(); ++i)
+            if (children_[i].id == keeper->CurrentChild()) shown_ = i;
     }
+    reports_.resize(children_.size());
     Btn_poprzednie->SetEnabled(reports_.size() > 1);
     Btn_nastepne->SetEnabled(reports_.size() > 1);
     // Only folders that are there can be chosen.
@@ -109,20 +106,31 @@ void TForm_raport::FormShow() {
     ShowChild(shown_);
 }
 
+const ChildReport& TForm_raport::ReportOf(size_t index) {
+    std::optional<ChildReport>& report = reports_.at(index);
+    if (!report) {
+        ReportScope scope{now_, known_};
+        auto* store = dynamic_cast<ProgressStore*>(Services().Progress.get());
+        report = BuildChildReport(children_[index], store ? ReadChildHistory(store->Db(), children_[index].id) : std::vector<ReportRun>{},
+                                  scope);
+    }
+    return *report;
+}
+
 void TForm_raport::ShowChild(size_t index) {
     if (reports_.empty()) {
         Widok->SetReport(nullptr);
         return;
     }
     shown_ = index % reports_.size();
-    Widok->SetReport(&reports_[shown_]);
+    Widok->SetReport(&ReportOf(shown_));
     Label_zapisano->SetCaption("");
 }
 
 void TForm_raport::SaveIn(const std::filesystem::path& folder) {
     if (reports_.empty() || folder.empty()) return;
     const int64_t now = NowMs();
-    std::vector<ChildReport> one{reports_[shown_]};
+    std::vector<ChildReport> one{ReportOf(shown_)};
     // The child and the day name the file: saved again the same day, it replaces itself.
     std::filesystem::path file = folder / ReportFileName(one, now);
     if (std::error_code e = WriteReportPdf(one, now, file)) {
@@ -135,7 +143,7 @@ void TForm_raport::SaveIn(const std::filesystem::path& folder) {
 
 void TForm_raport::Print() {
     if (reports_.empty()) return;
-    std::vector<ChildReport> one{reports_[shown_]};
+    std::vector<ChildReport> one{ReportOf(shown_)};
     const int64_t now = NowMs();
     // Laid out on the queue's own paper: a Letter printer gets a Letter page.
     printing_.Run({AskPrinter, TellProblem, ServiceLimit, Label_zapisano}, [one, now](const PrintMedia& media, const std::string& pdf) {

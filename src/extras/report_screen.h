@@ -45,7 +45,10 @@ public:
     void FormShow() override;
     void FormKeyDown(SDL_Keycode key) override;
 
-    const std::vector<ChildReport>& Reports() const { return reports_; }
+    size_t ChildCount() const { return children_.size(); }
+    // A child's report, read from the store the first time it is asked for: a parent who looks
+    // at one child does not wait for the others'.
+    const ChildReport& ReportOf(size_t index);
     size_t ShownChild() const { return shown_; }
     void ShowChild(size_t index);
     void SaveIn(const std::filesystem::path& folder);
@@ -61,7 +64,9 @@ public:
 
 private:
     std::set<std::string> known_;
-    std::vector<ChildReport> reports_;
+    std::vector<Child> children_;
+    std::vector<std::optional<ChildReport>> reports_;
+    int64_t now_ = 0;
     size_t shown_ = 0;
     PrintJob printing_;
 };

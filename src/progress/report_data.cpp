@@ -103,9 +103,20 @@ bool Weaker(int rightX, int askedX, int rightY, int askedY) {
 // a mistake, or put straight at once, is the child learning, not what the child knew.
 template <class F>
 void ForFirstAnswers(const ReportRun& run, F f) {
-    std::set<std::string> seen;
-    for (const ReportAnswer& a : run.answers)
-        if (seen.insert(a.question).second) f(a);
+    // A run asks a few dozen questions at most: a look back is cheaper than a set.
+    std::vector<const std::string*> seen;
+    seen.reserve(run.answers.size());
+    for (const ReportAnswer& a : run.answers) {
+        bool again = false;
+        for (const std::string* q : seen)
+            if (*q == a.question) {
+                again = true;
+                break;
+            }
+        if (again) continue;
+        seen.push_back(&a.question);
+        f(a);
+    }
 }
 
 }  // namespace
@@ -130,10 +141,10 @@ std::array<int, 3> DayDate(int64_t day) {
 }
 
 std::optional<std::pair<int, int>> TimesFact(const std::string& question) {
-    // The tables write "6 · 7 =", the drill its worked sum "7+7+7+7+7+7=6·7=".
+    // The tables write "6 · 7 =", the drill its worked sum "7+7+7+7+7+7=6·7=" ("7=1·7=" for one group).
     if (auto f = Operands(question.c_str(), "%d \u00B7 %d =%n")) return f;
     size_t equals = question.find('=');
-    if (equals == std::string::npos || question.find('+') > equals) return std::nullopt;
+    if (equals == std::string::npos) return std::nullopt;
     return Operands(question.c_str() + equals + 1, "%d \u00B7 %d =%n");
 }
 
@@ -156,19 +167,24 @@ std::vector<ReportRun> ReadChildHistory(Database& db, int64_t child) {
     s.Bind(1, child);
     std::vector<ReportRun> runs;
     std::unordered_map<int64_t, size_t> index;
+    size_t current = 0;
     while (s.Step()) {
         int64_t id = s.Int(0);
-        auto [it, added] = index.emplace(id, runs.size());
-        if (added) {
-            ReportRun run;
-            run.id = id;
-            run.exercise = s.Text(1);
-            run.started = s.Int(2);
-            if (!s.IsNull(3)) run.ended = s.Int(3);
-            runs.push_back(std::move(run));
+        // A run's rows come one after another; the map is only asked when the run changes.
+        if (runs.empty() || runs[current].id != id) {
+            auto [it, added] = index.emplace(id, runs.size());
+            if (added) {
+                ReportRun run;
+                run.id = id;
+                run.exercise = s.Text(1);
+                run.started = s.Int(2);
+                if (!s.IsNull(3)) run.ended = s.Int(3);
+                runs.push_back(std::move(run));
+            }
+            current = it->second;
         }
         if (s.IsNull(4)) continue;
-        runs[it->second].answers.push_back({s.Int(4), s.Text(5), s.Int(6) != 0, s.Int(7), s.Int(8)});
+        runs[current].answers.push_back({s.Int(4), s.Text(5), s.Int(6) != 0, s.Int(7), s.Int(8)});
     }
     std::sort(runs.begin(), runs.end(), [](const ReportRun& x, const ReportRun& y) { return x.id < y.id; });
     for (ReportRun& run : runs)
