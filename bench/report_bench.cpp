@@ -107,11 +107,10 @@ int main(int argc, char** argv) {
         std::printf("generated %lld answers of one child (and 50000 of another) in %.0f ms\n", (long long)written, Ms(Steady::now() - t));
         store.Db().Execute("PRAGMA wal_checkpoint(TRUNCATE)");
     }
+    std::printf("the file: %.1f MB\n", fs::file_size(file) / 1048576.0);
     ProgressStore store(file.string());
     Database& db = store.Db();
-    ShowPlan(db,
-             "SELECT r.id, r.exercise, r.started, r.ended, a.id, a.question, a.right, a.ms, a.at "
-             "FROM runs AS r LEFT JOIN answers AS a ON a.run = r.id WHERE r.child = ?1");
+    ShowPlan(db, kReadChildHistory);
     std::vector<Child> children = store.Children();
     const Child child = children.front();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <unordered_map>
@@ -9,6 +10,11 @@
 namespace numi {
 
 const char* const kOtherExercise = "";
+// No ORDER BY: it would sort every answer of the child; the runs and their answers are put in
+// order after reading, where they are few per run.
+const char* const kReadChildHistory =
+    "SELECT r.id, r.exercise, r.started, r.ended, a.id, a.question, a.right, a.ms, a.at "
+    "FROM runs AS r LEFT JOIN answers AS a ON a.run = r.id WHERE r.child = ?1";
 
 namespace {
 
@@ -32,12 +38,35 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 
 bool Believable(int64_t ms) { return ms >= kShortestAnswerMs && ms <= kLongestAnswerMs; }
 
-// "a <op> b =" with an optional "?" after it, op given as the bytes between the numbers.
-std::optional<std::pair<int, int>> Operands(const char* text, const char* format) {
-    int a = 0, b = 0, used = 0;
-    if (std::sscanf(text, format, &a, &b, &used) != 2 || used <= 0) return std::nullopt;
-    std::string rest = text + used;
-    if ((rest != "" && rest != "?") || a < 0 || b < 0) return std::nullopt;
+// "a <op> b =" with an optional "?" after it (blanks around the sign and before "=" optional), op
+// given as its bytes. Read by hand: the report reads every first answer of a child's history.
+std::optional<std::pair<int, int>> Operands(const char* text, const char* op) {
+    auto blanks = [](const char*& p) {
+        while (*p == ' ') ++p;
+    };
+    auto number = [](const char*& p, int& n) {
+        if (*p < '0' || *p > '9') return false;
+        n = 0;
+        for (int digits = 0; *p >= '0' && *p <= '9'; ++p) {
+            if (++digits > 6) return false;  // no exercise asks such numbers
+            n = n * 10 + (*p - '0');
+        }
+        return true;
+    };
+    int a = 0, b = 0;
+    const char* p = text;
+    blanks(p);
+    if (!number(p, a)) return std::nullopt;
+    blanks(p);
+    size_t opLength = std::strlen(op);
+    if (std::strncmp(p, op, opLength) != 0) return std::nullopt;
+    p += opLength;
+    blanks(p);
+    if (!number(p, b)) return std::nullopt;
+    blanks(p);
+    if (*p++ != '=') return std::nullopt;
+    if (*p == '?') ++p;
+    if (*p != '\0') return std::nullopt;
     return std::make_pair(a, b);
 }
 
@@ -142,13 +171,13 @@ std::array<int, 3> DayDate(int64_t day) {
 
 std::optional<std::pair<int, int>> TimesFact(const std::string& question) {
     // The tables write "6 · 7 =", the drill its worked sum "7+7+7+7+7+7=6·7=" ("7=1·7=" for one group).
-    if (auto f = Operands(question.c_str(), "%d \u00B7 %d =%n")) return f;
+    if (auto f = Operands(question.c_str(), "\u00B7")) return f;
     size_t equals = question.find('=');
     if (equals == std::string::npos) return std::nullopt;
-    return Operands(question.c_str() + equals + 1, "%d \u00B7 %d =%n");
+    return Operands(question.c_str() + equals + 1, "\u00B7");
 }
 
-std::optional<std::pair<int, int>> SumFact(const std::string& question) { return Operands(question.c_str(), "%d + %d =%n"); }
+std::optional<std::pair<int, int>> SumFact(const std::string& question) { return Operands(question.c_str(), "+"); }
 
 std::string FactName(const std::string& question) {
     if (auto f = TimesFact(question)) return std::to_string(f->first) + " \u00B7 " + std::to_string(f->second);
@@ -159,11 +188,7 @@ std::string FactName(const std::string& question) {
 }
 
 std::vector<ReportRun> ReadChildHistory(Database& db, int64_t child) {
-    // No ORDER BY: it would sort every answer of the child; the runs and their answers are put in
-    // order below, where they are few per run.
-    Statement s(db,
-                "SELECT r.id, r.exercise, r.started, r.ended, a.id, a.question, a.right, a.ms, a.at "
-                "FROM runs AS r LEFT JOIN answers AS a ON a.run = r.id WHERE r.child = ?1");
+    Statement s(db, kReadChildHistory);
     s.Bind(1, child);
     std::vector<ReportRun> runs;
     std::unordered_map<int64_t, size_t> index;

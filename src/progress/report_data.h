@@ -30,6 +30,9 @@ struct ReportRun {
     std::vector<ReportAnswer> answers;  // in the order they were given
 };
 
+// How the report reads a child's runs with their answers (?1: the child): through the runs' index
+// by child and the answers' covering index by run, so that no answer is looked up in its table.
+extern const char* const kReadChildHistory;
 // The child's runs in the order they were recorded (not by their clock, which may have gone
 // backwards), each with its answers. Read through the indexes by child and by run.
 std::vector<ReportRun> ReadChildHistory(Database& db, int64_t child);
