@@ -394,8 +394,10 @@ TEST(ReportScreenTest, ReachedFromTheSettingsAndByCtrlR) {
         EXPECT_EQ(f.menu->Panel_ustawienia->Btn_raport->Caption(), l.button);
         std::string top, shownName, afterRight, print, saved;
         bool homeEnabled = true;
+        size_t children = 0;
         Script(f.h, {[&] {
                          top = TopName(f.h);
+                         children = f.screen().ChildCount();
                          shownName = f.screen().ReportOf(f.screen().ShownChild()).child.name;
                          print = f.screen().Btn_drukuj->Caption();
                          homeEnabled = f.screen().Btn_dom->Enabled();
@@ -411,6 +413,7 @@ TEST(ReportScreenTest, ReachedFromTheSettingsAndByCtrlR) {
                      }});
         f.h.ClickOn(f.menu->Panel_ustawienia->Btn_raport);
         EXPECT_EQ(top, "Form_raport");
+        EXPECT_EQ(children, 3u);
         EXPECT_EQ(shownName, "Ola");
         EXPECT_EQ(afterRight, "Zoë");
         EXPECT_EQ(print, l.print);
