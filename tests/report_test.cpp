@@ -296,8 +296,8 @@ TEST(ReportPdfTest, OnePagePerChildWithTheNameTheDaysAndTheCounts) {
         const char* zoeEmpty;
         const char* period;
     } languages[] = {
-        {"english", "Progress of Ola", "In all 4 runs and 10 answers", "Zoë has not played yet", "2026-02-14 to 2026-03-15"},
-        {"polski", "Postępy: Ola", "Razem 4 ćwiczeń i 10 odpowiedzi", "Zoë jeszcze nie ćwiczył(a)", "od 14.02.2026 do 15.03.2026"},
+        {"english", "Progress of Ola", "Runs: 4, answers: 10 in all", "Zoë has not played yet", "2026-02-14 to 2026-03-15"},
+        {"polski", "Postępy: Ola", "Ćwiczeń: 4, odpowiedzi: 10", "Zoë jeszcze nie ćwiczył(a)", "od 14.02.2026 do 15.03.2026"},
     };
     for (const auto& l : languages) {
         SCOPED_TRACE(l.language);
