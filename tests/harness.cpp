@@ -277,4 +277,43 @@ std::vector<std::string> LogLines(bool withEmptyLines) {
 
 Control* FindControl(Control& root, const std::string& name) { return root.FindByName(name); }
 
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+Ran Numi(const std::vector<std::string>& args, const std::filesystem::path& home) {
+    std::string command = "cd " + Quoted(NUMI_INSTALL_DIR) + " && env -i PATH=/usr/bin:/bin HOME=" +
+                          Quoted((home.empty() ? std::filesystem::temp_directory_path() : home).string());
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"})
+        if (const char* value = std::getenv(name)) command += std::string(" ") + name + "=" + Quoted(value);
+    command += " timeout -s KILL 60 ./numi";
+    for (const std::string& a : args) command += " " + Quoted(a);
+    command += " 2>&1";
+    Ran run;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return run;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, out)) run.said.append(buf, n);
+    int status = pclose(out);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+std::vector<std::string> PageTexts(const std::filesystem::path& pdf) {
+    std::string all = Output("pdftotext -layout -enc UTF-8 " + Quoted(pdf.string()) + " -");
+    std::vector<std::string> pages;
+    std::stringstream in(all);
+    for (std::string page; std::getline(in, page, '\f');) pages.push_back(page);
+    if (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos) pages.pop_back();
+    return pages;
+}
+
 }  // namespace numi::test

@@ -154,4 +154,18 @@ Control* FindControl(Control& root, const std::string& name);
 // A surface's pixels as the bytes of a PNG file.
 std::string PngOf(cairo_surface_t* surface);
 
+// The installed program run from the command line with nothing of the test's environment but
+// what it needs (HOME: home, else the temporary folder), and no display.
+struct Ran {
+    int status = -1;
+    std::string said;  // stdout and stderr
+};
+Ran Numi(const std::vector<std::string>& args, const std::filesystem::path& home = {});
+std::string Quoted(const std::string& s);
+// What a shell command writes on its standard output.
+std::string Output(const std::string& command);
+// The pages of a PDF as pdftotext lays them out, keeping the columns on their lines. (It leaves
+// out some of the blanks between large digits and signs: the patterns take them as they come.)
+std::vector<std::string> PageTexts(const std::filesystem::path& pdf);
+
 }  // namespace numi::test

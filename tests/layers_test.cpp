@@ -32,7 +32,7 @@ bool Allowed(const std::string& from, const std::string& to) {
         {"progress", {"services", "toolkit", "formats", "platform"}},
         {"exercises", {"progress", "services", "toolkit", "formats", "platform"}},
         {"menu", {"progress", "services", "toolkit", "formats", "platform"}},
-        {"extras", {"services", "toolkit", "formats", "platform"}},
+        {"extras", {"progress", "services", "toolkit", "formats", "platform"}},
     };
     auto rule = below.find(from);
     if (rule != below.end()) return rule->second.count(to) > 0;
@@ -78,7 +78,8 @@ TEST(LayersTest, TheRuleItself) {
         {"app", "exercises/muldiv", true},    {"menu", "app", false},
         {"progress", "services", true},       {"services", "progress", false},
         {"menu", "progress", true},           {"exercises/addsub", "progress", true},
-        {"extras", "progress", false},        {"progress", "menu", false},
+        {"extras", "progress", true},         {"progress", "menu", false},
+        {"progress", "extras", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Allowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
 }

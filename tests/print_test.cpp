@@ -20,10 +20,12 @@
 
 #include "app/worksheet_kinds.h"
 #include "extras/print_screen.h"
+#include "extras/report_screen.h"
 #include "formats/metafile.h"
 #include "harness.h"
 #include "platform/files.h"
 #include "platform/printing.h"
+#include "progress/progress_store.h"
 #include "services/language_catalogue.h"
 #include "services/shared_state.h"
 
@@ -321,6 +323,47 @@ TEST(PrintTest, OnePrintMakesOneLandscapeJobTitledNumiWhateverTheQueueOrientatio
         fs::remove(out);
     }
     EXPECT_EQ(cups.FinishedJobs().size(), 2u);
+}
+
+// The report screen prints the shown child's page through the same dialog and service, laid out
+// upright on the queue's own paper.
+TEST(PrintTest, TheReportPrintsTheShownChildsPageOnTheQueuesPaper) {
+    PrivateCups cups({{"letter", true, true, "", "Letter", 300}});
+    NEED_CUPS(cups);
+    test::HeadlessApp h;
+    test::ResetState();
+    auto store = std::make_unique<ProgressStore>(":memory:");
+    store->RenameChild(store->CurrentChild(), "Ola");
+    store->BeginRun({"Form_mnozenie_dzielenie", "", 1});
+    store->RecordAnswer("6 \u00B7 7 =", "42", true, 2000);
+    store->EndRun(true, 1, 0);
+    Services().Progress = std::move(store);
+    TForm_raport form({"Form_mnozenie_dzielenie"});
+    std::vector<std::string> problems;
+    form.TellProblem = [&problems](const std::string& text) { problems.push_back(text); };
+    form.FindFolders = [] { return SaveFolders{}; };
+    bool dialogShown = false;
+    int64_t t = h.clock().NowMs();
+    h.At(t + 100, [&] { h.Press(SDLK_p); });
+    h.At(t + 200, [&] {
+        dialogShown = h.app().TopForm() == form.PrintDialog;
+        if (dialogShown) h.ClickOn(form.PrintDialog->Btn_drukuj);
+    });
+    h.KeyAt(t + 400, SDLK_ESCAPE);
+    form.ShowModal();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    auto jobs = cups.FinishedJobs();
+    ASSERT_EQ(jobs.size(), 1u) << cups.Log();
+    EXPECT_EQ(jobs.back().second, IPP_JSTATE_COMPLETED) << cups.Log();
+    fs::path out = cups.Output("letter");
+    ASSERT_TRUE(fs::exists(out)) << cups.Log();
+    std::string info = RunAndRead("pdfinfo '" + out.string() + "'");
+    EXPECT_EQ(Field(info, "Pages"), "1") << info;
+    auto [w, hgt] = PageSize(info);
+    EXPECT_NEAR(w, 612, 1) << info;
+    EXPECT_NEAR(hgt, 792, 1) << info;
+    EXPECT_NE(RunAndRead("pdftotext '" + out.string() + "' -").find("Ola"), std::string::npos);
 }
 
 TEST(PrintTest, CancelPrintsNothingAndLeavesTheScreenOpen) {

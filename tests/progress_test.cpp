@@ -17,6 +17,7 @@
 #include "progress/child_names.h"
 #include "progress/progress_opening.h"
 #include "progress/progress_store.h"
+#include "progress/report_data.h"
 #include "services/shared_state.h"
 
 namespace numi {
@@ -84,6 +85,43 @@ TEST(ProgressStoreTest, SchemaFromAnEmptyFileAndFromVersionOne) {
     // Opened again it is left as it is.
     ProgressStore again((dir.path() / "old.sqlite").string());
     EXPECT_EQ(Count(again.Db(), "SELECT count(*) FROM facts"), 1);
+}
+
+// A file of the second version gets the answers' covering index in place of the index by run and
+// keeps every answer; the report then reads a child's history through indexes alone.
+TEST(ProgressStoreTest, VersionTwoGetsTheIndexTheReportReadsBy) {
+    test::TempDir dir;
+    fs::path file = dir.path() / "v2.sqlite";
+    {
+        Database old(file.string());
+        old.Execute(kVersion1File);
+        old.Execute(R"sql(
+CREATE INDEX answers_by_run ON answers(run);
+CREATE INDEX runs_by_child ON runs(child, exercise);
+CREATE TABLE facts(child INTEGER NOT NULL, exercise TEXT NOT NULL, question TEXT NOT NULL, box INTEGER NOT NULL,
+    missed INTEGER NOT NULL, PRIMARY KEY(child, exercise, question)) WITHOUT ROWID;
+CREATE INDEX facts_by_missed ON facts(child, exercise, missed);
+PRAGMA user_version = 2;
+)sql");
+    }
+    ProgressStore store(file.string());
+    Database& db = store.Db();
+    EXPECT_EQ(Count(db, "PRAGMA user_version"), kProgressSchemaVersion);
+    EXPECT_EQ(Count(db, "SELECT count(*) FROM answers"), 7);
+    EXPECT_EQ(Count(db, "SELECT count(*) FROM sqlite_master WHERE name = 'answers_of_runs'"), 1);
+    EXPECT_EQ(Count(db, "SELECT count(*) FROM sqlite_master WHERE name = 'answers_by_run'"), 0);
+    std::string plan;
+    Statement explain(db, (std::string("EXPLAIN QUERY PLAN ") + kReadChildHistory).c_str());
+    explain.Bind(1, int64_t{2});
+    while (explain.Step()) plan += explain.Text(3) + "\n";
+    EXPECT_NE(plan.find("SEARCH r USING INDEX runs_by_child"), std::string::npos) << plan;
+    EXPECT_NE(plan.find("SEARCH a USING COVERING INDEX answers_of_runs"), std::string::npos) << plan;
+    std::vector<ReportRun> history = ReadChildHistory(db, 2);
+    ASSERT_EQ(history.size(), 3u);
+    ASSERT_EQ(history[0].answers.size(), 3u);
+    EXPECT_EQ(history[0].answers[0].question, "3 + 4 =");
+    EXPECT_EQ(history[0].answers[2].question, "2 + 2 =");
+    EXPECT_TRUE(history[0].answers[2].right);
 }
 
 TEST(ProgressStoreTest, LeitnerBoxes) {

@@ -21,53 +21,11 @@ namespace numi {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Ran {
-    int status = -1;
-    std::string said;  // stdout and stderr
-};
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-// The installed program, with nothing of the test's environment but what it needs, and no display.
-Ran Numi(const std::vector<std::string>& args) {
-    std::string command = "cd " + Quoted(NUMI_INSTALL_DIR) + " && env -i PATH=/usr/bin:/bin HOME=" +
-                          Quoted(fs::temp_directory_path().string());
-    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"})
-        if (const char* value = std::getenv(name)) command += std::string(" ") + name + "=" + Quoted(value);
-    command += " timeout -s KILL 60 ./numi";
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command += " 2>&1";
-    Ran run;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return run;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, out)) run.said.append(buf, n);
-    int status = pclose(out);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
-// The pages of a PDF as pdftotext lays them out, keeping the columns on their lines. (It leaves
-// out some of the blanks between large digits and signs: the patterns take them as they come.)
-std::vector<std::string> PageTexts(const fs::path& pdf) {
-    std::string all = Output("pdftotext -layout -enc UTF-8 " + Quoted(pdf.string()) + " -");
-    std::vector<std::string> pages;
-    std::stringstream in(all);
-    for (std::string page; std::getline(in, page, '\f');) pages.push_back(page);
-    if (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos) pages.pop_back();
-    return pages;
-}
+using test::Numi;
+using test::Output;
+using test::PageTexts;
+using test::Quoted;
+using test::Ran;
 
 // The pictures each page shows, as pdfimages finds them drawn (their see-through masks apart),
 // and the coarsest resolution any of them is printed at.

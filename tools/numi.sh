@@ -27,6 +27,7 @@ case "${1:-run}" in
   bench)
     # The progress store's files go into build/, on the disk numi's own would be on.
     build/bench/numi_progress_bench build
+    build/bench/numi_report_bench build
     exec build/bench/numi_bench ;;
   package)
     # Stripped, with its dependencies from dpkg-shlibdeps; errors from lintian fail the command.

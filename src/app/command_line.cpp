@@ -82,6 +82,21 @@ CommandLine SheetCommand(const SheetOptions& o, bool windowed) {
     return c;
 }
 
+// The parent's report as a PDF, made without a window.
+CommandLine ReportCommand(const SheetOptions& o, const std::optional<std::string>& child, bool windowed) {
+    if (o.kind || o.code || o.range || o.count || o.seed || o.zero || o.key)
+        return Mistake("--report does not go with the worksheet options: make the report and the sheet one at a time");
+    if (windowed) return Mistake("--windowed does not go with --report: the report is made without a window");
+    if (child && child->empty()) return Mistake("--child needs the name of a child");
+    if (!o.output) return Mistake("--report needs -o FILE.pdf, the file to write");
+    if (!EndsWithPdf(*o.output)) return Mistake("the report is written as a PDF: the file's name must end in .pdf, not \"" + *o.output + "\"");
+    CommandLine c;
+    c.action = CommandLine::Action::Report;
+    c.output = *o.output;
+    c.child = child.value_or("");
+    return c;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -90,6 +105,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     // rest is still read first so that a mistake is never hidden behind them.
     bool help = false, version = false;
     SheetOptions sheet;
+    bool report = false;
+    std::optional<std::string> child;
     // The value of an option that takes one, as "--range 20" or "--range=20".
     std::string missingValue;
     auto value = [&](size_t& i, const std::string& option) -> std::optional<std::string> {
@@ -120,7 +137,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             break;
         }
         if (taken) continue;
-        if (a == "--zero") {
+        if (is(a, "--child")) {
+            std::optional<std::string> v = value(i, "--child");
+            if (!v) return Mistake("option --child needs the name of a child");
+            child = *v;
+        } else if (a == "--report") {
+            report = true;
+        } else if (a == "--zero") {
             sheet.zero = true;
         } else if (a == "--key") {
             sheet.key = true;
@@ -150,7 +173,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (help) c.action = CommandLine::Action::Help;
     else if (version) c.action = CommandLine::Action::Version;
-    else if (sheet.Any()) {
+    else if (child && !report) return Mistake("--child chooses whose report to make: it goes with --report");
+    else if (report) {
+        std::string language = c.language;
+        c = ReportCommand(sheet, child, c.windowed);
+        c.language = language;
+    } else if (sheet.Any()) {
         std::string language = c.language;
         c = SheetCommand(sheet, c.windowed);
         c.language = language;
@@ -196,7 +224,13 @@ std::string UsageText(const std::string& programName) {
            "    --key       add a page with the answers\n"
            "  The sheet's words are in the language of the settings (or of --language).\n"
            "  Kinds (range):\n" + KindList() +
-           "  Exit status: 0 written, 1 the file could not be written, 2 a mistake on the command line.\n"
+           "\n"
+           "The parent's report, written as a PDF file (A4, a page per child) without opening a window:\n"
+           "  --report [--child NAME] -o FILE.pdf\n"
+           "    --child NAME   only the child of that name (all children when not given)\n"
+           "  The report's words are in the language of the settings (or of --language).\n"
+           "\n"
+           "Exit status: 0 written, 1 the file could not be written, 2 a mistake on the command line.\n"
            "\n"
            "Settings are kept per user in $XDG_CONFIG_HOME/numi/numi.ini (~/.config/numi/) when numi\n"
            "is installed, or beside the program in a folder of its own that can be written.\n";

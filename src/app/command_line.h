@@ -9,7 +9,7 @@ namespace numi {
 // What the command line asks for. Parsing is kept apart from acting on it, so that every option
 // and every mistake can be checked without starting the program.
 struct CommandLine {
-    enum class Action { Run, Help, Version, Mistake, Worksheet };
+    enum class Action { Run, Help, Version, Mistake, Worksheet, Report };
     Action action = Action::Run;
     // A window of its own instead of the whole screen, for a parent trying numi out.
     bool windowed = false;
@@ -20,6 +20,8 @@ struct CommandLine {
     // For Action::Worksheet: the sheet, checked against its kind, and the PDF file to write.
     WorksheetSpec worksheet;
     std::string output;
+    // For Action::Report (written to output): the child by name, or every child when empty.
+    std::string child;
 };
 
 // args are the words after the program's name.
@@ -31,7 +33,7 @@ std::string UsageText(const std::string& programName);
 // The exit status of a command line that could not be understood (as other command-line
 // programs use it), so a launcher or a script can tell it from a failure to run.
 inline constexpr int kExitUsage = 2;
-// A sheet that could not be written (a folder that is not there or not ours, a full disk).
+// A sheet or a report that could not be written (a folder that is not there or not ours, a full disk).
 inline constexpr int kExitFailure = 1;
 
 }  // namespace numi

@@ -59,4 +59,10 @@ const ExerciseRow* FindExercise(const std::string& formName) {
     return nullptr;
 }
 
+std::set<std::string> KnownExercises() {
+    std::set<std::string> names;
+    for (const ExerciseRow& row : ExerciseTable()) names.insert(row.formName);
+    return names;
+}
+
 }  // namespace numi

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/form_registry.h"
@@ -23,5 +25,9 @@ const std::vector<ExerciseRow>& ExerciseTable();
 
 // The row of a form name, or none.
 const ExerciseRow* FindExercise(const std::string& formName);
+
+// The form names of the table: the exercises the parent's report names; runs of any other
+// exercise (one a later numi added) are counted as "other".
+std::set<std::string> KnownExercises();
 
 }  // namespace numi

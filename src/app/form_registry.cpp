@@ -7,6 +7,7 @@
 #include "extras/credits.h"
 #include "extras/help_viewer.h"
 #include "extras/print_screen.h"
+#include "extras/report_screen.h"
 #include "extras/sound_dialog.h"
 #include "menu/child_picker.h"
 #include "menu/children_page.h"
@@ -110,6 +111,7 @@ std::vector<FormFactory> RegistryFactories() {
     factories.push_back(Make<TForm_pomoc>("Form_pomoc", &R::Form_pomoc));
     factories.push_back(Make<TForm_kto_gra>("Form_kto_gra", &R::Form_kto_gra));
     factories.push_back(Make<TForm_dzieci>("Form_dzieci", &R::Form_dzieci));
+    factories.push_back(Make<TForm_raport>("Form_raport", &R::Form_raport, KnownExercises()));
     return factories;
 }
 

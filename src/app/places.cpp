@@ -67,6 +67,7 @@ std::optional<int> AnswerWithoutRunning(const CommandLine& commandLine, const st
     switch (commandLine.action) {
         case CommandLine::Action::Run:
         case CommandLine::Action::Worksheet:
+        case CommandLine::Action::Report:
             return std::nullopt;
         case CommandLine::Action::Help:
             std::fputs(UsageText(programName).c_str(), stdout);

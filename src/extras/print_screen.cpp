@@ -4,11 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "formats/metafile.h"
 #include "platform/install_places.h"
@@ -41,25 +39,6 @@ constexpr int kCaptionX = 10, kValueX = 165, kSpinnerX = 247, kZeroX = 285;
 constexpr const char* kSheetFile = "tabliczka.numi";
 constexpr double kMarginDevicePixels = 20;
 constexpr double kPointsPerInch = 72, kMmPerInch = 25.4;
-
-std::string ProblemText(const PrintResult& r) {
-    switch (r.status) {
-        case PrintStatus::NoService: return Message("error10");
-        case PrintStatus::NoQueue: return Message("error11");
-        case PrintStatus::Rejected: return Message("error12", {r.detail});
-        case PrintStatus::Ok: break;
-    }
-    return {};
-}
-
-// What a parent can do when a sheet could not be saved, by the reason.
-std::string SaveAdvice(std::error_code reason) {
-    if (reason == std::errc::permission_denied || reason == std::errc::operation_not_permitted ||
-        reason == std::errc::read_only_file_system)
-        return Message("sheet13");
-    if (reason == std::errc::no_space_on_device || reason.value() == EDQUOT) return Message("sheet14");
-    return Message("sheet15");
-}
 
 uint32_t ClockSeed() {
     // Short enough to read off the sheet's foot and type again.
@@ -317,7 +296,7 @@ void TfrmDrukuj::SaveIn(const std::filesystem::path& folder) {
     std::filesystem::path file = folder / ("numi-" + WorksheetCode(spec_) + (spec_.key ? "-key" : "") + ".pdf");
     if (std::error_code e = WriteSheetPdf(*pages_, file)) {
         Label_zapisano->SetCaption("");
-        TellProblem(Message("sheet12", {file.string()}) + "\n" + SaveAdvice(e));
+        TellProblem(Message("sheet12", {file.string()}) + "\n" + SavedFileAdvice(e));
         return;
     }
     Label_zapisano->SetCaption(Message("sheet11", {file.string()}));
@@ -325,8 +304,8 @@ void TfrmDrukuj::SaveIn(const std::filesystem::path& folder) {
 
 void TfrmDrukuj::FormKeyDown(SDL_Keycode key) {
     // While the print service is waited for, Escape stops waiting and nothing else starts.
-    if (waiting_) {
-        if (key == SDLK_ESCAPE) waitCancelled_ = true;
+    if (printing_.Waiting()) {
+        if (key == SDLK_ESCAPE) printing_.StopWaiting();
         return;
     }
     if (key == SDLK_ESCAPE) Close();
@@ -365,102 +344,8 @@ void TfrmDrukuj::btnDrukujClick() {
     PrintThroughDialog([this](const PrintMedia& media, const std::string& pdf) { return RenderSheetPdf(*sheet_, media, pdf); });
 }
 
-TfrmDrukuj::Wait TfrmDrukuj::AwaitService(const std::function<void()>& call, std::chrono::milliseconds& budget) {
-    // The call runs on a thread of its own, so that a service that never answers cannot freeze
-    // the screen. A call given up on is left to finish by itself: everything it touches is its own.
-    struct Call {
-        std::function<void()> run;
-        std::atomic<bool> done{false};
-    };
-    auto job = std::make_shared<Call>();
-    job->run = [call, server = CurrentPrintServer()] {
-        UsePrintServer(server);
-        call();
-    };
-    std::thread([job] {
-        job->run();
-        job->done = true;
-    }).detach();
-    using Steady = std::chrono::steady_clock;
-    const auto start = Steady::now();
-    waiting_ = true;
-    waitCancelled_ = false;
-    const std::string note = Label_zapisano->Caption();
-    Label_zapisano->SetCaption(Message("print6"));
-    Application& app = Application::Get();
-    app.Repaint();
-    Wait outcome = Wait::Done;
-    while (!job->done) {
-        // Real time, not the program's: the service's silence is measured as a person waits it.
-        if (waitCancelled_ || app.EndRequested()) {
-            outcome = Wait::Cancelled;
-            break;
-        }
-        if (Steady::now() - start >= budget) {
-            outcome = Wait::TimedOut;
-            break;
-        }
-        app.ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    budget -= std::min(budget, std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - start));
-    waiting_ = false;
-    Label_zapisano->SetCaption(note);
-    return outcome;
-}
-
-bool TfrmDrukuj::Awaited(Wait wait) {
-    if (wait == Wait::TimedOut)
-        TellProblem(Message("error14", {std::to_string(std::chrono::duration_cast<std::chrono::seconds>(ServiceLimit).count())}));
-    return wait == Wait::Done;
-}
-
 void TfrmDrukuj::PrintThroughDialog(const std::function<bool(const PrintMedia&, const std::string& pdf)>& render) {
-    if (waiting_) return;
-    // One limit for the whole print, counted only while the service is being waited for (not
-    // while the parent chooses in the dialog).
-    std::chrono::milliseconds budget = ServiceLimit;
-    auto queues = std::make_shared<PrintQueues>();
-    if (!Awaited(AwaitService([queues] { *queues = ListPrintQueues(); }, budget))) return;
-    if (queues->status != PrintStatus::Ok) {
-        TellProblem(ProblemText({queues->status, 0, {}}));
-        return;
-    }
-    std::optional<PrintChoice> choice = AskPrinter(*queues);
-    if (!choice) return;
-    auto mediaFound = std::make_shared<PrintMedia>();
-    if (!Awaited(AwaitService([mediaFound, queue = choice->queue] { *mediaFound = QueueMedia(queue); }, budget))) return;
-    PrintMedia media = *mediaFound;
-    if (media.status != PrintStatus::Ok) {
-        TellProblem(ProblemText({media.status, 0, {}}));
-        return;
-    }
-    // The page goes to the service as a file; it is gone again once the service has read it.
-    std::string pdf = (std::filesystem::temp_directory_path() / "numi-print-XXXXXX").string();
-    int fd = mkstemp(pdf.data());
-    if (fd < 0) {
-        TellProblem(Message("error12", {"no temporary file"}));
-        return;
-    }
-    close(fd);
-    auto result = std::make_shared<PrintResult>(PrintResult{PrintStatus::Rejected, 0, "the page could not be drawn"});
-    auto removePdf = [pdf] {
-        std::error_code ignored;
-        std::filesystem::remove(pdf, ignored);
-    };
-    if (!render(media, pdf)) {
-        removePdf();
-    } else {
-        // The file goes when the service has read it, even after the screen stopped waiting.
-        Wait sent = AwaitService(
-            [result, removePdf, queue = choice->queue, pdf, copies = choice->copies] {
-                *result = SubmitPdf(queue, pdf, "numi", copies);
-                removePdf();
-            },
-            budget);
-        if (!Awaited(sent)) return;
-    }
-    if (result->status != PrintStatus::Ok) TellProblem(ProblemText(*result));
+    printing_.Run({AskPrinter, TellProblem, ServiceLimit, Label_zapisano}, render);
 }
 
 }  // namespace numi

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "extras/print_dialog.h"
+#include "extras/print_job.h"
 #include "extras/worksheet.h"
 #include "extras/worksheet_pages.h"
 #include "platform/printing.h"
@@ -82,7 +83,7 @@ public:
     // taking the job), in real time; then the parent is told and the screen is theirs again.
     std::chrono::milliseconds ServiceLimit{20000};
     // Whether the screen is waiting for the print service (Escape stops it).
-    bool WaitingForService() const { return waiting_; }
+    bool WaitingForService() const { return printing_.Waiting(); }
 
 private:
     void BuildWorksheetMaker();
@@ -94,19 +95,12 @@ private:
     std::unique_ptr<SheetPages> PagesOn(const Paper& paper) const;
     // Asks for a queue and prints the PDF that render writes for its paper.
     void PrintThroughDialog(const std::function<bool(const PrintMedia&, const std::string& pdf)>& render);
-    enum class Wait { Done, Cancelled, TimedOut };
-    // Runs call off the screen's thread and keeps the screen going until it returns, Escape is
-    // pressed or budget is spent; what was waited is taken off budget.
-    Wait AwaitService(const std::function<void()>& call, std::chrono::milliseconds& budget);
-    // Tells a time-out; true when the call came back.
-    bool Awaited(Wait wait);
 
     std::shared_ptr<const Metafile> sheet_;
     std::vector<WorksheetKind> kinds_;
     size_t kind_ = 0;
     bool choosing_ = false;
-    bool waiting_ = false;
-    bool waitCancelled_ = false;
+    PrintJob printing_;
     WorksheetSpec spec_;
     std::unique_ptr<SheetPages> pages_;
 };

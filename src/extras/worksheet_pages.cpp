@@ -1,6 +1,5 @@
 #include "extras/worksheet_pages.h"
 
-#include <cairo-pdf.h>
 #include <glib.h>
 #include <pango/pangocairo.h>
 
@@ -10,6 +9,8 @@
 
 #include "platform/files.h"
 #include "toolkit/drawing.h"
+#include "toolkit/page_text.h"
+#include "toolkit/pdf_pages.h"
 
 namespace numi {
 namespace {
@@ -33,78 +34,9 @@ constexpr double kPictureGap = 7, kPictureType = 8;
 constexpr int kKeyColumns = 3, kKeyRows = 20;
 constexpr double kLargestKeyType = 5.5;
 
-struct Ink {
-    double r, g, b;
-};
 constexpr Ink kText{0.08, 0.08, 0.12}, kFaint{0.45, 0.45, 0.5}, kBoxLine{0.2, 0.2, 0.28}, kAnswerInk{0.72, 0.1, 0.1},
     kFrameLine{0.68, 0.7, 0.78};
 constexpr double kBoxLineWidth = 0.35, kRuleWidth = 0.3, kBoxRadius = 1.2;
-constexpr const char* kFamily = "Tahoma";
-
-void SetInk(cairo_t* cr, Ink ink) { cairo_set_source_rgb(cr, ink.r, ink.g, ink.b); }
-
-}  // namespace
-
-// Text laid out in the user space of one cairo context: unhinted and at fractional positions, so
-// the same sheet measures the same on paper, in the preview and before either exists.
-class SheetWriter {
-public:
-    explicit SheetWriter(cairo_t* cr) : cr_(cr), context_(pango_cairo_create_context(cr)) {
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(context_, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(context_, FALSE);
-        layout_ = pango_layout_new(context_);
-    }
-    ~SheetWriter() {
-        g_object_unref(layout_);
-        g_object_unref(context_);
-    }
-    SheetWriter(const SheetWriter&) = delete;
-    SheetWriter& operator=(const SheetWriter&) = delete;
-
-    double Width(const std::string& text, double size, bool bold = false) {
-        Set(text, size, bold, false);
-        PangoRectangle logical;
-        pango_layout_get_extents(layout_, nullptr, &logical);
-        return logical.width / double(PANGO_SCALE);
-    }
-    // With its baseline at y, starting at x (or ending at x when right-aligned); markup lets one
-    // piece of text carry the key's coloured answer. Returns the width.
-    double Show(const std::string& text, double x, double baseline, double size, Ink ink, bool bold = false,
-                bool rightAligned = false, bool markup = false) {
-        Set(text, size, bold, markup);
-        PangoRectangle logical;
-        pango_layout_get_extents(layout_, nullptr, &logical);
-        double w = logical.width / double(PANGO_SCALE);
-        double top = baseline - pango_layout_get_baseline(layout_) / double(PANGO_SCALE);
-        SetInk(cr_, ink);
-        cairo_move_to(cr_, rightAligned ? x - w : x, top);
-        pango_cairo_show_layout(cr_, layout_);
-        return w;
-    }
-
-private:
-    void Set(const std::string& text, double size, bool bold, bool markup) {
-        PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, kFamily);
-        pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-        pango_layout_set_font_description(layout_, font);
-        pango_font_description_free(font);
-        // Plain text after a key line must not keep that line's colours.
-        pango_layout_set_attributes(layout_, nullptr);
-        if (markup) pango_layout_set_markup(layout_, text.c_str(), -1);
-        else pango_layout_set_text(layout_, text.c_str(), -1);
-    }
-    cairo_t* cr_;
-    PangoContext* context_;
-    PangoLayout* layout_;
-};
-
-namespace {
 
 // Measuring before there is a page to draw on: a scratch context with no scale, whose units are
 // then millimetres as well.
@@ -115,12 +47,12 @@ public:
         cairo_destroy(cr_);
         cairo_surface_destroy(surface_);
     }
-    SheetWriter& Get() { return writer_; }
+    PageWriter& Get() { return writer_; }
 
 private:
     cairo_surface_t* surface_;
     cairo_t* cr_;
-    SheetWriter writer_;
+    PageWriter writer_;
 };
 
 // Where the digits of a line of type of this size sit so that they look centred on y.
@@ -178,7 +110,7 @@ SheetPages::SheetPages(Worksheet sheet, SheetTexts texts, PictureSource pictures
     : sheet_(std::move(sheet)), texts_(std::move(texts)), pictures_(std::move(pictures)), paper_(paper) {
     const double bodyW = paper_.widthMm - 2 * kMargin, bodyH = paper_.heightMm - kBodyBottomGap - kBodyTop;
     Ruler ruler;
-    SheetWriter& w = ruler.Get();
+    PageWriter& w = ruler.Get();
     if (sheet_.kind->pictures) {
         // Every frame holds the most the range can ask, so a sheet's questions stand in even rows.
         const bool few = sheet_.spec.range <= kFewPictures;
@@ -234,7 +166,7 @@ void SheetPages::Draw(cairo_t* cr, int page) const {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_rectangle(cr, 0, 0, paper_.widthMm, paper_.heightMm);
     cairo_fill(cr);
-    SheetWriter w(cr);
+    PageWriter w(cr);
     if (IsKeyPage(page)) {
         DrawHeader(cr, w, texts_.title + " \u2013 " + texts_.answers);
         DrawKey(w, cr);
@@ -251,7 +183,7 @@ void SheetPages::Draw(cairo_t* cr, int page) const {
     cairo_restore(cr);
 }
 
-void SheetPages::DrawHeader(cairo_t* cr, SheetWriter& w, const std::string& title) const {
+void SheetPages::DrawHeader(cairo_t* cr, PageWriter& w, const std::string& title) const {
     const double right = paper_.widthMm - kMargin, dateX = kMargin + (right - kMargin) * 0.62;
     cairo_set_line_width(cr, kRuleWidth);
     const double nameEnd = kMargin + w.Show(texts_.name, kMargin, kNameLineY, kHeaderSize, kText) + 2;
@@ -269,14 +201,14 @@ void SheetPages::DrawHeader(cairo_t* cr, SheetWriter& w, const std::string& titl
     cairo_stroke(cr);
 }
 
-void SheetPages::DrawFooter(SheetWriter& w, int page) const {
+void SheetPages::DrawFooter(PageWriter& w, int page) const {
     const double y = paper_.heightMm - kFooterBottom;
     w.Show("numi  " + WorksheetCode(sheet_.spec), kMargin, y, kFooterSize, kFaint);
     w.Show(std::to_string(page + 1) + " / " + std::to_string(Count()), paper_.widthMm - kMargin, y, kFooterSize, kFaint,
            false, true);
 }
 
-void SheetPages::DrawWords(cairo_t* cr, SheetWriter& w, const SheetQuestion& q, int number, const Cell& c) const {
+void SheetPages::DrawWords(cairo_t* cr, PageWriter& w, const SheetQuestion& q, int number, const Cell& c) const {
     const double mid = c.y + c.h / 2, baseline = BaselineFor(mid, typeSize_), gap = kGapPerType * typeSize_;
     w.Show(NumberText(number), c.x + kNumberWidth - kNumberGap, BaselineFor(mid, kNumberSize), kNumberSize, kFaint, false, true);
     const double boxX = c.x + kNumberWidth + beforeW_ + gap;
@@ -288,7 +220,7 @@ void SheetPages::DrawWords(cairo_t* cr, SheetWriter& w, const SheetQuestion& q, 
     if (!q.after.empty()) w.Show(q.after, boxX + boxW_ + gap, baseline, typeSize_, kText);
 }
 
-void SheetPages::DrawPictures(cairo_t* cr, SheetWriter& w, const SheetQuestion& q, int number, const Cell& c) const {
+void SheetPages::DrawPictures(cairo_t* cr, PageWriter& w, const SheetQuestion& q, int number, const Cell& c) const {
     const double frameW = picturesAcross_ * kPicturePitch - (kPicturePitch - kPictureSide) + 2 * kFramePadding;
     const double frameH = pictureRows_ * kPicturePitch - (kPicturePitch - kPictureSide) + 2 * kFramePadding;
     const double top = c.y, fx = c.x + kNumberWidth;
@@ -334,7 +266,7 @@ void SheetPages::DrawPicture(cairo_t* cr, int number, double x, double y, double
     cairo_restore(cr);
 }
 
-void SheetPages::DrawKey(SheetWriter& w, cairo_t* cr) const {
+void SheetPages::DrawKey(PageWriter& w, cairo_t* cr) const {
     const double colW = (paper_.widthMm - 2 * kMargin) / kKeyColumns;
     const double pitch = (paper_.heightMm - kBodyBottomGap - kBodyTop) / kKeyRows;
     for (size_t i = 0; i < sheet_.questions.size(); ++i) {
@@ -351,37 +283,9 @@ void SheetPages::DrawKey(SheetWriter& w, cairo_t* cr) const {
     }
 }
 
-namespace {
-
-constexpr double kPointsPerMm = 72 / 25.4;
-
-cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-}  // namespace
-
 std::string SheetPdf(const SheetPages& pages) {
-    std::string bytes;
     const Paper& paper = pages.GetPaper();
-    cairo_surface_t* surface =
-        cairo_pdf_surface_create_for_stream(Append, &bytes, paper.widthMm * kPointsPerMm, paper.heightMm * kPointsPerMm);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "numi");
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "numi");
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kPointsPerMm, kPointsPerMm);
-    for (int page = 0; page < pages.Count(); ++page) {
-        pages.Draw(cr, page);
-        cairo_show_page(cr);
-    }
-    cairo_status_t status = cairo_status(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) bytes.clear();
-    return bytes;
+    return PdfInMillimetres(paper.widthMm, paper.heightMm, pages.Count(), [&pages](cairo_t* cr, int page) { pages.Draw(cr, page); });
 }
 
 std::error_code WriteSheetPdf(const SheetPages& pages, const std::filesystem::path& path) {

@@ -14,7 +14,7 @@
 
 namespace numi {
 
-class SheetWriter;
+class PageWriter;
 
 // The words printed on a sheet, in the chosen language.
 struct SheetTexts {
@@ -57,11 +57,11 @@ private:
         double x, y, w, h;
     };
     Cell QuestionCell(int indexOnPage) const;
-    void DrawHeader(cairo_t* cr, SheetWriter& w, const std::string& title) const;
-    void DrawFooter(SheetWriter& w, int page) const;
-    void DrawWords(cairo_t* cr, SheetWriter& w, const SheetQuestion& q, int number, const Cell& c) const;
-    void DrawPictures(cairo_t* cr, SheetWriter& w, const SheetQuestion& q, int number, const Cell& c) const;
-    void DrawKey(SheetWriter& w, cairo_t* cr) const;
+    void DrawHeader(cairo_t* cr, PageWriter& w, const std::string& title) const;
+    void DrawFooter(PageWriter& w, int page) const;
+    void DrawWords(cairo_t* cr, PageWriter& w, const SheetQuestion& q, int number, const Cell& c) const;
+    void DrawPictures(cairo_t* cr, PageWriter& w, const SheetQuestion& q, int number, const Cell& c) const;
+    void DrawKey(PageWriter& w, cairo_t* cr) const;
     void DrawPicture(cairo_t* cr, int number, double x, double y, double side) const;
 
     Worksheet sheet_;

@@ -19,10 +19,6 @@ constexpr int kTop = 100;
 
 }  // namespace
 
-std::string ChildDisplayName(const Child& child) {
-    return child.name.empty() ? Services().Text("kids", "default") : child.name;
-}
-
 Picture ChildPicture(int number) {
     return Picture::Load(Services().DataPath(std::to_string(std::clamp(number, 1, 100)) + ".numi"));
 }

@@ -2,14 +2,13 @@
 #include <array>
 #include <string>
 
+#include "progress/child_names.h"
 #include "services/progress_keeper.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 
 namespace numi {
 
-// A child's name as the screens show it: the default child by the language's word for a child.
-std::string ChildDisplayName(const Child& child);
 // One of the hundred pictures by its number (1..100), for a child's button.
 Picture ChildPicture(int number);
 

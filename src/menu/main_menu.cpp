@@ -73,6 +73,7 @@ TForm_menu_glowne::TForm_menu_glowne(const StartedServices& started) : Form("For
     Panel_wyjscie->OnPutAway = [this] { ShowMarks(); };
     Label_pytanie = Panel_wyjscie->Label_pytanie;
     Panel_ustawienia->OnChildren = [this] { OpenChildren(); };
+    Panel_ustawienia->OnReport = [this] { OpenReport(); };
     BuildChildButton();
 
     Panel_ustawienia->ShowVoiceInfo(started.voicePack);
@@ -126,6 +127,8 @@ void TForm_menu_glowne::OpenChildren() {
     ShowModalFrom("Form_dzieci");
     ShowCurrentChild();
 }
+
+void TForm_menu_glowne::OpenReport() { ShowModalFrom("Form_raport"); }
 
 void TForm_menu_glowne::BuildAdvert() {
     imgRekl = Add<Image>("imgRekl", Rect{663, 33, 130, 90});
@@ -344,6 +347,14 @@ void TForm_menu_glowne::FormKeyDown(SDL_Keycode key) {
             break;
         case SDLK_CANCEL: case SDLK_PAUSE: Label_cheat->SetVisible(!Label_cheat->Visible()); break;
         case SDLK_F10: ChooseChild(); break;
+        case SDLK_r:
+            // Ctrl+R: the parent's report. Two keys at once, so a child mashing the keyboard
+            // does not land in it.
+            if (SDL_GetModState() & KMOD_CTRL) {
+                OpenReport();
+                break;
+            }
+            [[fallthrough]];
         default:
             if (Panel_ustawienia->Visible()) Panel_ustawienia->KeyDown(key);
             break;

@@ -70,6 +70,7 @@ public:
     void ShowModalFrom(const std::string& formName);
     void ChooseChild();
     void OpenChildren();
+    void OpenReport();
     void ShowCurrentChild();
 
 private:

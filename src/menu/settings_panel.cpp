@@ -15,6 +15,7 @@ namespace numi {
 namespace {
 
 constexpr Rect kChildrenButton{8, 44, 90, 24};  // in the log switch's box
+constexpr Rect kReportButton{8, 66, 117, 20};    // in the question count's box, under the number
 
 
 const Font kCaption{"Tahoma", 12, false, colors::White};
@@ -144,6 +145,13 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     Btn_dzieci->SetFont(Font{"Tahoma", 11, true, colors::Navy});
     Btn_dzieci->OnClick = [this] {
         if (OnChildren) OnChildren();
+    };
+
+    Btn_raport = Box_lpytan->Add<SpeedButton>("Btn_raport", kReportButton);
+    Btn_raport->SetFlat(false);
+    Btn_raport->SetFont(Font{"Tahoma", 11, true, colors::Navy});
+    Btn_raport->OnClick = [this] {
+        if (OnReport) OnReport();
     };
 
     keyList_ = LanguageDirs;
@@ -278,6 +286,7 @@ void SettingsPanel::ApplyCaptions() {
     Box_ekran->SetCaption(services.Text("oth", "scr1"));
     Check_rozdzielczosc->SetCaption(services.Text("oth", "scr2"));
     Btn_dzieci->SetCaption(services.Text("kids", "box"));
+    Btn_raport->SetCaption(ReportText("button"));
     Box_logi->SetCaption(services.Text("oth", "logBox"));
     Check_logowac->SetCaption(services.Text("oth", "logSwitch"));
     Label_nosound->SetCaption(services.SoundAvailable ? "" : services.Text("oth", "error2"));

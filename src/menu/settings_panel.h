@@ -38,6 +38,9 @@ public:
     // The children box: who plays, their pictures, and whether missed questions come back.
     SpeedButton* Btn_dzieci;
     std::function<void()> OnChildren;
+    // The parent's report, from a button under the number of questions.
+    SpeedButton* Btn_raport;
+    std::function<void()> OnReport;
     // Runs after a language has been chosen, so the menu can take the new texts.
     std::function<void()> OnLanguageChanged;
 

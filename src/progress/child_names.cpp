@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "services/shared_state.h"
+
 namespace numi {
 
 namespace {
@@ -86,6 +88,10 @@ const char* NameProblemKey(NameProblem problem) {
         case NameProblem::NotText: return "name_bad";
     }
     return "name_bad";
+}
+
+std::string ChildDisplayName(const Child& child) {
+    return child.name.empty() ? Services().Text("kids", "default") : child.name;
 }
 
 }  // namespace numi

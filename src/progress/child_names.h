@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "services/progress_keeper.h"
+
 namespace numi {
 
 // The most letters a child's name may have: enough for any first name with a second one, few
@@ -20,6 +22,10 @@ struct CheckedName {
     bool trimmed = false;
 };
 CheckedName CheckChildName(const std::string& typed);
+
+// A child's name as the screens and the report show it: the default child by the language's word
+// for a child.
+std::string ChildDisplayName(const Child& child);
 
 // The key of the language's [kids] section that says what is wrong (empty for None).
 const char* NameProblemKey(NameProblem problem);

@@ -116,10 +116,16 @@ OpenedProgress OpenProgress(const fs::path& file) {
     }
 }
 
+fs::path ChosenProgressFile() {
+    const ProgramServices& services = Services();
+    bool beside = CurrentSettings().ProgressBesideProgram && !services.ProgressFileBeside.empty();
+    return beside ? services.ProgressFileBeside : services.ProgressFile;
+}
+
 void StartProgress() {
     ProgramServices& services = Services();
     bool beside = CurrentSettings().ProgressBesideProgram && !services.ProgressFileBeside.empty();
-    fs::path file = beside ? services.ProgressFileBeside : services.ProgressFile;
+    fs::path file = ChosenProgressFile();
     // The places were chosen without a folder for the user's data (no HOME).
     bool noPlace = services.ProgressProblem == ProgressFaultKey(ProgressFault::NoPlace) && !beside;
     services.ProgressProblem.clear();

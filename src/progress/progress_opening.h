@@ -30,6 +30,9 @@ OpenedProgress OpenProgress(const std::filesystem::path& file);
 // the file beside a portable program) and the language: opened into the shared state, with the
 // reason it is not kept, if any, for the parent.
 void StartProgress();
+// The file the settings choose: the user's own, or the one beside a portable program; empty when
+// there is no place for one.
+std::filesystem::path ChosenProgressFile();
 
 // A write that failed after the file opened (a full disk, a file taken away): every one on stderr,
 // the first one kept for the parent, who is told once where a parent looks (the settings page).

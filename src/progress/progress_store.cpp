@@ -54,6 +54,13 @@ CREATE TABLE facts(
 CREATE INDEX facts_by_missed ON facts(child, exercise, missed);
 )sql";
 
+// Version 3: a run's answers read from the index alone (the parent's report reads a child's whole
+// history, every answer of it); it replaces the index by run, whose place it takes.
+const char* const kVersion3 = R"sql(
+CREATE INDEX answers_of_runs ON answers(run, question, right, ms, at);
+DROP INDEX answers_by_run;
+)sql";
+
 const char* const kReadFact = "SELECT box FROM facts WHERE child = ?1 AND exercise = ?2 AND question = ?3";
 const char* const kPutFact =
     "INSERT INTO facts(child, exercise, question, box, missed) VALUES(?1, ?2, ?3, ?4, ?5) "
@@ -132,6 +139,7 @@ void MigrateProgress(Database& db) {
         db.Execute(kVersion2);
         FillFactsFromAnswers(db);
     }
+    if (version < 3) db.Execute(kVersion3);
     if (version != kProgressSchemaVersion) {
         // A pragma takes no parameters; the number is ours, never outside input.
         std::string set = "PRAGMA user_version = " + std::to_string(kProgressSchemaVersion);

@@ -10,7 +10,7 @@ namespace numi {
 
 // The schema version this numi writes. A file of an older version is brought up to it when it
 // opens; a newer one (from a later numi) is left alone.
-constexpr int kProgressSchemaVersion = 2;
+constexpr int kProgressSchemaVersion = 3;
 
 // Which answers move a fact between the Leitner boxes: all but the right answer that follows a
 // wrong one to the same question in the same run (the child putting a mistake straight).

@@ -123,6 +123,66 @@ constexpr MessageText kSummaryTexts[] = {
     {"menu", "Menu"},
 };
 
+// The parent's report (the screen and its PDF), with the English words for catalogues made
+// before it. The exercises' names are keyed by their form names.
+constexpr MessageText kReportTexts[] = {
+    {"title", "Progress of %1"},
+    {"period", "The last %1 days: %2 to %3"},
+    {"date", "%3-%2-%1"},
+    {"summary", "Runs: %1, answers: %2 in all. Practised %3 in these days."},
+    {"minutes", "%1 min"},
+    {"hours", "%1 h %2 min"},
+    {"daily", "Time practised each day (minutes)"},
+    {"per_exercise", "Time per exercise in these days"},
+    {"more", "and %1 more"},
+    {"accuracy", "Right at the first try, the last runs of each exercise"},
+    {"trend_line", "%1: %2 → %3 (runs: %4)"},
+    {"runs_axis", "older runs ← → latest run"},
+    {"times_grid", "Times table a · b, right at the first try (%)"},
+    {"sums_grid", "Adding a + b, right at the first try (%)"},
+    {"grid_empty", "Not asked yet."},
+    {"weakest", "Weakest: %1"},
+    {"slowest", "Slowest (▲): %1"},
+    {"fact_count", "%1 (%2 of %3)"},
+    {"fact_time", "%1 (%2 s)"},
+    {"legend", "Numbers are per cent right; blank: never asked; ▲ marks the slowest facts."},
+    {"next", "Practise next"},
+    {"next_fact", "%1 in %2: right %3 of %4 times lately"},
+    {"next_exercise", "%1: right %2 of %3 first answers lately"},
+    {"next_none", "Nothing stands out: the questions of the last runs were mostly right the first time."},
+    {"left_out", "Left out of the times, as they cannot be right (a clock that changed, numi left open): answer times %1, run lengths %2."},
+    {"future", "Runs dated after today (the clock went back since), not among the days: %1."},
+    {"other_runs", "Runs of exercises this numi does not know, counted as \"other\": %1."},
+    {"first_try", "\"Right at the first try\" counts the first answer to each question of a run."},
+    {"empty_title", "%1 has not played yet"},
+    {"empty_text", "Once %1 plays, this page shows how long, how well and what to practise next. Choose %1 in \"Who is playing?\" at the start (or with F10 in the menu), then pick an exercise."},
+    {"other", "Other exercises"},
+    {"previous", "« Previous child"},
+    {"following", "Next child »"},
+    {"save", "Save as PDF in:"},
+    {"print", "Print"},
+    {"saved", "Saved: %1"},
+    {"save_failed", "The report could not be saved as %1."},
+    {"child_of", "Child %1 of %2"},
+    {"made", "numi, made on %1"},
+    {"button", "Report"},
+    {"Form_liczenie_1_10", "Counting pictures"},
+    {"Form_wyszukaj_kropki", "Finding dots"},
+    {"Form_brakujacy_znak1", "Missing sign + –"},
+    {"Form_waz", "Snake"},
+    {"Form_wiecej_mniej", "More or less (pictures)"},
+    {"Form_dodawanie_odejmowanie1", "Adding and subtracting dots"},
+    {"Form_mnozenie1", "Multiplication drill"},
+    {"Form_zaznacz_rysunek1", "Marking pictures"},
+    {"Form_dodawanie_odejmowanie2", "Adding and subtracting"},
+    {"Form_labirynt", "Labyrinth"},
+    {"Form_brakujacy_znak2", "Missing sign · :"},
+    {"Form_wiecej_mniej2", "More or less (numbers)"},
+    {"Form_ktory_obrazek", "Which picture"},
+    {"Form_mnozenie_dzielenie", "Times and divided"},
+    {"Form_wybierz_dzialanie1", "Find the operation"},
+};
+
 const char* EnglishMessage(const std::string& key) {
     for (const MessageText& m : kMessages)
         if (EqualsNoCase(m.key, key)) return m.english;
@@ -165,6 +225,7 @@ const std::vector<TextKey>& CatalogueKeys() {
         for (const MessageText& m : kMessages) k.push_back({"oth", m.key, m.english});
         for (const MessageText& m : kKidsTexts) k.push_back({"kids", m.key, m.english});
         for (const MessageText& m : kSummaryTexts) k.push_back({"summary", m.key, m.english});
+        for (const MessageText& m : kReportTexts) k.push_back({"report", m.key, m.english});
         return k;
     }();
     return keys;
@@ -284,15 +345,6 @@ IniFile LoadLanguage(const fs::path& dir) {
 
 const std::string& CatalogueProblem() { return LastCatalogueProblem(); }
 
-std::string Message(const std::string& key, const std::vector<std::string>& args) {
-    std::string text = Services().Text("oth", key);
-    if (TrimBlanks(text).empty() || text == "?") {
-        const char* english = EnglishMessage(key);
-        text = english ? english : key;
-    }
-    return FillIn(text, args);
-}
-
 std::string FillIn(const std::string& text, const std::vector<std::string>& args) {
     // Each %n once, left to right; what the text does not place goes on lines of its own, so a
     // translation that forgot the file still names it.
@@ -315,6 +367,25 @@ std::string FillIn(const std::string& text, const std::vector<std::string>& args
     return out;
 }
 
+std::string Message(const std::string& key, const std::vector<std::string>& args) {
+    std::string text = Services().Text("oth", key);
+    if (TrimBlanks(text).empty() || text == "?") {
+        const char* english = EnglishMessage(key);
+        text = english ? english : key;
+    }
+    return FillIn(text, args);
+}
+
+std::string ReportText(const std::string& key, const std::vector<std::string>& args) {
+    std::string text = Services().Text("report", key);
+    if (TrimBlanks(text).empty() || text == "?") {
+        text = key;
+        for (const MessageText& m : kReportTexts)
+            if (EqualsNoCase(m.key, key)) text = m.english;
+    }
+    return FillIn(text, args);
+}
+
 std::string ErrorMessageFor(const std::exception& e) {
     if (const auto* picture = dynamic_cast<const PictureError*>(&e)) return Message("error4", {picture->file()});
     return Message("error9", {e.what()});
@@ -328,6 +399,14 @@ std::string SaveFailureMessage(const fs::path& path, std::error_code reason) {
     else if (reason == std::errc::no_space_on_device || reason.value() == EDQUOT)
         advice = "error6";
     return Message("error3") + "\n" + path.string() + "\n" + Message(advice);
+}
+
+std::string SavedFileAdvice(std::error_code reason) {
+    if (reason == std::errc::permission_denied || reason == std::errc::operation_not_permitted ||
+        reason == std::errc::read_only_file_system)
+        return Message("sheet13");
+    if (reason == std::errc::no_space_on_device || reason.value() == EDQUOT) return Message("sheet14");
+    return Message("sheet15");
 }
 
 void LoadLanguageTexts(const IniFile& ini) {

@@ -55,13 +55,18 @@ const std::string& CatalogueProblem();
 // in when the catalogue has none. %1, %2, ... are replaced by args; an argument the text does not
 // place is added on a line of its own, so the file is named whatever a translation says.
 std::string Message(const std::string& key, const std::vector<std::string>& args = {});
-// A text with its %1, %2, ... replaced by args in the same way.
+// A text of the parent's report ([report]), the same way.
+std::string ReportText(const std::string& key, const std::vector<std::string>& args = {});
+// The text with %1, %2, ... replaced by args, as Message places them.
 std::string FillIn(const std::string& text, const std::vector<std::string>& args);
 // What a person is told about an error that reached the event boundary: for a picture, which file
 // and what to do; else the headline of the catalogue with the technical words.
 std::string ErrorMessageFor(const std::exception& e);
 // The settings could not be written to path: the file and what to do about that reason.
 std::string SaveFailureMessage(const std::filesystem::path& path, std::error_code reason);
+// What a parent can do when a file they asked for (a worksheet, a report) could not be saved in
+// the folder they chose, by the reason.
+std::string SavedFileAdvice(std::error_code reason);
 
 // The values of the section's keys in file order; three "??!!??" when there are none.
 void LoadRemarkList(const IniFile& ini, const std::string& section, std::vector<std::string>& list);
