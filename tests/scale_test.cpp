@@ -11,6 +11,7 @@
 #include "toolkit/containers.h"
 #include "toolkit/controls.h"
 #include "toolkit/drawing.h"
+#include "toolkit/image.h"
 #include "toolkit/picture.h"
 
 namespace numi {
@@ -280,6 +281,33 @@ TEST(ScaleTest, ABitmapMadeAtTwiceItsSizeIsLaidOutAtHalfAndDrawnFromAllItsPixels
     EXPECT_EQ(grey, 0);
     EXPECT_NE(f.At(10, 10) & 0xFFFFFF, f.At(11, 10) & 0xFFFFFF);
     cairo_surface_destroy(target);
+}
+
+// Pictures are kept scaled for the next frames within a budget that follows the window: three
+// full-screen pictures at 4K (75 MB) stay, where a fixed budget for smaller screens would scale two
+// of them again for every frame. A window of another size drops the copies made for the old one.
+TEST(ScaleTest, ScaledCopiesFollowTheWindowAndGoWhenItsSizeChanges) {
+    Picture plain = Picture::Decode(CheckerBitmap(64, 2835), "plain.bmp");
+    Picture others[] = {Picture::Decode(CheckerBitmap(32, 2835), "a.bmp"), Picture::Decode(CheckerBitmap(48, 2835), "b.bmp")};
+    test::HeadlessApp h(Size{1600, 1200});
+    Form form("Form_test");
+    Image* images[3];
+    for (int i = 0; i < 3; ++i) {
+        images[i] = form.Add<Image>("Image_" + std::to_string(i), Rect{0, 0, kDesignWidth, kDesignHeight});
+        images[i]->SetStretch(true);
+        images[i]->SetPicture(i == 0 ? plain : others[i - 1]);
+    }
+    form.Show();
+    h.app().Repaint();
+    const size_t screen1600 = 1600u * 1200 * 4, screen4k = 2880u * 2160 * 4;  // 4K letterboxed to 4:3
+    EXPECT_EQ(ScaledPictureBytes(), 3 * screen1600);
+    h.display().Resize({3840, 2160});
+    h.app().Invalidate();
+    h.app().Repaint();
+    EXPECT_EQ(ScaledPictureBytes(), 3 * screen4k);
+    h.app().Invalidate();
+    h.app().Repaint();
+    EXPECT_EQ(ScaledPictureBytes(), 3 * screen4k);
 }
 
 // A card with a frame of one colour and stripes inside, made at the screen's scale.

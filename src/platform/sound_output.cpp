@@ -20,7 +20,9 @@ bool MixerSoundOutput::OpenDevice(int device, int rateHz, bool lowQuality) {
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(rateHz, MIX_DEFAULT_FORMAT, 2, lowQuality ? 4096 : 2048) != 0) {
+    // The mixing thread wakes once a buffer: 4096 frames at 44.1 kHz is under 11 times a second
+    // (2048 woke it 21.5 times), and a voice starting up to 93 ms later is not heard as late.
+    if (Mix_OpenAudio(rateHz, MIX_DEFAULT_FORMAT, 2, lowQuality ? 8192 : 4096) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

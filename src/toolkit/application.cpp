@@ -354,6 +354,7 @@ void Application::Compose() {
         Invalidate();
     }
     Size win{cairo_image_surface_get_width(frame_), cairo_image_surface_get_height(frame_)};
+    FitScaledPicturesToScreen(win.w, win.h);
     cairo_rectangle_int_t all{0, 0, win.w, win.h};
     cairo_region_intersect_rectangle(damage_, &all);
     cairo_t* cr = cairo_create(frame_);

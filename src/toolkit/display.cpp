@@ -50,6 +50,12 @@ cairo_surface_t* HeadlessDisplay::FrameSurface() {
     return frame_;
 }
 
+void HeadlessDisplay::Resize(Size window) {
+    window_ = window;
+    if (frame_) cairo_surface_destroy(frame_);
+    frame_ = nullptr;
+}
+
 void HeadlessDisplay::Present(const cairo_region_t* changed) {
     ++presents_;
     cairo_rectangle_int_t r;

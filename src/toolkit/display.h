@@ -108,6 +108,8 @@ public:
     // The bounds of what the last frame changed, in window pixels.
     Rect lastChanged() const { return lastChanged_; }
     const std::string& title() const { return title_; }
+    // The window given another size, as a change of the desktop's resolution does.
+    void Resize(Size window);
     CursorKind cursor() const { return cursor_; }
     bool minimised() const { return minimised_; }
 

@@ -270,6 +270,22 @@ public:
         return pixels.get();
     }
 
+    // A full-screen picture at 4K is 33 MB: a fixed limit that holds one screen's pictures at
+    // 1080p makes every 4K frame decode and scale them again. The copies of another scale are
+    // never drawn again once the window has its new size.
+    void FitToScreen(int w, int h) {
+        if (w == screenW_ && h == screenH_) return;
+        screenW_ = w;
+        screenH_ = h;
+        entries_.clear();
+        total_ = 0;
+        limit_ = std::max(kLeastBytes, static_cast<size_t>(w) * static_cast<size_t>(h) * 4 * kScreensKept);
+    }
+    size_t Bytes() {
+        Trim();
+        return total_;
+    }
+
 private:
     struct Entry {
         std::weak_ptr<cairo_surface_t> source;
@@ -284,14 +300,19 @@ private:
             if (dead(e)) total_ -= e.bytes;
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(), dead), entries_.end());
         // The newest stays even alone over the limit: it is being drawn.
-        while (total_ > kLimitBytes && entries_.size() > 1) {
+        while (total_ > limit_ && entries_.size() > 1) {
             auto oldest = std::min_element(entries_.begin(), entries_.end() - 1,
                                            [](const Entry& a, const Entry& b) { return a.used < b.used; });
             total_ -= oldest->bytes;
             entries_.erase(oldest);
         }
     }
-    static constexpr size_t kLimitBytes = 24u << 20;
+    // A screen's background and everything over it come to about two screens of pixels; the third
+    // keeps the screen shown before (a menu under its exercise) for the way back.
+    static constexpr size_t kScreensKept = 3;
+    static constexpr size_t kLeastBytes = 24u << 20;
+    size_t limit_ = kLeastBytes;
+    int screenW_ = 0, screenH_ = 0;
     std::vector<Entry> entries_;
     size_t total_ = 0;
     uint64_t clock_ = 0;
@@ -301,6 +322,14 @@ ScaledPixels& Scaled() {
     static ScaledPixels cache;
     return cache;
 }
+
+}  // namespace
+
+void FitScaledPicturesToScreen(int windowW, int windowH) { Scaled().FitToScreen(windowW, windowH); }
+
+size_t ScaledPictureBytes() { return Scaled().Bytes(); }
+
+namespace {
 
 cairo_surface_t* KeyCornerColour(cairo_surface_t* from) {
     cairo_surface_flush(from);

@@ -93,6 +93,12 @@ private:
 };
 
 class PictureError;
+
+// Pictures drawn at a screen's scale are kept scaled for the next frames, within a budget of a
+// few screens' pixels at the window's size. A window of a new size drops the copies of the old one.
+void FitScaledPicturesToScreen(int windowW, int windowH);
+// What the kept copies hold, in bytes.
+size_t ScaledPictureBytes();
 // Called with every picture LoadOrPlaceholder could not load (on the screen's thread).
 void WatchPictureFailures(std::function<void(const PictureError&)> watcher);
 
