@@ -78,6 +78,8 @@ private:
     void BuildAdvert();
     void BuildChildButton();
     void ApplyCaptions();
+    // The catalogue's web page in lblWWW, or no link when it names none.
+    void ShowWebAddress();
     void HideLit(Image* except);
     void RestartMenuMusic();
 };
