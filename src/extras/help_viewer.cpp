@@ -108,10 +108,11 @@ void TForm_pomoc::ShowHelpPage(int n) {
         imgPomoc->SetPicture(picture);
         if (std::optional<Color> c = PixelAt(picture, kColourPixel)) page = *c;
     } catch (const std::exception&) {
+        // The text reads without its picture: the page stays, on the book's own colour.
         imgPomoc->Clear();
-        if (bytes) RichEdtPomoc->SetPlainText(Services().Text("oth", "hlp1"));
     }
     SetColor(page);
+    // The text takes black or white, whichever reads on the page's colour.
     RichEdtPomoc->SetColor(page);
 }
 
