@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -42,11 +43,12 @@ constexpr const char* kSheetFile = "tabliczka.numi";
 constexpr double kMarginDevicePixels = 20;
 constexpr double kPointsPerInch = 72, kMmPerInch = 25.4;
 
-std::string ProblemText(const PrintResult& r) {
+std::string ProblemText(const PrintResult& r, const std::string& queue = "") {
     switch (r.status) {
         case PrintStatus::NoService: return Message("error10");
         case PrintStatus::NoQueue: return Message("error11");
         case PrintStatus::Rejected: return Message("error12", {r.detail});
+        case PrintStatus::Paused: return Message("error15", {queue, r.detail});
         case PrintStatus::Ok: break;
     }
     return {};
@@ -86,6 +88,22 @@ void SheetPreview::Paint(cairo_t* cr) {
     cairo_restore(cr);
 }
 
+Rect SheetRectangle(const PrintMedia& media) {
+    const double dotsPerMm = media.dpi / kMmPerInch;
+    // The margins are given for the paper upright; the service may turn the landscape page
+    // either way onto it, so each side of the sheet keeps clear of the wider of the two margins
+    // it could meet.
+    const double across = std::max(media.topMm, media.bottomMm) * dotsPerMm;
+    const double down = std::max(media.leftMm, media.rightMm) * dotsPerMm;
+    const double width = media.heightMm * dotsPerMm, height = media.widthMm * dotsPerMm;
+    // Whole pixels inside the area; a millionth's rounding of the arithmetic moves no edge.
+    auto in = [](double v) { return int(std::ceil(v - 1e-6)); };
+    auto out = [](double v) { return int(std::floor(v + 1e-6)); };
+    const int left = in(std::max(kMarginDevicePixels, across)), top = in(std::max(kMarginDevicePixels, down));
+    const int right = out(width - across), bottom = out(height - down);
+    return Rect{left, top, right - left, bottom - top};
+}
+
 bool RenderSheetPdf(const Metafile& sheet, const PrintMedia& media, const std::filesystem::path& pdf) {
     // Landscape: the long side across.
     const double widthIn = media.heightMm / kMmPerInch, heightIn = media.widthMm / kMmPerInch;
@@ -99,8 +117,8 @@ bool RenderSheetPdf(const Metafile& sheet, const PrintMedia& media, const std::f
     cairo_t* cr = cairo_create(surface);
     // Work in the printer's device pixels, as the page rectangle is given in them.
     cairo_scale(cr, kPointsPerInch / media.dpi, kPointsPerInch / media.dpi);
-    const double right = widthIn * media.dpi, bottom = heightIn * media.dpi;
-    sheet.Draw(cr, kMarginDevicePixels, kMarginDevicePixels, right - kMarginDevicePixels, bottom - kMarginDevicePixels);
+    const Rect page = SheetRectangle(media);
+    sheet.Draw(cr, page.x, page.y, page.w, page.h);
     cairo_show_page(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -183,6 +201,7 @@ void TfrmDrukuj::BuildWorksheetMaker() {
         valueLabel->SetFont(kValueFont);
         valueLabel->SetColor(colors::White);
         valueLabel->SetAlignment(Align::Center);
+        valueLabel->SetVerticalCenter(true);
         upDown = Panel_karty->Add<UpDown>(spinner, Rect{kSpinnerX, y, 17, 38});
         upDown->SetCursor(CursorKind::Hand);
     };
@@ -247,7 +266,6 @@ void TfrmDrukuj::ShowMode(bool worksheets) {
     Image1->SetVisible(!worksheets);
     Panel_karty->SetVisible(worksheets);
     Podglad->SetVisible(worksheets);
-    Label_zapisano->SetVisible(worksheets);
     Label_zapisano->SetCaption("");
     Btn_karty->SetCaption(Message(worksheets ? "sheet2" : "sheet1"));
     if (!worksheets) return;
@@ -432,7 +450,7 @@ void TfrmDrukuj::PrintThroughDialog(const std::function<bool(const PrintMedia&, 
     if (!Awaited(AwaitService([mediaFound, queue = choice->queue] { *mediaFound = QueueMedia(queue); }, budget))) return;
     PrintMedia media = *mediaFound;
     if (media.status != PrintStatus::Ok) {
-        TellProblem(ProblemText({media.status, 0, {}}));
+        TellProblem(ProblemText({media.status, 0, media.detail}, choice->queue));
         return;
     }
     // The page goes to the service as a file; it is gone again once the service has read it.
@@ -460,7 +478,12 @@ void TfrmDrukuj::PrintThroughDialog(const std::function<bool(const PrintMedia&, 
             budget);
         if (!Awaited(sent)) return;
     }
-    if (result->status != PrintStatus::Ok) TellProblem(ProblemText(*result));
+    if (result->status != PrintStatus::Ok) {
+        TellProblem(ProblemText(*result, choice->queue));
+        return;
+    }
+    // The parent sees the job was taken, and by which queue under which number.
+    Label_zapisano->SetCaption(Message("print7", {choice->queue, std::to_string(result->job)}));
 }
 
 }  // namespace numi

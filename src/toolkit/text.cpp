@@ -163,6 +163,12 @@ Size TextLayout::Extents() const {
     return {w, h + lift_};
 }
 
+std::pair<double, double> TextLayout::InkRows() const {
+    PangoRectangle ink;
+    pango_layout_get_extents(layout_, &ink, nullptr);
+    return {lift_ + double(ink.y) / PANGO_SCALE, double(ink.height) / PANGO_SCALE};
+}
+
 void TextLayout::Draw(cairo_t* cr, double x, double y, int boxWidth) const {
     Size ext = Extents();
     if (pango_layout_get_width(layout_) < 0) {
