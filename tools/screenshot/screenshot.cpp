@@ -1,9 +1,11 @@
 // Renders one screen of numi, without a window, to a PNG:
-//   numi_screenshot [--size WxH] INSTALL_DIR FORM_NAME OUT.png [KEY ...]
-// FORM_NAME is a form of the registry (Form_menu_glowne, Form_liczenie_1_10, ...) or Form_splash.
+//   numi_screenshot [--size WxH] [--at MS] INSTALL_DIR FORM_NAME OUT.png [KEY ...]
+// FORM_NAME is a form of the registry (Form_menu_glowne, Form_liczenie_1_10, ...), Form_splash, or
+// PrintDialog (the print screen's dialog with the queues of the machine's print service).
 // The keys (SDL key names such as F2 or Escape) are pressed on the form first, as a person would;
 // where a key starts something that runs until a person stops it (F7's credits on the menu), the
-// picture is taken three seconds into it.
+// picture is taken three seconds into it, or --at milliseconds (the end of the credits, their
+// libraries, are two minutes in).
 // --size draws it as a screen of that many pixels would show it (800x600 unless given).
 // --progress FILE shows the children and history of that progress file (none: one child).
 #include <cstdio>
@@ -15,6 +17,8 @@
 #include "app/form_registry.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "extras/print_dialog.h"
+#include "services/language_catalogue.h"
 #include "services/shared_state.h"
 #include "platform/paths.h"
 #include "toolkit/application.h"
@@ -32,12 +36,22 @@ int main(int argc, char** argv) {
         }
         argv += 2, argc -= 2;
     }
+    int64_t pictureAt = 3000;
+    if (argc > 2 && std::string(argv[1]) == "--at") {
+        pictureAt = std::atoll(argv[2]);
+        if (pictureAt < 1 || pictureAt > 3600000) {
+            std::fprintf(stderr, "%s: --at wants milliseconds, 1 to 3600000\n", argv[0]);
+            return 2;
+        }
+        argv += 2, argc -= 2;
+    }
     if (argc > 2 && std::string(argv[1]) == "--progress") {
         Services().ProgressFile = std::filesystem::absolute(argv[2]);
         argv += 2, argc -= 2;
     }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s [--size WxH] [--progress FILE] INSTALL_DIR FORM_NAME OUT.png [KEY ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--size WxH] [--at MS] [--progress FILE] INSTALL_DIR FORM_NAME OUT.png [KEY ...]\n",
+                     argv[0]);
         return 2;
     }
     std::string name = argv[2];
@@ -63,7 +77,13 @@ int main(int argc, char** argv) {
         };
         try {
             std::unique_ptr<TForm_splash> splash;
-            if (name == "Form_splash") {
+            std::unique_ptr<TPrintDialog> dialog;
+            if (name == "PrintDialog") {
+                LoadLanguage(ResolveNoCase(ResolveNoCase(Services().ProgramDir, "LANGUAGE"), "english"));
+                dialog = std::make_unique<TPrintDialog>();
+                dialog->Prepare(ListPrintQueues());
+                dialog->Show();
+            } else if (name == "Form_splash") {
                 // As it looks half-way through start-up.
                 splash = std::make_unique<TForm_splash>();
                 splash->Label_wersja->SetCaption(kVersionText);
@@ -84,14 +104,14 @@ int main(int argc, char** argv) {
                 if (e.key.keysym.sym == SDLK_UNKNOWN) throw std::runtime_error(std::string("no key named ") + argv[i]);
                 SDL_PushEvent(&e);
                 if (i == argc - 1)
-                    clock.ScheduleCall(clock.NowMs() + 3000, [&] {
+                    clock.ScheduleCall(clock.NowMs() + pictureAt, [&] {
                         take();
                         app.Terminate();
                     });
                 app.ProcessMessages();
             }
             // What the keys started (an answer's steps, the credits) plays on until the picture.
-            if (argc > 4) app.WaitMs(3100);
+            if (argc > 4) app.WaitMs(pictureAt + 100);
             app.ProcessMessages();
             take();
             if (written != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("cannot write ") + argv[3]);
