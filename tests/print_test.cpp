@@ -608,6 +608,46 @@ TEST(PrintTest, SheetRectangleKeepsToThePrintableArea) {
     }
 }
 
+// How much ink a label puts down at the given scale (the darkness of its light text summed).
+double InkOf(Label* label, double scale) {
+    const int w = int(label->Width() * scale), h = int(label->Height() * scale);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, scale, scale);
+    label->Paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    double ink = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ink += (reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x] >> 8 &
+                    0xFF) / 255.0;
+    cairo_surface_destroy(s);
+    return ink;
+}
+
+// The dialog's bold heading is drawn bold: its letters fill the bold face's wider spacing
+// instead of standing thin and apart in it.
+TEST(PrintTest, DialogHeadingIsDrawnBold) {
+    test::HeadlessApp h;
+    test::ResetState();
+    TPrintDialog dialog;
+    dialog.FormShow();
+    Label* heading = dialog.Label_tytul;
+    ASSERT_TRUE(heading->GetFont().bold);
+    Label* regular = dialog.Add<Label>("regular", Rect{0, 0, heading->Width(), heading->Height()});
+    Font font = heading->GetFont();
+    font.bold = false;
+    regular->SetFont(font);
+    regular->SetAlignment(Align::Center);
+    regular->SetTransparent(true);
+    regular->SetCaption(heading->Caption());
+    for (double scale : {1.0, 1.8}) {
+        SCOPED_TRACE(scale);
+        EXPECT_GT(InkOf(heading, scale), 1.3 * InkOf(regular, scale));
+    }
+}
+
 // The number of copies sits in the middle of its box, at the design size and on a full HD screen.
 TEST(PrintTest, CopiesNumberSitsInTheMiddleOfItsBox) {
     test::HeadlessApp h;
