@@ -42,6 +42,8 @@ TEST(CreditsTest, RowsNameEveryListedVoicePackAndLanguage) {
         EXPECT_TRUE(HasRow(rows, texts.ReadString("Translator", "name", "")));
         EXPECT_TRUE(HasRow(rows, language));
     }
+    // No made-up address stands among the names.
+    for (const CreditRow& row : rows) EXPECT_EQ(row.text.find("example"), std::string::npos) << row.text;
     // Without packs and languages their sections are the headings and the gaps alone.
     std::vector<CreditRow> bare = BuildCreditRows({}, {});
     EXPECT_EQ(rows.size() - bare.size(), 5 * (packs.size() + languages.size()));

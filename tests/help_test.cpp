@@ -390,7 +390,8 @@ TEST(HelpViewerTest, PageColourComesFromThePicturesCorner) {
 }
 
 // Text without a colour of its own reads on any page: black on a light page, white on a dark one;
-// a colour of the file's own that would vanish on the page gives way, one that reads stays.
+// a colour of the file's own that would vanish on the page gives way, one that reads stays. The
+// heading and the page number read on it too.
 TEST(HelpViewerTest, TextTakesTheColourThatReadsOnThePage) {
     HelpFixture f;
     const Color light{250, 240, 200};
@@ -426,6 +427,8 @@ TEST(HelpViewerTest, TextTakesTheColourThatReadsOnThePage) {
     };
     EXPECT_EQ(box->GetColor(), light);
     EXPECT_EQ(box->TextColor(), colors::Black);
+    EXPECT_EQ(f.form->lblTopic->GetFont().color, colors::Black);
+    EXPECT_EQ(f.form->lblStrona->GetFont().color, colors::Black);
     Ink onLight = look();
     EXPECT_GT(onLight.dark, 300);
     EXPECT_GT(onLight.red, 50);
@@ -433,6 +436,7 @@ TEST(HelpViewerTest, TextTakesTheColourThatReadsOnThePage) {
     f.form->FormKeyDown(SDLK_RIGHT);
     EXPECT_EQ(box->GetColor(), HelpFixture::PageColour(2));
     EXPECT_EQ(box->TextColor(), colors::White);
+    EXPECT_EQ(f.form->lblTopic->GetFont().color, (Color{234, 234, 234}));
     Ink onDark = look();
     EXPECT_GT(onDark.light, 300);
     EXPECT_GT(onDark.yellow, 50);
