@@ -390,6 +390,8 @@ TEST(ContentTest, BothLanguagesHaveEveryTextAndBothVoicesEveryClip) {
         SCOPED_TRACE(language);
         IniFile texts = IniFile::Load(test::InstallDir() / "LANGUAGE" / language / "text.ini");
         for (const TextKey& k : CatalogueKeys()) {
+            // numi has no web page of its own yet: the menu's link stays hidden.
+            if (k.key == "www") continue;
             auto v = texts.Value(k.section, k.key);
             EXPECT_TRUE(v && !v->empty()) << k.section << "/" << k.key;
         }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <thread>
 
 #include "app/form_registry.h"
@@ -13,6 +14,7 @@
 #include "menu/main_menu.h"
 #include "menu/settings_panel.h"
 #include "platform/ini_file.h"
+#include "services/language_catalogue.h"
 #include "services/shared_state.h"
 
 namespace numi {
@@ -40,9 +42,104 @@ TEST(CreditsTest, RowsNameEveryListedVoicePackAndLanguage) {
         EXPECT_TRUE(HasRow(rows, texts.ReadString("Translator", "name", "")));
         EXPECT_TRUE(HasRow(rows, language));
     }
+    // No made-up address stands among the names.
+    for (const CreditRow& row : rows) EXPECT_EQ(row.text.find("example"), std::string::npos) << row.text;
     // Without packs and languages their sections are the headings and the gaps alone.
     std::vector<CreditRow> bare = BuildCreditRows({}, {});
     EXPECT_EQ(rows.size() - bare.size(), 5 * (packs.size() + languages.size()));
+}
+
+std::string RunAndRead(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// The row right after the one that reads text; empty when there is none.
+std::string RowAfter(const std::vector<CreditRow>& rows, const std::string& text) {
+    for (size_t i = 0; i + 1 < rows.size(); ++i)
+        if (rows[i].text == text) return rows[i + 1].text;
+    return "";
+}
+
+// The library page names every library the program links (as the loader resolves it) and every
+// font it ships, each followed by its licence in the catalogue's own words, under the
+// catalogue's heading for libraries, in both languages; nothing of the content generator shows.
+TEST(CreditsTest, LibraryPageNamesWhatIsLinkedAndShippedWithLicencesInTheChosenLanguage) {
+    test::ResetState();
+    const std::filesystem::path program = test::InstallDir() / "numi";
+    const std::string needed = RunAndRead("objdump -p '" + program.string() + "'");
+    const std::string loaded = RunAndRead("ldd '" + program.string() + "'");
+    ASSERT_NE(needed.find("NEEDED"), std::string::npos) << needed;
+    ASSERT_NE(loaded.find("libSDL2"), std::string::npos) << loaded;
+    // The loader's file names of each credited library.
+    const struct {
+        const char* stem;
+        const char* credit;
+    } sonames[] = {
+        {"libSDL2-2.0.so", "SDL2"},   {"libSDL2_image", "SDL2_image"}, {"libSDL2_mixer", "SDL2_mixer"},
+        {"libcairo.so", "cairo"},     {"libpixman", "pixman"},         {"libpango-", "pango"},
+        {"libpangocairo", "pango"},   {"libpangoft2", "pango"},        {"libfontconfig", "fontconfig"},
+        {"libfreetype", "FreeType"},  {"libharfbuzz.so", "HarfBuzz"},  {"libglib-2.0", "GLib"},
+        {"libgobject-2.0", "GLib"},   {"libcups.so", "libcups"},       {"libjpeg", "libjpeg-turbo"},
+        {"libpng16", "libpng"},       {"libmodplug", "libmodplug"},    {"libmpg123", "mpg123"},
+        {"libsqlite3", "SQLite"},     {"libz.so", "zlib"},
+    };
+    // The C and C++ runtimes come with the system, not with numi.
+    const char* runtime[] = {"libc.so", "libm.so", "libstdc++", "libgcc_s", "ld-linux", "libpthread", "libdl.so"};
+    std::vector<std::string> languages = {"english", "polski"};
+    std::vector<std::vector<CreditRow>> pages;
+    for (const std::string& language : languages) {
+        SCOPED_TRACE(language);
+        IniFile texts = IniFile::Load(test::InstallDir() / "LANGUAGE" / language / "text.ini");
+        LoadLanguage(test::InstallDir() / "LANGUAGE" / language);
+        std::vector<CreditRow> rows = BuildCreditRows({}, {});
+        const std::string heading = texts.ReadString("oth", "credits6", "");
+        ASSERT_TRUE(HasRow(rows, heading));
+        EXPECT_NE(heading, texts.ReadString("oth", "credits2", "")) << "libraries headed as the music";
+
+        std::istringstream lines(needed);
+        for (std::string line; std::getline(lines, line);) {
+            size_t at = line.find("NEEDED");
+            if (at == std::string::npos) continue;
+            std::string soname = line.substr(line.find_first_not_of(' ', at + 6));
+            if (std::any_of(std::begin(runtime), std::end(runtime), [&](const char* r) { return soname.rfind(r, 0) == 0; }))
+                continue;
+            auto known = std::find_if(std::begin(sonames), std::end(sonames),
+                                      [&](const auto& s) { return soname.rfind(s.stem, 0) == 0; });
+            EXPECT_NE(known, std::end(sonames)) << soname << " is linked but not credited";
+        }
+        for (const auto& s : sonames) {
+            if (loaded.find(s.stem) == std::string::npos) continue;
+            SCOPED_TRACE(s.stem);
+            EXPECT_TRUE(HasRow(rows, s.credit));
+        }
+        for (const auto& font : std::filesystem::directory_iterator(test::InstallDir() / "fonts")) {
+            std::string file = font.path().filename().string();
+            const char* credit = file.rfind("tahoma", 0) == 0 ? "Tahoma (Wine)"
+                                 : file.rfind("Liberation", 0) == 0 ? "Liberation Sans, Serif, Mono" : nullptr;
+            ASSERT_TRUE(credit) << file << " is shipped but not credited";
+            EXPECT_TRUE(HasRow(rows, credit)) << file;
+        }
+        for (const auto& list : {CreditedLibraries(), CreditedFonts()})
+            for (const CreditedWork& work : list) {
+                SCOPED_TRACE(work.name);
+                std::string licence = texts.ReadString("credits", work.licence, "");
+                EXPECT_FALSE(licence.empty());
+                EXPECT_EQ(RowAfter(rows, work.name), licence);
+            }
+        for (const CreditRow& row : rows)
+            for (const char* generator : {"assetgen", "tools/", "example.org", "?"})
+                EXPECT_EQ(row.text.find(generator), std::string::npos) << row.text;
+        pages.push_back(rows);
+    }
+    // The licences read in each language's words.
+    EXPECT_NE(RowAfter(pages[0], "SDL2"), RowAfter(pages[1], "SDL2"));
 }
 
 TEST(CreditsTest, AmpersandsUnderlineOrDouble) {

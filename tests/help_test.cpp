@@ -131,9 +131,8 @@ TEST(RtfReaderTest, DamagedInputIsAClearError) {
     } cases[] = {
         {"empty", "", "not a rich-text file"},
         {"plain text", "Hello", "not a rich-text file"},
-        {"unclosed group", "{\\rtf1 abc{\\b x}", "ends early"},
-        {"a closing brace too many", "{\\rtf1 a}}", "closing brace"},
-        {"text after the end", "{\\rtf1 a}b", "after the end"},
+        {"cut off inside a group", "{\\rtf1 abc{\\b x", "ends early: 2 groups"},
+        {"a closing brace before the document", "}{\\rtf1 a}", "not a rich-text file"},
         {"truncated in a control word", "{\\rtf1 a\\", "ends inside a control word"},
         {"truncated in a hex escape", "{\\rtf1 a\\'4", "hex escape"},
         {"a broken hex escape", "{\\rtf1 a\\'zz}", "hex escape"},
@@ -153,6 +152,98 @@ TEST(RtfReaderTest, DamagedInputIsAClearError) {
         } catch (const RtfError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
+    }
+}
+
+// What editors and word processors leave in and around a page, and what a page does not show.
+TEST(RtfReaderTest, ToleratedAndHiddenText) {
+    const struct {
+        const char* what;
+        std::string rtf;
+        std::string text;
+    } cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF{\\rtf1 a}", "a"},
+        {"text after the last brace", "{\\rtf1 a}b {c}", "a"},
+        {"a closing brace too many", "{\\rtf1 a}}", "a"},
+        {"the final brace missing", "{\\rtf1 a\\par {\\b b} c", "a\nb c"},
+        {"UTF-8 bytes as they are", "{\\rtf1\\ansi\\ansicpg65001 Za\xC5\xBC\xC3\xB3}", "Zażó"},
+        {"UTF-8 bytes as hex escapes", "{\\rtf1\\ansicpg65001 \\'c5\\'82\\'c4\\'87}", "łć"},
+        {"UTF-8 under a font of the ANSI set",
+         "{\\rtf1\\ansicpg65001{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'e2\\'82\\'ac}", "€"},
+        {"broken UTF-8 shows as replacement characters", "{\\rtf1\\ansicpg65001 a\\'c5b\\'82c\xE2\x82}",
+         "a\uFFFDb\uFFFDc\uFFFD"},
+        {"large numbers in skipped groups",
+         "{\\rtf1 a{\\*\\rsidtbl \\rsid123456789012345678}{\\pict\\picw99999999999 00}b}", "ab"},
+        {"hidden text", "{\\rtf1 a{\\v secret}b\\v c\\v0 d}", "abd"},
+        {"a tracked deletion", "{\\rtf1 keep{\\deleted gone} \\deleted x\\deleted0 y}", "keep y"},
+        {"a hidden paragraph mark joins its paragraph to the next", "{\\rtf1 one{\\v\\par}two\\par three}",
+         "onetwo\nthree"},
+        {"plain ends hidden text", "{\\rtf1 \\v a\\plain b}", "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            EXPECT_EQ(ReadRtf(c.rtf).Text(), c.text);
+        } catch (const RtfError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST(RtfReaderTest, RaisedLoweredAndStruckRuns) {
+    RtfDocument d = ReadRtf(Doc("E=mc{\\super 2} H{\\sub 2}O {\\strike old} \\up6 u\\dn4 d\\nosupersub n"));
+    ASSERT_EQ(d.paragraphs.size(), 1u);
+    using B = RtfBaseline;
+    const struct {
+        std::string text;
+        B baseline;
+        bool strike;
+    } want[] = {{"E=mc", B::Normal, false}, {"2", B::Super, false}, {" H", B::Normal, false}, {"2", B::Sub, false},
+                {"O ", B::Normal, false},   {"old", B::Normal, true}, {" ", B::Normal, false}, {"u", B::Super, false},
+                {"d", B::Sub, false},       {"n", B::Normal, false}};
+    const std::vector<RtfRun>& r = d.paragraphs[0].runs;
+    ASSERT_EQ(r.size(), std::size(want));
+    for (size_t i = 0; i < r.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r[i].text, want[i].text);
+        EXPECT_EQ(r[i].style.baseline, want[i].baseline);
+        EXPECT_EQ(r[i].style.strike, want[i].strike);
+    }
+}
+
+// A row's cells stand side by side, each to its \cellx border (from the row's left edge);
+// paragraphs in a cell are its lines; a row without borders gets cells an inch wide; a row left
+// open at the end of the page still shows.
+TEST(RtfReaderTest, TablesByTheirCellBorders) {
+    const struct {
+        const char* what;
+        std::string rtf;
+        std::vector<std::vector<std::pair<std::string, int>>> rows;  // per row: cell text, right border
+        std::string text;
+    } cases[] = {
+        {"borders, a cell of two lines, one border out of order",
+         Doc("\\trowd\\trgaph108\\trleft-108\\cellx2000\\cellx4000\\cellx1000\\pard\\intbl one\\cell two\\par "
+             "lines\\cell three\\cell\\row\\pard after"),
+         {{{"one", 2108}, {"two\nlines", 4108}, {"three", 4468}}},
+         "one\ttwo\nlines\tthree\nafter"},
+        {"no borders", Doc("\\trowd\\intbl a\\cell b\\cell\\row"), {{{"a", 1440}, {"b", 2880}}}, "a\tb"},
+        {"two rows", Doc("\\trowd\\cellx500\\intbl a\\cell\\row\\trowd\\cellx900\\intbl b\\cell\\row"),
+         {{{"a", 500}}, {{"b", 900}}}, "a\nb"},
+        {"a row left open", Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b"), {{{"a", 1000}, {"b", 2000}}},
+         "a\tb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RtfDocument d = ReadRtf(c.rtf);
+        EXPECT_EQ(d.Text(), c.text);
+        std::vector<std::vector<std::pair<std::string, int>>> rows;
+        for (const RtfParagraph& p : d.paragraphs) {
+            if (p.cells.empty()) continue;
+            EXPECT_TRUE(p.runs.empty());
+            rows.emplace_back();
+            for (const RtfCell& cell : p.cells) rows.back().push_back({cell.Text(), cell.right});
+        }
+        EXPECT_EQ(rows, c.rows);
     }
 }
 
@@ -298,6 +389,60 @@ TEST(HelpViewerTest, PageColourComesFromThePicturesCorner) {
     }
 }
 
+// Text without a colour of its own reads on any page: black on a light page, white on a dark one;
+// a colour of the file's own that would vanish on the page gives way, one that reads stays. The
+// heading and the page number read on it too.
+TEST(HelpViewerTest, TextTakesTheColourThatReadsOnThePage) {
+    HelpFixture f;
+    const Color light{250, 240, 200};
+    f.WritePicture(1, light);
+    const std::string page = "{\\rtf1{\\colortbl ;\\red255\\green220\\blue110;\\red200\\green0\\blue0;}\\fs48 "
+                             "plain words {\\cf1 yellow words} {\\cf2 red words}}";
+    f.WritePage("polski", 1, page);
+    f.WritePage("polski", 2, page);
+    f.form->FormShow();
+    RichText* box = f.form->RichEdtPomoc;
+    struct Ink {
+        int dark = 0, light = 0, red = 0, yellow = 0;
+    };
+    auto look = [&] {
+        Ink ink;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, box->Width(), box->Height());
+        cairo_t* cr = cairo_create(s);
+        box->Paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        for (int y = 0; y < box->Height(); ++y)
+            for (int x = 0; x < box->Width(); ++x) {
+                uint32_t px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                                y * cairo_image_surface_get_stride(s))[x];
+                int r = px >> 16 & 0xFF, g = px >> 8 & 0xFF, b = px & 0xFF;
+                ink.dark += r < 40 && g < 40 && b < 40;
+                ink.light += r > 230 && g > 230 && b > 230;
+                ink.red += r > 150 && g < 60 && b < 60;
+                ink.yellow += r > 240 && g > 200 && g < 235 && b > 90 && b < 130;
+            }
+        cairo_surface_destroy(s);
+        return ink;
+    };
+    EXPECT_EQ(box->GetColor(), light);
+    EXPECT_EQ(box->TextColor(), colors::Black);
+    EXPECT_EQ(f.form->lblTopic->GetFont().color, colors::Black);
+    EXPECT_EQ(f.form->lblStrona->GetFont().color, colors::Black);
+    Ink onLight = look();
+    EXPECT_GT(onLight.dark, 300);
+    EXPECT_GT(onLight.red, 50);
+    EXPECT_EQ(onLight.yellow, 0);
+    f.form->FormKeyDown(SDLK_RIGHT);
+    EXPECT_EQ(box->GetColor(), HelpFixture::PageColour(2));
+    EXPECT_EQ(box->TextColor(), colors::White);
+    EXPECT_EQ(f.form->lblTopic->GetFont().color, (Color{234, 234, 234}));
+    Ink onDark = look();
+    EXPECT_GT(onDark.light, 300);
+    EXPECT_GT(onDark.yellow, 50);
+    EXPECT_EQ(onDark.dark, 0);
+}
+
 TEST(HelpViewerTest, LanguageSwitchTakesEffectOnTheNextPage) {
     HelpFixture f;
     f.form->FormShow();
@@ -312,7 +457,7 @@ TEST(HelpViewerTest, MissingOrDamagedPagesSaySoAndTheBookGoesOn) {
     HelpFixture f;
     std::filesystem::remove(f.languages.path() / "polski" / "hlpd2.rtf");
     std::filesystem::remove(f.program.data() / "hlpi3.numi");
-    f.WritePage("polski", 4, "{\\rtf1 unclosed {\\b group}");
+    f.WritePage("polski", 4, "{\\rtf1 unclosed {\\b group");
     test::WriteFile(f.program.data() / "hlpi5.numi", "not a picture");
     f.form->FormShow();
     const struct {
@@ -321,9 +466,10 @@ TEST(HelpViewerTest, MissingOrDamagedPagesSaySoAndTheBookGoesOn) {
         bool picture;
     } cases[] = {
         {2, "page missing", true},
-        {3, "page missing", false},
-        {4, "page damaged:\nhlpd4.rtf: the file ends early: 1 groups left open", true},
-        {5, "page missing", false},
+        // A page whose picture is missing or damaged still shows its text.
+        {3, "polski 3", false},
+        {4, "page damaged:\nhlpd4.rtf: the file ends early: 2 groups left open", true},
+        {5, "polski 5", false},
         {6, "polski 6", true},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 #include "app/form_registry.h"
 #include "exercises/exercise_form.h"
 #include "harness.h"
+#include "services/language_catalogue.h"
 #include "services/screen_host.h"
 #include "services/settings_store.h"
 #include "menu/main_menu.h"
@@ -302,6 +303,52 @@ TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {
     EXPECT_EQ(f.menu->Panel_ustawienia->Check_logowac->Caption(), "Keep a log");
     EXPECT_EQ(f.menu->Panel_ustawienia->Box_ekran->Caption(), "Screen");
     EXPECT_EQ(f.menu->Panel_ustawienia->Check_rozdzielczosc->Caption(), "Keep desktop size");
+}
+
+// The menu's link is the catalogue's web page: a language that names none shows no link, one
+// that does shows it without its scheme; only http(s) addresses are ever taken.
+TEST(MenuTest, WebLinkComesFromTheCatalogueOrIsHidden) {
+    MenuFixture f;
+    fs::path languages = f.cwd.dir() / "LANGUAGE";
+    fs::remove(languages);
+    for (const char* language : {"english", "polski"}) {
+        fs::create_directories(languages / language);
+        std::string text = test::ReadFile(test::InstallDir() / "LANGUAGE" / language / "text.ini");
+        if (std::string(language) == "english") text.replace(text.find("[oth]\n"), 6, "[oth]\nwww=https://numi.example.org/en\n");
+        test::WriteFile(languages / language / "text.ini", text);
+    }
+    f.h.Press(SDLK_F8);
+    ListBox* list = f.menu->Panel_ustawienia->LanguageDirs;
+    ASSERT_EQ(list->Items(), (std::vector<std::string>{"english", "polski"}));
+    auto choose = [&](int row) {
+        f.h.Click(list->FormBounds().x + 40, list->FormBounds().y + 8 + row * list->RowHeight());
+        f.h.app().ProcessMessages();
+    };
+    choose(0);
+    EXPECT_EQ(CurrentSettings().LanguageName, "english");
+    EXPECT_TRUE(f.menu->lblWWW->Visible());
+    EXPECT_EQ(f.menu->lblWWW->Caption(), "numi.example.org/en");
+    choose(1);
+    EXPECT_EQ(CurrentSettings().LanguageName, "polski");
+    EXPECT_FALSE(f.menu->lblWWW->Visible());
+
+    const struct {
+        const char* www;
+        const char* opened;
+    } cases[] = {
+        {"", ""},
+        {"numi.example.org/pl", "http://numi.example.org/pl"},
+        {"https://numi.example.org", "https://numi.example.org"},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"ftp://numi.example.org", ""},
+        {"numi.example.org/a b", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.www);
+        LoadLanguageTexts(IniFile::Parse(std::string("[oth]\nwww=") + c.www + "\n"));
+        EXPECT_EQ(CatalogueWebAddress(), c.opened);
+    }
 }
 
 }  // namespace

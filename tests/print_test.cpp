@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -97,6 +98,9 @@ public:
         std::string orientation;  // the queue's default orientation-requested, if any
         std::string paper = "A4";  // A4 or Letter
         int dpi = 300;
+        // What the printer cannot print on, in points: left, bottom, right, top.
+        std::array<int, 4> margins{0, 0, 0, 0};
+        bool stopped = false;  // paused by whoever looks after it
     };
 
     explicit PrivateCups(const std::vector<Queue>& queues) {
@@ -121,7 +125,8 @@ public:
         std::string printers;
         for (const Queue& q : queues) {
             printers += std::string(q.isDefault ? "<DefaultPrinter " : "<Printer ") + q.name + ">\n";
-            printers += "DeviceURI file://" + Output(q.name).string() + "\nState Idle\nShared No\n";
+            printers += "DeviceURI file://" + Output(q.name).string() + "\nShared No\n";
+            printers += q.stopped ? "State Stopped\nStateMessage Paused for the test\n" : "State Idle\n";
             printers += std::string("Accepting ") + (q.accepting ? "Yes" : "No") + "\n";
             if (!q.orientation.empty()) printers += "Option orientation-requested " + q.orientation + "\n";
             printers += std::string(q.isDefault ? "</DefaultPrinter>\n" : "</Printer>\n");
@@ -143,6 +148,18 @@ public:
     fs::path Output(const std::string& queue) const { return root_ / "out" / (queue + ".pdf"); }
     const fs::path& Dir() const { return root_; }
 
+    // The numbers of the jobs the service knows of.
+    std::vector<int> JobIds() const {
+        std::vector<int> out;
+        http_t* http = httpConnect2(socket_.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+        if (!http) return out;
+        cups_job_t* jobs = nullptr;
+        int n = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+        for (int i = 0; i < n; ++i) out.push_back(jobs[i].id);
+        cupsFreeJobs(n, jobs);
+        httpClose(http);
+        return out;
+    }
     // Every job the service knows of, finished or not.
     std::vector<std::pair<std::string, ipp_jstate_t>> Jobs() const {
         std::vector<std::pair<std::string, ipp_jstate_t>> out;
@@ -186,8 +203,13 @@ private:
             text += std::string("*") + option + " Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n";
             text += std::string("*CloseUI: *") + option + "\n";
         }
-        text += "*DefaultImageableArea: " + q.paper + "\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
-                "*ImageableArea Letter/Letter: \"0 0 612 792\"\n*DefaultPaperDimension: " + q.paper +
+        auto area = [&q](int w, int h) {
+            const auto& m = q.margins;
+            return "\"" + std::to_string(m[0]) + " " + std::to_string(m[1]) + " " + std::to_string(w - m[2]) + " " +
+                   std::to_string(h - m[3]) + "\"";
+        };
+        text += "*DefaultImageableArea: " + q.paper + "\n*ImageableArea A4/A4: " + area(595, 842) + "\n"
+                "*ImageableArea Letter/Letter: " + area(612, 792) + "\n*DefaultPaperDimension: " + q.paper +
                 "\n*PaperDimension A4/A4: \"595 842\"\n*PaperDimension Letter/Letter: \"612 792\"\n";
         text += "*OpenUI *Resolution/Resolution: PickOne\n*OrderDependency: 20 AnySetup *Resolution\n*DefaultResolution: " + d +
                 "\n*Resolution " + d + "/" + d + ": \"<</HWResolution[" + std::to_string(q.dpi) + " " + std::to_string(q.dpi) +
@@ -421,7 +443,9 @@ TEST(PrintTest, NoServiceNoQueueAndARefusingQueueAreTold) {
     } cases[] = {
         {"no service", {}, true, "error10"},
         {"no queue", {}, false, "error11"},
-        {"queue refuses", {{"sheet", true, false, ""}}, false, "error12"},
+        // A paused queue is told once it is chosen, before the job is sent.
+        {"queue takes no jobs", {{"sheet", true, false, ""}}, false, "error15"},
+        {"queue stopped", {{"sheet", true, true, "", "A4", 300, {0, 0, 0, 0}, true}}, false, "error15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -437,21 +461,22 @@ TEST(PrintTest, NoServiceNoQueueAndARefusingQueueAreTold) {
         bool dialog = false;
         int64_t t = f.h.clock().NowMs();
         f.h.At(t + 100, [&] { f.h.ClickOn(f.form->btnDrukuj); });
-        // A queue that refuses is still offered: the refusal comes when the job is sent.
+        // A paused queue is still offered: it may be the one the parent resumes.
         f.h.At(t + 200, [&] {
             dialog = f.h.app().TopForm() == f.form->PrintDialog;
             if (dialog) f.h.ClickOn(f.form->PrintDialog->Btn_drukuj);
         });
         f.h.KeyAt(t + 400, SDLK_ESCAPE);
         f.form->ShowModal();
-        EXPECT_EQ(dialog, std::string(c.message) == "error12");
+        EXPECT_EQ(dialog, std::string(c.message) == "error15");
         ASSERT_EQ(f.problems.size(), 1u);
-        std::string expected = Message(c.message);
+        std::string expected = Message(c.message, {"sheet", ""});
         EXPECT_EQ(f.problems[0].substr(0, 40), expected.substr(0, 40));
         if (cups) {
-            EXPECT_TRUE(cups->FinishedJobs().empty() || cups->FinishedJobs().back().second != IPP_JSTATE_COMPLETED);
+            EXPECT_TRUE(cups->Jobs().empty()) << "a job was sent to a paused queue";
             EXPECT_FALSE(fs::exists(cups->Output("sheet")));
         }
+        EXPECT_EQ(f.form->Label_zapisano->Caption(), "");
         cupsSetServer(nullptr);
     }
 }
@@ -561,6 +586,137 @@ TEST(PrintTest, SheetIsStretchedFromTheMarginToTheFarCorner) {
         EXPECT_NEAR(top, py(53 - 9), 2);
         EXPECT_NEAR(right, px(frame.Width() - 53 + 9), 2);
         EXPECT_NEAR(bottom, py(frame.Height() - 53 + 9), 2);
+    }
+}
+
+// On a printer that cannot print to the edge the sheet stays inside what it prints, whichever
+// way the service turns the page onto the paper; the parent sees the job's number on the screen.
+TEST(PrintTest, SheetKeepsInsideThePrintableAreaAndTheJobIsConfirmed) {
+    // Half an inch at the top and the bottom, a quarter at the sides (A4 upright, in points).
+    PrivateCups cups({{"margins", true, true, "", "A4", 300, {18, 36, 18, 36}}});
+    NEED_CUPS(cups);
+    PrintMedia media = QueueMedia("margins");
+    EXPECT_NEAR(media.leftMm, 6.35, 0.2);
+    EXPECT_NEAR(media.rightMm, 6.35, 0.2);
+    EXPECT_NEAR(media.topMm, 12.7, 0.2);
+    EXPECT_NEAR(media.bottomMm, 12.7, 0.2);
+    PrintScreenFixture f;
+    EXPECT_TRUE(f.PrintThrough([&](TPrintDialog* d) { f.h.ClickOn(d->Btn_drukuj); }));
+    const std::string confirmation = f.form->Label_zapisano->Caption();
+    EXPECT_TRUE(f.form->Label_zapisano->Visible());
+    EXPECT_TRUE(f.problems.empty()) << f.problems.front();
+    auto jobs = cups.FinishedJobs();
+    ASSERT_EQ(jobs.size(), 1u) << cups.Log();
+    ASSERT_EQ(cups.JobIds().size(), 1u);
+    EXPECT_EQ(confirmation, Message("print7", {"margins", std::to_string(cups.JobIds()[0])}));
+
+    auto page = Rasterise(cups.Output("margins"), 50, cups.Dir());
+    ASSERT_TRUE(page);
+    int left = page->W(), right = -1, top = page->H(), bottom = -1;
+    for (int y = 0; y < page->H(); ++y)
+        for (int x = 0; x < page->W(); ++x)
+            if (page->Ink(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_GE(right, left);
+    // Upright or across, no ink within the printer's margins: half an inch at the paper's short
+    // edges (25 pixels at 50 dpi), a quarter of an inch at its long ones.
+    const bool tall = page->H() > page->W();
+    const double shortEdges = 0.5 * 50, longEdges = 0.25 * 50;
+    const double leftRight = tall ? longEdges : shortEdges, topBottom = tall ? shortEdges : longEdges;
+    EXPECT_GE(left, leftRight - 1);
+    EXPECT_LE(right, page->W() - leftRight + 1);
+    EXPECT_GE(top, topBottom - 1);
+    EXPECT_LE(bottom, page->H() - topBottom + 1);
+}
+
+// The sheet's place on the landscape page: from the 20-pixel margin to the far corner on paper
+// printed to the edge, inside the wider margin each side could meet otherwise.
+TEST(PrintTest, SheetRectangleKeepsToThePrintableArea) {
+    const struct {
+        const char* what;
+        PrintMedia media;
+        Rect want;
+    } cases[] = {
+        {"A4 to the edge at 300 dpi", {PrintStatus::Ok, 210, 297, 300}, {20, 20, 3487, 2460}},
+        {"A4 with margins at 300 dpi", {PrintStatus::Ok, 210, 297, 300, 6.35, 6.35, 12.7, 12.7}, {150, 75, 3207, 2330}},
+        {"margins under 20 pixels keep the 20", {PrintStatus::Ok, 210, 297, 100, 1, 1, 1, 1}, {20, 20, 1145, 802}},
+        {"uneven margins: each side keeps the wider", {PrintStatus::Ok, 215.9, 279.4, 100, 3, 10, 5, 20}, {79, 40, 942, 770}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rect r = SheetRectangle(c.media);
+        EXPECT_EQ(r.x, c.want.x);
+        EXPECT_EQ(r.y, c.want.y);
+        EXPECT_EQ(r.w, c.want.w);
+        EXPECT_EQ(r.h, c.want.h);
+    }
+}
+
+// How much ink a label puts down at the given scale (the darkness of its light text summed).
+double InkOf(Label* label, double scale) {
+    const int w = int(label->Width() * scale), h = int(label->Height() * scale);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, scale, scale);
+    label->Paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    double ink = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ink += (reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x] >> 8 &
+                    0xFF) / 255.0;
+    cairo_surface_destroy(s);
+    return ink;
+}
+
+// The dialog's bold heading is drawn bold: its letters fill the bold face's wider spacing
+// instead of standing thin and apart in it.
+TEST(PrintTest, DialogHeadingIsDrawnBold) {
+    test::HeadlessApp h;
+    test::ResetState();
+    TPrintDialog dialog;
+    dialog.FormShow();
+    Label* heading = dialog.Label_tytul;
+    ASSERT_TRUE(heading->GetFont().bold);
+    Label* regular = dialog.Add<Label>("regular", Rect{0, 0, heading->Width(), heading->Height()});
+    Font font = heading->GetFont();
+    font.bold = false;
+    regular->SetFont(font);
+    regular->SetAlignment(Align::Center);
+    regular->SetTransparent(true);
+    regular->SetCaption(heading->Caption());
+    for (double scale : {1.0, 1.8}) {
+        SCOPED_TRACE(scale);
+        EXPECT_GT(InkOf(heading, scale), 1.3 * InkOf(regular, scale));
+    }
+}
+
+// The number of copies sits in the middle of its box, at the design size and on a full HD screen.
+TEST(PrintTest, CopiesNumberSitsInTheMiddleOfItsBox) {
+    test::HeadlessApp h;
+    test::ResetState();
+    TPrintDialog dialog;
+    dialog.Prepare({PrintStatus::Ok, {{"sheet", true}}});
+    Label* box = dialog.Label_liczba_kopii;
+    for (double scale : {1.0, 1.8}) {
+        SCOPED_TRACE(scale);
+        const int w = int(box->Width() * scale), hgt = int(box->Height() * scale);
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, hgt);
+        cairo_t* cr = cairo_create(s);
+        cairo_scale(cr, scale, scale);
+        box->Paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        int top = hgt, bottom = -1, left = w, right = -1;
+        for (int y = 0; y < hgt; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x] &
+                     0xFFFFFF) != 0xFFFFFF)
+                    top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+        cairo_surface_destroy(s);
+        ASSERT_GE(bottom, top) << "no number drawn";
+        EXPECT_NEAR((top + bottom) / 2.0, (hgt - 1) / 2.0, 1.5 * scale);
+        EXPECT_NEAR((left + right) / 2.0, (w - 1) / 2.0, 1.5 * scale);
     }
 }
 

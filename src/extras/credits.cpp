@@ -33,30 +33,21 @@ constexpr Rect kCaption{220, 270, 420, 60};
 const char* const kVersion = "2.2";
 const char* const kYears = "2024 - 2026";
 
-// Who made what: the product's own rows.
-struct Person {
-    const char* name;
-    const char* address;
-};
-const Person kAuthor{"The numi team", "numi.example.org"};
+// The music: each group's work titles, then who made it and from what (catalogue keys of
+// [credits]).
 struct MusicGroup {
     std::vector<const char*> works;
-    Person person;
+    const char* name;
+    const char* source;
 };
 const MusicGroup kMusic[] = {
-    {{"Menu tunes"}, {"numi tune generator", "tools/assetgen"}},
-    {{"Exercise tunes 1 - 5"}, {"numi tune generator", "tools/assetgen"}},
-    {{"Exercise tunes 6 - 9"}, {"numi tune generator", "tools/assetgen"}},
-    {{"The credits tune"}, {"numi tune generator", "tools/assetgen"}},
-    {{"Sound effects and voices", "(spoken by a speech synthesiser)"}, {"numi voice generator", "tools/assetgen"}},
+    {{"music1"}, "composer", "tunes"},
+    {{"music2"}, "composer", "tunes"},
+    {{"music3"}, "composer", "tunes"},
+    {{"music4"}, "composer", "tunes"},
+    {{"music5"}, "speaker", "speech"},
 };
-// The libraries numi links, with their licences.
-const Person kLibraries[] = {
-    {"SDL2, SDL2_image, SDL2_mixer", "zlib licence - libsdl.org"},
-    {"cairo", "LGPL 2.1 or MPL 1.1 - cairographics.org"},
-    {"pango", "LGPL 2 or later - pango.gnome.org"},
-    {"fontconfig", "MIT licence - fontconfig.org"},
-};
+std::string Words(const char* key) { return Services().Text("credits", key); }
 
 void Gap(std::vector<CreditRow>& rows, int n) { rows.insert(rows.end(), n, CreditRow{}); }
 
@@ -131,6 +122,29 @@ bool Pause(int steps, int ms) {
 
 }  // namespace
 
+const std::vector<CreditedWork>& CreditedLibraries() {
+    // What the program links, and what those use on numi's own files: its pictures (JPEG, PNG),
+    // music (modules, MP3), text (shaping, glyphs) and printing.
+    static const std::vector<CreditedWork> libraries = {
+        {"SDL2", "lic_zlib"},          {"SDL2_image", "lic_zlib"},     {"SDL2_mixer", "lic_zlib"},
+        {"cairo", "lic_cairo"},        {"pixman", "lic_mit"},          {"pango", "lic_lgpl2"},
+        {"fontconfig", "lic_mit"},     {"FreeType", "lic_freetype"},   {"HarfBuzz", "lic_mit"},
+        {"GLib", "lic_lgpl21plus"},    {"libcups", "lic_apache"},      {"libjpeg-turbo", "lic_jpeg"},
+        {"libpng", "lic_png"},         {"libmodplug", "lic_public"},   {"mpg123", "lic_lgpl21"},
+        {"zlib", "lic_zlib"},          {"SQLite", "lic_public"},
+    };
+    return libraries;
+}
+
+const std::vector<CreditedWork>& CreditedFonts() {
+    // The fonts numi ships in its fonts/ folder.
+    static const std::vector<CreditedWork> fonts = {
+        {"Tahoma (Wine)", "lic_lgpl21plus"},
+        {"Liberation Sans, Serif, Mono", "lic_ofl"},
+    };
+    return fonts;
+}
+
 std::string CreditText(const std::string& raw, int& underlineAt) {
     std::string out;
     underlineAt = -1;
@@ -157,13 +171,14 @@ std::vector<CreditRow> BuildCreditRows(const std::vector<std::string>& voicePack
     rows.push_back({std::string("v. ") + kVersion, "", "Arial", "11"});
     Gap(rows, 8);
     Heading(rows, "credits1");
-    PersonRows(rows, kAuthor.name, kAuthor.address, "Tahoma");
+    // The address row stays, empty, when the catalogue names no web page.
+    PersonRows(rows, Words("author"), WebAddressShown(CatalogueWebAddress()), "Tahoma");
     Gap(rows, 8);
     Heading(rows, "credits2");
     for (size_t i = 0; i < std::size(kMusic); ++i) {
         if (i) Gap(rows, 2);
-        for (const char* work : kMusic[i].works) rows.push_back({work, kGrey, "", "10"});
-        PersonRows(rows, kMusic[i].person.name, kMusic[i].person.address);
+        for (const char* work : kMusic[i].works) rows.push_back({Words(work), kGrey, "", "10"});
+        PersonRows(rows, Words(kMusic[i].name), Words(kMusic[i].source));
     }
     Gap(rows, 8);
     Heading(rows, "credits4");
@@ -185,9 +200,17 @@ std::vector<CreditRow> BuildCreditRows(const std::vector<std::string>& voicePack
     }
     Gap(rows, 6);
     Heading(rows, "credits6");
-    for (const Person& library : kLibraries) {
+    for (const CreditedWork& library : CreditedLibraries()) {
         rows.push_back({library.name, kName, "TahomaB", "11"});
-        rows.push_back({library.address, kGrey, "", "10"});
+        rows.push_back({Words(library.licence), kGrey, "", "10"});
+        Gap(rows, 1);
+    }
+    Gap(rows, 1);
+    rows.push_back({Words("fonts"), kHeading, "TahomaB", "12"});
+    Gap(rows, 1);
+    for (const CreditedWork& font : CreditedFonts()) {
+        rows.push_back({font.name, kName, "TahomaB", "11"});
+        rows.push_back({Words(font.licence), kGrey, "", "10"});
         Gap(rows, 1);
     }
     return rows;

@@ -12,6 +12,14 @@ struct CreditRow {
     std::string text, colour, font, size;
 };
 
+// A library or font numi uses, with the catalogue key ([credits]) of its licence's name.
+struct CreditedWork {
+    const char* name;
+    const char* licence;
+};
+const std::vector<CreditedWork>& CreditedLibraries();
+const std::vector<CreditedWork>& CreditedFonts();
+
 // The rows, with the voices of the packs and the translators of the languages listed (directory
 // names under vocal/ and LANGUAGE/, in the order the settings page lists them).
 std::vector<CreditRow> BuildCreditRows(const std::vector<std::string>& voicePacks,

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "services/shared_state.h"
 #include "toolkit/application.h"
+#include "toolkit/drawing.h"
 
 namespace numi {
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr Color kDesignBackground{44, 29, 111};
 constexpr Color kCaptionColour{234, 234, 234};
+// What body text needs to be read (the web's accessibility guidelines).
+constexpr double kCaptionContrast = 4.5;
 // The picture's bottom-right pixel names the page's colour.
 constexpr Point kColourPixel{289, 464};
 constexpr int kButtonY = 544;
@@ -108,11 +111,16 @@ void TForm_pomoc::ShowHelpPage(int n) {
         imgPomoc->SetPicture(picture);
         if (std::optional<Color> c = PixelAt(picture, kColourPixel)) page = *c;
     } catch (const std::exception&) {
+        // The text reads without its picture: the page stays, on the book's own colour.
         imgPomoc->Clear();
-        if (bytes) RichEdtPomoc->SetPlainText(Services().Text("oth", "hlp1"));
     }
     SetColor(page);
+    // The text takes black or white, whichever reads on the page's colour; so do the heading and
+    // the page number, which keep their own light grey wherever that reads.
     RichEdtPomoc->SetColor(page);
+    const Color caption = ContrastRatio(kCaptionColour, page) >= kCaptionContrast ? kCaptionColour : LegibleRim(page);
+    lblTopic->SetFontColor(caption);
+    lblStrona->SetFontColor(caption);
 }
 
 void TForm_pomoc::First() {

@@ -35,6 +35,7 @@ TPrintDialog::TPrintDialog() : Form("PrintDialog") {
     Label_liczba_kopii->SetFont(kListFont);
     Label_liczba_kopii->SetColor(colors::White);
     Label_liczba_kopii->SetAlignment(Align::Center);
+    Label_liczba_kopii->SetVerticalCenter(true);
     Suwak_kopie = Add<UpDown>("Suwak_kopie", Rect{512, 385, 30, 50});
     Suwak_kopie->OnUp = [this] { SetCopies(copies_ + 1); };
     Suwak_kopie->OnDown = [this] { SetCopies(copies_ - 1); };

@@ -14,11 +14,12 @@
 namespace numi {
 namespace {
 
-std::string ProblemText(const PrintResult& r) {
+std::string ProblemText(const PrintResult& r, const std::string& queue = "") {
     switch (r.status) {
         case PrintStatus::NoService: return Message("error10");
         case PrintStatus::NoQueue: return Message("error11");
         case PrintStatus::Rejected: return Message("error12", {r.detail});
+        case PrintStatus::Paused: return Message("error15", {queue, r.detail});
         case PrintStatus::Ok: break;
     }
     return {};
@@ -93,7 +94,7 @@ void PrintJob::Run(const PrintHands& hands, const std::function<bool(const Print
     if (!Awaited(hands, AwaitService(hands, [mediaFound, queue = choice->queue] { *mediaFound = QueueMedia(queue); }, budget))) return;
     PrintMedia media = *mediaFound;
     if (media.status != PrintStatus::Ok) {
-        hands.tellProblem(ProblemText({media.status, 0, {}}));
+        hands.tellProblem(ProblemText({media.status, 0, media.detail}, choice->queue));
         return;
     }
     // The page goes to the service as a file; it is gone again once the service has read it.
@@ -121,7 +122,12 @@ void PrintJob::Run(const PrintHands& hands, const std::function<bool(const Print
             budget);
         if (!Awaited(hands, sent)) return;
     }
-    if (result->status != PrintStatus::Ok) hands.tellProblem(ProblemText(*result));
+    if (result->status != PrintStatus::Ok) {
+        hands.tellProblem(ProblemText(*result, choice->queue));
+        return;
+    }
+    // The parent sees the job was taken, and by which queue under which number.
+    if (hands.note) hands.note->SetCaption(Message("print7", {choice->queue, std::to_string(result->job)}));
 }
 
 }  // namespace numi

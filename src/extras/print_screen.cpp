@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 #include "formats/metafile.h"
@@ -65,6 +66,22 @@ void SheetPreview::Paint(cairo_t* cr) {
     cairo_restore(cr);
 }
 
+Rect SheetRectangle(const PrintMedia& media) {
+    const double dotsPerMm = media.dpi / kMmPerInch;
+    // The margins are given for the paper upright; the service may turn the landscape page
+    // either way onto it, so each side of the sheet keeps clear of the wider of the two margins
+    // it could meet.
+    const double across = std::max(media.topMm, media.bottomMm) * dotsPerMm;
+    const double down = std::max(media.leftMm, media.rightMm) * dotsPerMm;
+    const double width = media.heightMm * dotsPerMm, height = media.widthMm * dotsPerMm;
+    // Whole pixels inside the area; a millionth's rounding of the arithmetic moves no edge.
+    auto in = [](double v) { return int(std::ceil(v - 1e-6)); };
+    auto out = [](double v) { return int(std::floor(v + 1e-6)); };
+    const int left = in(std::max(kMarginDevicePixels, across)), top = in(std::max(kMarginDevicePixels, down));
+    const int right = out(width - across), bottom = out(height - down);
+    return Rect{left, top, right - left, bottom - top};
+}
+
 bool RenderSheetPdf(const Metafile& sheet, const PrintMedia& media, const std::filesystem::path& pdf) {
     // Landscape: the long side across.
     const double widthIn = media.heightMm / kMmPerInch, heightIn = media.widthMm / kMmPerInch;
@@ -78,8 +95,8 @@ bool RenderSheetPdf(const Metafile& sheet, const PrintMedia& media, const std::f
     cairo_t* cr = cairo_create(surface);
     // Work in the printer's device pixels, as the page rectangle is given in them.
     cairo_scale(cr, kPointsPerInch / media.dpi, kPointsPerInch / media.dpi);
-    const double right = widthIn * media.dpi, bottom = heightIn * media.dpi;
-    sheet.Draw(cr, kMarginDevicePixels, kMarginDevicePixels, right - kMarginDevicePixels, bottom - kMarginDevicePixels);
+    const Rect page = SheetRectangle(media);
+    sheet.Draw(cr, page.x, page.y, page.w, page.h);
     cairo_show_page(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -162,6 +179,7 @@ void TfrmDrukuj::BuildWorksheetMaker() {
         valueLabel->SetFont(kValueFont);
         valueLabel->SetColor(colors::White);
         valueLabel->SetAlignment(Align::Center);
+        valueLabel->SetVerticalCenter(true);
         upDown = Panel_karty->Add<UpDown>(spinner, Rect{kSpinnerX, y, 17, 38});
         upDown->SetCursor(CursorKind::Hand);
     };
@@ -226,7 +244,6 @@ void TfrmDrukuj::ShowMode(bool worksheets) {
     Image1->SetVisible(!worksheets);
     Panel_karty->SetVisible(worksheets);
     Podglad->SetVisible(worksheets);
-    Label_zapisano->SetVisible(worksheets);
     Label_zapisano->SetCaption("");
     Btn_karty->SetCaption(Message(worksheets ? "sheet2" : "sheet1"));
     if (!worksheets) return;

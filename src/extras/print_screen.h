@@ -21,9 +21,12 @@ namespace numi {
 
 class Metafile;
 
-// Draws the sheet on one landscape PDF page of the given paper: stretched from 20 device pixels
-// (at the paper's resolution) in from the left and the top to the far corner. Returns false when
-// the file cannot be written.
+// Where the sheet goes on the landscape page, in device pixels at the paper's resolution: 20
+// pixels in from the left and the top at least, and inside what the printer can print on every
+// side (to the far corner when it prints to the edge).
+Rect SheetRectangle(const PrintMedia& media);
+// Draws the sheet on one landscape PDF page of the given paper, stretched over SheetRectangle.
+// Returns false when the file cannot be written.
 bool RenderSheetPdf(const Metafile& sheet, const PrintMedia& media, const std::filesystem::path& pdf);
 
 // The first page of a worksheet at the window's resolution.

@@ -11,8 +11,18 @@
 
 namespace numi {
 
+std::string RtfCell::Text() const {
+    std::string s;
+    for (const RtfRun& r : runs) s += r.text;
+    return s;
+}
+
 std::string RtfParagraph::Text() const {
     std::string s;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i) s += '\t';
+        s += cells[i].Text();
+    }
     for (const RtfRun& r : runs) s += r.text;
     return s;
 }
@@ -34,6 +44,11 @@ constexpr int kMaxWordLength = 32;
 // Indents and spacing beyond a page's width are damage; they are held to it.
 constexpr int kMaxTwips = 31680;
 constexpr int kSymbolCodePage = -2;
+constexpr int kUtf8CodePage = 65001;
+// A row with more cells than this goes on as a row of its own.
+constexpr size_t kMaxCells = 64;
+// A cell whose row gives no border of its own is an inch wide.
+constexpr int kDefaultCellTwips = 1440;
 
 using ByteTable = std::array<std::string, 256>;
 
@@ -112,6 +127,7 @@ int CodePageOfCharset(int charset) {
 enum class Dest { Text, Skip, FontTable, ColorTable };
 
 struct Paragraph {
+    bool inTable = false;
     RtfAlign align = RtfAlign::Left;
     int leftIndent = 0, rightIndent = 0, firstLine = 0, spaceBefore = 0, spaceAfter = 0;
     std::vector<int> tabStops;
@@ -120,6 +136,8 @@ struct Paragraph {
 struct Group {
     Dest dest = Dest::Text;
     RtfCharStyle chr;
+    // Character formatting that keeps text off the page: hidden text and tracked deletions.
+    bool hidden = false, deleted = false;
     int font = -1;
     Paragraph para;
     int uc = 1;
@@ -136,18 +154,21 @@ public:
 
     RtfDocument Read() {
         if (in_.size() > kRtfMaxBytes) throw RtfError("the file is too large for a rich-text page");
+        // Editors that save in UTF-8 put its byte-order mark first.
+        if (in_.substr(0, 3) == "\xEF\xBB\xBF") in_.remove_prefix(3);
         if (in_.substr(0, 5) != "{\\rtf") throw RtfError("not a rich-text file");
-        while (pos_ < in_.size()) {
-            if (finished_) {
-                char c = in_[pos_++];
-                if (c == '}') throw RtfError("a closing brace without its opening one");
-                if (c != ' ' && c != '\r' && c != '\n' && c != '\t' && c != '\0')
-                    throw RtfError("text after the end of the document");
-                continue;
-            }
-            Step();
+        // What follows the document's last brace (blanks, a brace too many, an editor's
+        // leftovers) is no part of it.
+        while (pos_ < in_.size() && !finished_) Step();
+        if (!finished_) {
+            // Only the document's own final brace may be missing: the page is all there. A file
+            // cut off deeper inside lost some of it.
+            if (stack_.size() > 1)
+                throw RtfError("the file ends early: " + std::to_string(stack_.size()) + " groups left open");
+            CloseGroup();
         }
-        if (!finished_) throw RtfError("the file ends early: " + std::to_string(stack_.size()) + " groups left open");
+        // Text after the last cell of a row left open is its last cell when it was in the table.
+        if (!rowCells_.empty()) FinishRow(lastPara_.inTable);
         EndParagraph(false);
         return std::move(doc_);
     }
@@ -167,12 +188,7 @@ private:
         if (c == '}') {
             ++pos_;
             if (stack_.empty()) throw RtfError("a closing brace without its opening one");
-            if (Top().dest == Dest::FontTable && fontName_) FinishFontName();
-            // A last paragraph without its mark keeps the formatting it was written with.
-            if (stack_.size() == 1) lastPara_ = Top().para;
-            stack_.pop_back();
-            skip_ = 0;
-            if (stack_.empty()) finished_ = true;
+            CloseGroup();
             return;
         }
         if (stack_.empty()) throw RtfError("text outside the document's group");
@@ -213,6 +229,17 @@ private:
         Emit(std::string(1, c));
     }
 
+    void CloseGroup() {
+        // A character's bytes belong to one group.
+        DropPending();
+        if (Top().dest == Dest::FontTable && fontName_) FinishFontName();
+        // A last paragraph without its mark keeps the formatting it was written with.
+        if (stack_.size() == 1) lastPara_ = Top().para;
+        stack_.pop_back();
+        skip_ = 0;
+        if (stack_.empty()) finished_ = true;
+    }
+
     int32_t Number(bool& present) {
         present = false;
         bool negative = false;
@@ -221,13 +248,20 @@ private:
             negative = true;
             ++pos_;
         }
+        const int64_t limit = negative ? 2147483648LL : 2147483647LL;
         int64_t value = 0;
         int digits = 0;
         while (pos_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[pos_]))) {
-            value = value * 10 + (in_[pos_] - '0');
+            if (value <= limit) value = value * 10 + (in_[pos_] - '0');
             ++pos_;
-            if (++digits > 10 || value > (negative ? 2147483648LL : 2147483647LL))
+            ++digits;
+        }
+        if (value > limit) {
+            // Word processors keep revision ids and the like larger than the format's numbers in
+            // groups no reader shows; there a number only has to end.
+            if (stack_.empty() || Top().dest != Dest::Skip)
                 throw RtfError("a number too large at byte " + std::to_string(pos_));
+            value = limit;
         }
         present = digits > 0;
         return static_cast<int32_t>(negative ? -value : value);
@@ -340,7 +374,8 @@ private:
         }
         bool on = !has || n != 0;
         if (w == "ansicpg") {
-            if (!has || !SingleByteCodePage(n)) throw RtfError("code page " + std::to_string(n) + " is not supported");
+            if (!has || !(SingleByteCodePage(n) || n == kUtf8CodePage))
+                throw RtfError("code page " + std::to_string(n) + " is not supported");
             codePage_ = n;
         } else if (w == "deff") {
             defaultFont_ = n;
@@ -349,11 +384,45 @@ private:
         } else if (w == "u" && has) {
             Unicode(n);
             skip_ = g.uc;
-        } else if (w == "par" || w == "sect" || w == "page" || w == "row") {
+        } else if (w == "par" && g.para.inTable) {
+            // Paragraphs inside a cell are its lines.
+            Emit("\n");
+        } else if (w == "par" && (g.hidden || g.deleted)) {
+            // A hidden or deleted paragraph mark joins its paragraph to the next.
+        } else if (w == "par" || w == "sect" || w == "page") {
             EndParagraph(true);
+        } else if (w == "cell") {
+            EndCell();
+        } else if (w == "row") {
+            FinishRow(true);
+        } else if (w == "trowd") {
+            rowBorders_.clear();
+            rowLeft_ = 0;
+        } else if (w == "trleft") {
+            rowLeft_ = Twips(n);
+        } else if (w == "cellx" && has) {
+            if (rowBorders_.size() < kMaxCells) rowBorders_.push_back(Twips(n) - rowLeft_);
+        } else if (w == "intbl") {
+            g.para.inTable = true;
+        } else if (w == "v") {
+            g.hidden = on;
+        } else if (w == "deleted") {
+            g.deleted = on;
+        } else if (w == "strike" || w == "striked") {
+            g.chr.strike = on;
+        } else if (w == "super") {
+            g.chr.baseline = RtfBaseline::Super;
+        } else if (w == "sub") {
+            g.chr.baseline = RtfBaseline::Sub;
+        } else if (w == "nosupersub") {
+            g.chr.baseline = RtfBaseline::Normal;
+        } else if (w == "up") {
+            g.chr.baseline = !has || n > 0 ? RtfBaseline::Super : RtfBaseline::Normal;
+        } else if (w == "dn") {
+            g.chr.baseline = !has || n > 0 ? RtfBaseline::Sub : RtfBaseline::Normal;
         } else if (w == "line") {
             Emit("\n");
-        } else if (w == "tab" || w == "cell") {
+        } else if (w == "tab") {
             Emit("\t");
         } else if (w == "bullet") {
             Emit("\xE2\x80\xA2");
@@ -388,6 +457,7 @@ private:
         } else if (w == "plain") {
             g.chr = RtfCharStyle{};
             g.font = -1;
+            g.hidden = g.deleted = false;
         } else if (w == "pard") {
             g.para = Paragraph{};
         } else if (w == "ql") {
@@ -434,16 +504,55 @@ private:
     int CurrentCodePage() {
         int font = Top().font >= 0 ? Top().font : defaultFont_;
         auto f = fonts_.find(font);
-        if (f != fonts_.end() && f->second.codePage != 0) return f->second.codePage;
+        if (f != fonts_.end() && f->second.codePage != 0) {
+            // A UTF-8 document's fonts say "ANSI" and mean the document's own bytes.
+            if (codePage_ == kUtf8CodePage && f->second.codePage == 1252) return kUtf8CodePage;
+            return f->second.codePage;
+        }
         return codePage_;
     }
 
     void EmitByte(unsigned char b) {
         if (Top().dest == Dest::FontTable) {
-            fontText_ += CodePageTable(codePage_)[b];
+            // A UTF-8 name is checked as a whole when it ends.
+            if (codePage_ == kUtf8CodePage) fontText_ += static_cast<char>(b);
+            else fontText_ += CodePageTable(codePage_)[b];
+            return;
+        }
+        if (CurrentCodePage() == kUtf8CodePage) {
+            Utf8Byte(b);
             return;
         }
         Emit(CodePageTable(CurrentCodePage())[b]);
+    }
+
+    // The bytes of one UTF-8 character may come raw or as hex escapes, one by one: they are
+    // gathered until the character is whole; a broken sequence shows as U+FFFD.
+    void Utf8Byte(unsigned char b) {
+        if (b < 0x80) {
+            Emit(std::string(1, static_cast<char>(b)));
+            return;
+        }
+        const bool continuation = (b & 0xC0) == 0x80;
+        if (!pending_.empty() && !continuation) DropPending();
+        if (pending_.empty() && continuation) {
+            Put("\xEF\xBF\xBD");
+            return;
+        }
+        pending_ += static_cast<char>(b);
+        unsigned char lead = static_cast<unsigned char>(pending_[0]);
+        size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (pending_.size() < need) return;
+        std::string whole;
+        whole.swap(pending_);
+        if (Utf8SequenceLength(whole, 0) == need) Put(whole);
+        else Put("\xEF\xBF\xBD");
+    }
+
+    void DropPending() {
+        if (pending_.empty()) return;
+        pending_.clear();
+        Put("\xEF\xBF\xBD");
     }
 
     void FinishFontName() {
@@ -454,9 +563,15 @@ private:
     }
 
     void Emit(const std::string& text) {
-        if (Top().dest != Dest::Text || text.empty()) return;
+        DropPending();
+        Put(text);
+    }
+
+    void Put(const std::string& text) {
+        if (stack_.empty() || Top().dest != Dest::Text || text.empty()) return;
         highSurrogate_ = 0;
         Group& g = Top();
+        if (g.hidden || g.deleted) return;
         RtfCharStyle style = g.chr;
         int font = g.font >= 0 ? g.font : defaultFont_;
         auto f = fonts_.find(font);
@@ -467,9 +582,40 @@ private:
             current_.runs.push_back(RtfRun{text, style});
     }
 
+    void EndCell() {
+        if (!stack_.empty() && Top().dest != Dest::Text) return;
+        DropPending();
+        if (rowCells_.size() >= kMaxCells) FinishRow(false);
+        rowCells_.push_back(RtfCell{std::move(current_.runs), 0});
+        current_.runs.clear();
+    }
+
+    // The row's cells side by side, each to the border the row's definition gives it. Text
+    // after the last cell (a row whose last \cell is missing) is one more cell when takeText.
+    void FinishRow(bool takeText) {
+        if (!stack_.empty() && Top().dest != Dest::Text) return;
+        if (takeText && !current_.runs.empty()) EndCell();
+        if (rowCells_.empty()) return;
+        if (doc_.paragraphs.size() >= kMaxParagraphs) throw RtfError("too many paragraphs for a page");
+        RtfParagraph row;
+        int left = 0;
+        for (size_t i = 0; i < rowCells_.size(); ++i) {
+            int right = i < rowBorders_.size() ? rowBorders_[i] : left + kDefaultCellTwips;
+            // Borders out of order still give every cell some room.
+            rowCells_[i].right = std::max(right, left + kDefaultCellTwips / 4);
+            left = rowCells_[i].right;
+        }
+        row.cells = std::move(rowCells_);
+        rowCells_.clear();
+        doc_.paragraphs.push_back(std::move(row));
+    }
+
     void EndParagraph(bool mark) {
         if (!mark && current_.runs.empty()) return;
         if (!stack_.empty() && Top().dest != Dest::Text) return;
+        DropPending();
+        // A table whose last row was never ended stands before the paragraph that follows it.
+        if (!rowCells_.empty()) FinishRow(false);
         if (doc_.paragraphs.size() >= kMaxParagraphs) throw RtfError("too many paragraphs for a page");
         const Paragraph& p = stack_.empty() ? lastPara_ : Top().para;
         current_.align = p.align;
@@ -500,6 +646,10 @@ private:
     bool colorSet_ = false;
     RtfParagraph current_;
     Paragraph lastPara_;
+    std::string pending_;  // the first bytes of a UTF-8 character
+    std::vector<int> rowBorders_;
+    int rowLeft_ = 0;
+    std::vector<RtfCell> rowCells_;
     RtfDocument doc_;
 };
 

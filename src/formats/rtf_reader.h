@@ -28,14 +28,17 @@ struct RtfColor {
     bool operator==(const RtfColor& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
+enum class RtfBaseline { Normal, Super, Sub };
+
 struct RtfCharStyle {
-    bool bold = false, italic = false, underline = false;
+    bool bold = false, italic = false, underline = false, strike = false;
+    RtfBaseline baseline = RtfBaseline::Normal;
     int halfPoints = 24;             // font size, in half points as the format counts it
     std::optional<RtfColor> color;   // none: the box's own text colour
     std::string font;                // family name from the font table, empty when none given
     bool operator==(const RtfCharStyle& o) const {
-        return bold == o.bold && italic == o.italic && underline == o.underline && halfPoints == o.halfPoints &&
-               color == o.color && font == o.font;
+        return bold == o.bold && italic == o.italic && underline == o.underline && strike == o.strike &&
+               baseline == o.baseline && halfPoints == o.halfPoints && color == o.color && font == o.font;
     }
 };
 
@@ -47,6 +50,16 @@ struct RtfRun {
 
 enum class RtfAlign { Left, Center, Right, Justify };
 
+struct RtfParagraph;
+
+// One cell of a table row: its text (paragraphs inside the cell are lines, '\n') and the right
+// border the row gives it, in twips from the row's left edge.
+struct RtfCell {
+    std::vector<RtfRun> runs;
+    int right = 0;
+    std::string Text() const;
+};
+
 struct RtfParagraph {
     std::vector<RtfRun> runs;
     RtfAlign align = RtfAlign::Left;
@@ -54,7 +67,9 @@ struct RtfParagraph {
     int leftIndent = 0, rightIndent = 0, firstLine = 0;
     int spaceBefore = 0, spaceAfter = 0;
     std::vector<int> tabStops;  // twips from the left margin
-    std::string Text() const;
+    // A table row: its cells side by side (runs stay empty). Borders grow left to right.
+    std::vector<RtfCell> cells;
+    std::string Text() const;  // a row's cells are joined by '\t'
 };
 
 struct RtfDocument {
@@ -62,8 +77,12 @@ struct RtfDocument {
     std::string Text() const;  // paragraphs joined by '\n', for tests and plain displays
 };
 
-// Throws RtfError naming what is wrong (not rich text, unbalanced braces, groups nested deeper
-// than kRtfMaxDepth, a number that does not fit, a truncated file, an unknown code page).
+// Hidden text (\v) and tracked deletions (\deleted) are left out. What word processors and
+// editors leave around a page is taken as it is meant: a byte-order mark before it, blanks or
+// stray text after its last brace, one closing brace too many or its final brace missing.
+// Throws RtfError naming what is wrong (not rich text, a closing brace without its group, groups
+// nested deeper than kRtfMaxDepth, a number that does not fit where it counts, a file cut off
+// inside a group, an unknown code page).
 RtfDocument ReadRtf(std::string_view bytes);
 
 }  // namespace numi

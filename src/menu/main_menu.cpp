@@ -8,6 +8,7 @@
 #include "platform/ini_file.h"
 #include "platform/shell.h"
 #include "platform/text_encoding.h"
+#include "services/language_catalogue.h"
 #include "services/screen_host.h"
 #include "services/settings_store.h"
 #include "services/shared_state.h"
@@ -62,7 +63,7 @@ TForm_menu_glowne::TForm_menu_glowne(const StartedServices& started) : Form("For
     lblWWW->SetAlignment(Align::Right);
     lblWWW->SetTransparent(true);
     lblWWW->SetCursor(CursorKind::Hand);
-    lblWWW->OnClick = [this] { OpenWebAddress("http://" + lblWWW->Caption()); };
+    lblWWW->OnClick = [] { OpenWebAddress(CatalogueWebAddress()); };
 
     BuildPictureButtons();
     BuildCategoryPanels();
@@ -143,7 +144,10 @@ void TForm_menu_glowne::BuildAdvert() {
     }
     imgRekl->OnClick = [] {
         IniFile ini = IniFile::Load(Services().DataPath("lnkrkl.ini"));
-        OpenWebAddress("http://" + ini.ReadString("lnkrkl", "www", "numi.example.org"));
+        std::string link = ini.ReadString("lnkrkl", "www", "");
+        // The picture's own link when it names one, else the catalogue's page; nothing else opens.
+        std::string address = link.empty() ? CatalogueWebAddress() : "http://" + link;
+        if (!address.empty()) OpenWebAddress(address);
     };
 }
 
@@ -265,8 +269,16 @@ void TForm_menu_glowne::BuildCategoryPanels() {
         });
 }
 
+void TForm_menu_glowne::ShowWebAddress() {
+    // Each language's catalogue names its own page; a catalogue without one shows no link.
+    std::string address = CatalogueWebAddress();
+    lblWWW->SetCaption(WebAddressShown(address));
+    lblWWW->SetVisible(!address.empty());
+}
+
 void TForm_menu_glowne::ApplyCaptions() {
     ShowCurrentChild();
+    ShowWebAddress();
     Panel_wyjscie->ApplyCaptions();
     Launcher->ApplyCaptions();
     Panel_ustawienia->ApplyCaptions();
@@ -331,10 +343,7 @@ Control* TForm_menu_glowne::Find(const std::string& name) { return FindByName(na
 
 void TForm_menu_glowne::FormShow() {
     SetColor(colors::Navy);
-    std::string language = Services().LanguageForThisRun.empty()
-                               ? SavedLanguage("?")
-                               : Services().LanguageForThisRun;
-    lblWWW->SetCaption(AsciiLower(language) == "polski" ? "numi.example.org/pl" : "numi.example.org");
+    ShowWebAddress();
 }
 
 void TForm_menu_glowne::FormKeyDown(SDL_Keycode key) {

@@ -83,6 +83,8 @@ private:
     // panel is open (so a child who wanders off still sees where they are).
     void ShowMarks();
     int OpenPanelButton() const;
+    // The catalogue's web page in lblWWW, or no link when it names none.
+    void ShowWebAddress();
     void RestartMenuMusic();
     // The picture button the pointer is over (its number), 0 for none.
     int hovered_ = 0;

@@ -3,6 +3,8 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -78,6 +80,15 @@ PrintMedia QueueMedia(const std::string& queue) {
         media.status = PrintStatus::NoQueue;
         return media;
     }
+    // A paused queue is told before anything is sent: its job would only wait there.
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    if ((state && std::atoi(state) == IPP_PSTATE_STOPPED) || (accepting && std::string(accepting) == "false")) {
+        media.status = PrintStatus::Paused;
+        const char* message = cupsGetOption("printer-state-message", dest->num_options, dest->options);
+        media.detail = message ? message : "";
+        return media;
+    }
     cups_dinfo_t* info = cupsCopyDestInfo(c.http, dest);
     if (!info) return media;
     // The queue's own default paper (or the user's choice among the queue's options), by its
@@ -89,13 +100,23 @@ PrintMedia QueueMedia(const std::string& queue) {
     pwg_media_t* paper = name ? pwgMediaForPWG(name) : nullptr;
     if (!paper && name) paper = pwgMediaForLegacy(name);
     if (!paper && name) paper = pwgMediaForPPD(name);
-    cups_size_t size;
-    if (paper && paper->width > 0 && paper->length > 0) {
-        media.widthMm = std::min(paper->width, paper->length) / 100.0;
-        media.heightMm = std::max(paper->width, paper->length) / 100.0;
-    } else if (cupsGetDestMediaDefault(c.http, dest, info, 0, &size) && size.width > 0 && size.length > 0) {
+    // The media database knows the paper's margins; the paper's name alone does not.
+    cups_size_t size{};
+    bool known = paper && cupsGetDestMediaByName(c.http, dest, info, paper->pwg, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    if (!known) known = cupsGetDestMediaDefault(c.http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    if (known && size.width > 0 && size.length > 0 && (!paper || (std::abs(size.width - paper->width) < 100 &&
+                                                                  std::abs(size.length - paper->length) < 100))) {
         media.widthMm = std::min(size.width, size.length) / 100.0;
         media.heightMm = std::max(size.width, size.length) / 100.0;
+        // Margins beyond a third of the paper are nonsense; they are held to it.
+        auto margin = [](int hundredths, double sideMm) { return std::clamp(hundredths / 100.0, 0.0, sideMm / 3); };
+        media.leftMm = margin(size.left, media.widthMm);
+        media.rightMm = margin(size.right, media.widthMm);
+        media.topMm = margin(size.top, media.heightMm);
+        media.bottomMm = margin(size.bottom, media.heightMm);
+    } else if (paper && paper->width > 0 && paper->length > 0) {
+        media.widthMm = std::min(paper->width, paper->length) / 100.0;
+        media.heightMm = std::max(paper->width, paper->length) / 100.0;
     }
     ipp_attribute_t* resolution = cupsFindDestDefault(c.http, dest, info, "printer-resolution");
     if (!resolution) resolution = cupsFindDestSupported(c.http, dest, info, "printer-resolution");

@@ -7,7 +7,7 @@ namespace numi {
 // The system's print service, as much of it as the program needs: which queues there are, what
 // paper a queue prints on, and one job from a ready PDF file. The service is found the way every
 // desktop program finds it (CUPS_SERVER, client.conf, the local socket).
-enum class PrintStatus { Ok, NoService, NoQueue, Rejected };
+enum class PrintStatus { Ok, NoService, NoQueue, Rejected, Paused };
 
 struct PrintQueue {
     std::string name;
@@ -25,12 +25,16 @@ PrintQueues ListPrintQueues();
 std::string CurrentPrintServer();
 void UsePrintServer(const std::string& server);
 
-// A queue's default paper in millimetres (portrait: width <= height) and its resolution in dots
-// per inch. Queues that say nothing get A4 at 300 dpi.
+// A queue's default paper in millimetres (portrait: width <= height), the margins the printer
+// cannot print in (portrait, as the service's media database gives them) and its resolution in
+// dots per inch. Queues that say nothing get A4 without margins at 300 dpi. A queue that is
+// stopped or takes no jobs is Paused, with the service's words about it in detail.
 struct PrintMedia {
     PrintStatus status = PrintStatus::Ok;
     double widthMm = 210, heightMm = 297;
     int dpi = 300;
+    double leftMm = 0, rightMm = 0, topMm = 0, bottomMm = 0;
+    std::string detail = "";
 };
 PrintMedia QueueMedia(const std::string& queue);
 

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "services/shared_state.h"
 #include "platform/paths.h"
+#include "platform/shell.h"
 #include "platform/text_encoding.h"
 #include "toolkit/application.h"
 #include "toolkit/errors.h"
@@ -48,6 +49,8 @@ constexpr MessageText kMessages[] = {
     {"print4", "Print"},
     {"print5", "Cancel"},
     {"print6", "Printing... Escape stops waiting."},
+    {"print7", "Sent to the printer %1 as job %2."},
+    {"error15", "The printer %1 is paused, so nothing was sent to it. Resume it in the computer's printer settings (or choose another printer), then try again. %2"},
     {"hlp1", "This help page is missing. Go on to the next page, or reinstall numi to bring it back."},
     {"hlp2", "This help page cannot be read:"},
     // The worksheets of the print screen: the kinds, the maker's controls, the sheet's words.
@@ -183,6 +186,34 @@ constexpr MessageText kReportTexts[] = {
     {"Form_wybierz_dzialanie1", "Find the operation"},
 };
 
+// The credits' own words: who made the music and the voices, and the licences of the libraries
+// and fonts numi uses, for catalogues made before them.
+constexpr MessageText kCreditTexts[] = {
+    {"author", "The numi team"},
+    {"music1", "Menu tunes"},
+    {"music2", "Exercise tunes 1 \u2013 5"},
+    {"music3", "Exercise tunes 6 \u2013 9"},
+    {"music4", "The credits tune"},
+    {"music5", "The voices of the voice packs"},
+    {"composer", "numi's own tune writer"},
+    {"tunes", "melodies in the public domain"},
+    {"speaker", "espeak-ng"},
+    {"speech", "a speech synthesiser, recorded for numi"},
+    {"fonts", "Fonts"},
+    {"lic_zlib", "zlib licence"},
+    {"lic_cairo", "GNU LGPL 2.1 or Mozilla Public Licence 1.1"},
+    {"lic_lgpl2", "GNU LGPL 2 or later"},
+    {"lic_lgpl21", "GNU LGPL 2.1"},
+    {"lic_lgpl21plus", "GNU LGPL 2.1 or later"},
+    {"lic_mit", "MIT licence"},
+    {"lic_freetype", "FreeType licence or GNU GPL 2"},
+    {"lic_apache", "Apache licence 2.0"},
+    {"lic_jpeg", "IJG licence and BSD licence"},
+    {"lic_png", "libpng licence"},
+    {"lic_public", "public domain"},
+    {"lic_ofl", "SIL Open Font Licence 1.1"},
+};
+
 const char* EnglishMessage(const std::string& key) {
     for (const MessageText& m : kMessages)
         if (EqualsNoCase(m.key, key)) return m.english;
@@ -226,6 +257,9 @@ const std::vector<TextKey>& CatalogueKeys() {
         for (const MessageText& m : kKidsTexts) k.push_back({"kids", m.key, m.english});
         for (const MessageText& m : kSummaryTexts) k.push_back({"summary", m.key, m.english});
         for (const MessageText& m : kReportTexts) k.push_back({"report", m.key, m.english});
+        for (const MessageText& m : kCreditTexts) k.push_back({"credits", m.key, m.english});
+        // The address the menu links to; none shows no link.
+        k.push_back({"oth", "www", ""});
         return k;
     }();
     return keys;
@@ -415,6 +449,22 @@ void LoadLanguageTexts(const IniFile& ini) {
         services.Texts[AsciiLower(k.section) + "/" + AsciiLower(k.key)] = ini.ReadString(k.section, k.key, k.fallback);
     LoadRemarkList(ini, "kd", services.PraiseList);
     LoadRemarkList(ini, "kz", services.CorrectionList);
+}
+
+std::string CatalogueWebAddress() {
+    std::string address(TrimBlanks(Services().Text("oth", "www")));
+    if (address.empty()) return "";
+    if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) {
+        // A scheme of another kind (file:, javascript:) is refused rather than taken for a host.
+        if (address.find(':') != std::string::npos && address.find(':') < address.find_first_of("/.")) return "";
+        address = "http://" + address;
+    }
+    return IsSafeWebAddress(address) ? address : "";
+}
+
+std::string WebAddressShown(const std::string& address) {
+    size_t scheme = address.find("://");
+    return scheme == std::string::npos ? address : address.substr(scheme + 3);
 }
 
 void LoadRemarkList(const IniFile& ini, const std::string& section, std::vector<std::string>& list) {

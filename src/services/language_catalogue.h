@@ -51,6 +51,13 @@ void LoadLanguageTexts(const IniFile& ini);
 // the file). ApplyLanguage shows it in a message box when the program is running.
 const std::string& CatalogueProblem();
 
+// The web page the catalogue names ([oth] www) as an address to open: given without a scheme it
+// is an http one. Empty when the catalogue names none, or names something that is no http(s)
+// address (a file, a program): nothing else is ever opened.
+std::string CatalogueWebAddress();
+// The address as the menu shows it: without its scheme.
+std::string WebAddressShown(const std::string& address);
+
 // One of the program's own messages ([oth] errorN) in the chosen language, or in the English built
 // in when the catalogue has none. %1, %2, ... are replaced by args; an argument the text does not
 // place is added on a line of its own, so the file is named whatever a translation says.

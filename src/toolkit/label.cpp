@@ -48,12 +48,24 @@ void Label::Paint(cairo_t* cr) {
     if (text_.Empty()) return;
     // The wrap width follows the label's width, which may have changed since the last paint.
     text_.SetWrapWidth(wrap_ ? Width() : 0);
+    double top = 0;
+    if (centredVertically_) {
+        // The ink in the middle, not the line: digits carry no descenders to balance them.
+        auto [inkTop, inkHeight] = text_.Layout().InkRows();
+        top = (Height() - inkHeight) / 2.0 - inkTop;
+    }
     if (rimmed_) {
         const Font& font = text_.GetFont();
-        text_.Layout().DrawWithRim(cr, 0, 0, Width(), LegibleRim(font.color), std::max(2.0, font.px / 6.0));
+        text_.Layout().DrawWithRim(cr, 0, top, Width(), LegibleRim(font.color), std::max(2.0, font.px / 6.0));
     } else {
-        text_.Layout().Draw(cr, 0, 0, Width());
+        text_.Layout().Draw(cr, 0, top, Width());
     }
+}
+
+void Label::SetVerticalCenter(bool centred) {
+    if (centred == centredVertically_) return;
+    centredVertically_ = centred;
+    Invalidate();
 }
 
 void Label::SetRimmed(bool rimmed) {

@@ -28,6 +28,9 @@ public:
     // A rim around the glyphs in black or white, whichever the text's colour stands out from
     // (LegibleRim): text over a picture of any colour stays legible.
     void SetRimmed(bool rimmed);
+    // The text's ink in the middle of the label's height rather than at its top (a number in its
+    // box).
+    void SetVerticalCenter(bool centred);
     void Paint(cairo_t* cr) override;
     // A see-through label lets the descenders of text moved down for its accents show.
     int PaintOverflow() override;
@@ -37,6 +40,7 @@ private:
     bool wrap_ = false;
     bool transparent_ = false;
     bool rimmed_ = false;
+    bool centredVertically_ = false;
     Color color_ = colors::ButtonFace;
 };
 

@@ -21,7 +21,10 @@ public:
     void SetDocument(const RtfDocument& doc);
     // A plain message in the box's own font (an error, a missing page).
     void SetPlainText(const std::string& utf8);
+    // The box's colour. Text without a colour of its own (and text whose colour would not read
+    // on it) is drawn in black or white, whichever reads on it.
     void SetColor(Color c);
+    Color TextColor() const;
     // The font of text that names none of its own, and of plain messages.
     void SetFont(const Font& f);
     Color GetColor() const { return color_; }
@@ -44,6 +47,7 @@ private:
     struct Block;
     void Layout();
     void LayoutAt(int width);
+    PangoLayout* RunsLayout(const std::vector<RtfRun>& runs) const;
     int MaxScroll();
     ScrollBar& Bar();
 

@@ -17,11 +17,17 @@ namespace {
 // Fonts that carry hand-made bitmaps for a few sizes (the Tahoma we ship) would be drawn from
 // those wherever a size comes near one, placed by the outlines' advances: at a scaled screen the
 // letters run into each other and lose their stems. Every size is drawn from the outlines.
+// The bold Tahoma we ship has the advances of a bold face but outlines hardly heavier than the
+// regular one's: drawn as they are, its words look thin and spaced out. Its outlines are made
+// bold, which fills its own advances evenly.
 void PreferOutlines() {
     static const bool done = [] {
         static const char kConfig[] =
             "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
             "<match target=\"font\"><edit name=\"embeddedbitmap\" mode=\"assign\"><bool>false</bool></edit></match>"
+            "<match target=\"font\"><test name=\"family\"><string>Tahoma</string></test>"
+            "<test name=\"weight\" compare=\"more_eq\"><const>bold</const></test>"
+            "<edit name=\"embolden\" mode=\"assign\"><bool>true</bool></edit></match>"
             "</fontconfig>";
         return FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kConfig), FcTrue) == FcTrue;
     }();
@@ -39,6 +45,9 @@ PangoContext* SharedContext() {
         cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
         pango_cairo_context_set_font_options(c, opts);
         cairo_font_options_destroy(opts);
+        // Text is laid out in design pixels and drawn scaled to the screen: glyphs placed on whole
+        // design pixels would land up to half a scaled pixel off, unevenly from letter to letter.
+        pango_context_set_round_glyph_positions(c, FALSE);
         return c;
     }();
     return context;
@@ -161,6 +170,12 @@ Size TextLayout::Extents() const {
     int w = 0, h = 0;
     pango_layout_get_pixel_size(layout_, &w, &h);
     return {w, h + lift_};
+}
+
+std::pair<double, double> TextLayout::InkRows() const {
+    PangoRectangle ink;
+    pango_layout_get_extents(layout_, &ink, nullptr);
+    return {lift_ + double(ink.y) / PANGO_SCALE, double(ink.height) / PANGO_SCALE};
 }
 
 void TextLayout::Draw(cairo_t* cr, double x, double y, int boxWidth) const {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "toolkit/geometry.h"
 
@@ -56,6 +57,8 @@ public:
     void DrawWithRim(cairo_t* cr, double x, double y, int boxWidth, Color rim, double rimWidth) const;
     // How far below pango's own line top the text is drawn.
     int Lift() const { return lift_; }
+    // Where ink falls below the y the text is drawn at: its top and its height, in pixels.
+    std::pair<double, double> InkRows() const;
 
 private:
     void Apply(const std::string& utf8, const Font& font, int wrapWidth, Align align, bool breakWords);

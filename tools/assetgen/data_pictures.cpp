@@ -298,7 +298,7 @@ void Advert(const Tree& tree) {
         CentredText(cr, "numi", "DejaVu Sans", 16, true, 65, 78, {0.2, 0.3, 0.6}, {0, 0, 0}, 0);
     }, Resolution::Twice);
     std::ofstream ini(tree.data / "lnkrkl.ini", std::ios::binary);
-    ini << "[lnkrkl]\r\nvisible=0\r\ntransparent=0\r\nwww=numi.example.org\r\n";
+    ini << "[lnkrkl]\r\nvisible=0\r\ntransparent=0\r\nwww=\r\n";
 }
 
 }  // namespace

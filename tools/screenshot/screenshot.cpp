@@ -1,12 +1,14 @@
 // Renders one screen of numi, without a window, to a PNG:
-//   numi_screenshot [--size WxH] INSTALL_DIR FORM_NAME OUT.png [KEY ...]
-// FORM_NAME is a form of the registry (Form_menu_glowne, Form_liczenie_1_10, ...) or Form_splash.
+//   numi_screenshot [--size WxH] [--at MS] INSTALL_DIR FORM_NAME OUT.png [KEY ...]
+// FORM_NAME is a form of the registry (Form_menu_glowne, Form_liczenie_1_10, ...), Form_splash, or
+// PrintDialog (the print screen's dialog with the queues of the machine's print service).
 // The keys (SDL key names such as F2 or Escape) are pressed on the form first, as a person would;
 // where a key starts something that runs until a person stops it (F7's credits on the menu), the
-// picture is taken three seconds into it.
+// picture is taken three seconds into it, or --at milliseconds (the end of the credits, their
+// libraries, are two minutes in).
 // --size draws it as a screen of that many pixels would show it (800x600 unless given).
 // --progress FILE shows the children and history of that progress file (none: one child).
-// --after MS takes the picture that long after the last key instead of three seconds.
+// --after MS (the same as --at) takes the picture that long after the last key.
 // --summary RIGHT/ASKED/CREATURE shows Form_podsumowanie as the end of a run with that many
 // questions right at the first try, on creature 1..30's scene (0: the labyrinth's animal).
 // A key written as click:X,Y is a click at that point of the 800 x 600 design.
@@ -20,6 +22,8 @@
 #include "app/splash.h"
 #include "app/startup.h"
 #include "services/screen_host.h"
+#include "extras/print_dialog.h"
+#include "services/language_catalogue.h"
 #include "services/shared_state.h"
 #include "platform/paths.h"
 #include "toolkit/application.h"
@@ -39,13 +43,18 @@ int main(int argc, char** argv) {
         }
         argv += 2, argc -= 2;
     }
-    if (argc > 2 && std::string(argv[1]) == "--progress") {
-        Services().ProgressFile = std::filesystem::absolute(argv[2]);
+    // --at and --after are one option: how long after the keys the picture is taken.
+    int64_t afterMs = 3000;
+    if (argc > 2 && (std::string(argv[1]) == "--at" || std::string(argv[1]) == "--after")) {
+        afterMs = std::atoll(argv[2]);
+        if (afterMs < 1 || afterMs > 3600000) {
+            std::fprintf(stderr, "%s: %s wants milliseconds, 1 to 3600000\n", argv[0], argv[1]);
+            return 2;
+        }
         argv += 2, argc -= 2;
     }
-    int afterMs = 3000;
-    if (argc > 2 && std::string(argv[1]) == "--after") {
-        afterMs = std::atoi(argv[2]);
+    if (argc > 2 && std::string(argv[1]) == "--progress") {
+        Services().ProgressFile = std::filesystem::absolute(argv[2]);
         argv += 2, argc -= 2;
     }
     int summaryRight = -1, summaryAsked = 0, summaryCreature = 0;
@@ -58,7 +67,8 @@ int main(int argc, char** argv) {
         argv += 2, argc -= 2;
     }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s [--size WxH] [--progress FILE] INSTALL_DIR FORM_NAME OUT.png [KEY ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--size WxH] [--at MS] [--progress FILE] INSTALL_DIR FORM_NAME OUT.png [KEY ...]\n",
+                     argv[0]);
         return 2;
     }
     std::string name = argv[2];
@@ -84,7 +94,13 @@ int main(int argc, char** argv) {
         };
         try {
             std::unique_ptr<TForm_splash> splash;
-            if (name == "Form_splash") {
+            std::unique_ptr<TPrintDialog> dialog;
+            if (name == "PrintDialog") {
+                LoadLanguage(ResolveNoCase(ResolveNoCase(Services().ProgramDir, "LANGUAGE"), "english"));
+                dialog = std::make_unique<TPrintDialog>();
+                dialog->Prepare(ListPrintQueues());
+                dialog->Show();
+            } else if (name == "Form_splash") {
                 // As it looks half-way through start-up.
                 splash = std::make_unique<TForm_splash>();
                 splash->Label_wersja->SetCaption(kVersionText);
