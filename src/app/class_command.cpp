@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "classroom/class_sync.h"
 #include "classroom/server_schema.h"
+#include "progress/progress_opening.h"
+#include "services/settings.h"
+#include "services/shared_state.h"
 
 namespace numi {
 
@@ -20,6 +24,23 @@ int SetUpClassServerCommand(const CommandLine& commandLine) {
         std::fprintf(stderr, "numi: %s\n", e.what());
         return kExitFailure;
     }
+}
+
+void StartClassSync() {
+    ProgramServices& services = Services();
+    services.Uplink.reset();
+    const Settings& settings = CurrentSettings();
+    if (settings.ClassServer.empty()) return;
+    if (ConninfoHasPassword(settings.ClassServer)) {
+        std::fprintf(stderr, "numi: the class server's settings hold a password; it is not used from there: "
+                             "put it in ~/.pgpass (mode 0600) and take it out of the settings\n");
+        return;
+    }
+    std::filesystem::path file = ChosenProgressFile();
+    // Answers kept for this session only have no file for the thread to read them from.
+    if (file.empty() || !services.ProgressProblem.empty()) return;
+    services.Uplink = std::make_unique<ClassSync>(file.string(), settings.ClassServer, SyncTiming{1000, 500, 30000},
+                                                  settings.ClassJoinCode);
 }
 
 }  // namespace numi

@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
         app.OnEndRequest = AnswerEndRequest;
         WatchDisplayLoss(AnswerDisplayLoss);
         int rc = RunProgram(app, RegistryFactories());
+        // The sending thread stops (its call in flight bounded by the time-outs) before the
+        // progress file it reads is closed.
+        Services().Uplink.reset();
         DestroyForms();
         return rc;
     } catch (const std::exception& e) {

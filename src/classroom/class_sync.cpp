@@ -44,8 +44,23 @@ std::string ClassChildName(const std::string& local, const std::vector<std::stri
     return local;
 }
 
-AnswerSender::AnswerSender(const std::string& progressPath, const std::string& conninfo, size_t batch)
-    : local_(progressPath, Database::Mode::ReadWrite), conninfo_(conninfo), batch_(batch) {
+bool ConninfoHasPassword(const std::string& conninfo) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+    if (!options) {
+        PQfreemem(error);
+        return false;
+    }
+    bool has = false;
+    for (PQconninfoOption* o = options; o->keyword; ++o)
+        if (std::string(o->keyword) == "password" && o->val && *o->val) has = true;
+    PQconninfoFree(options);
+    return has;
+}
+
+AnswerSender::AnswerSender(const std::string& progressPath, const std::string& conninfo, size_t batch,
+                           std::string joinCode)
+    : local_(progressPath, Database::Mode::ReadWrite), conninfo_(conninfo), batch_(batch), joinCode_(std::move(joinCode)) {
     // numi's own writes come first: the sender waits its turn and marks the sent ones after.
     sqlite3_busy_timeout(local_.Handle(), 5000);
     machine_ = local_.QueryText("SELECT id FROM machine");
@@ -63,6 +78,9 @@ void AnswerSender::Connect() {
     ServerRows cls = server->Exec("SELECT numi.current_class()");
     if (cls.IsNull(0, 0)) throw ServerError("", "the login of the connection is not a class's machine role");
     classId_ = cls.Text(0, 0);
+    if (!joinCode_.empty() && server->Exec("SELECT numi.machine_joined($1)", {machine_}).Text(0, 0) != "t" &&
+        server->Exec("SELECT numi.join_class($1, $2)", {joinCode_, machine_}).Text(0, 0) != "t")
+        throw ServerError("", "the class did not take the join code: ask the teacher for the class's code");
     children_.clear();
     ServerRows kids = server->Exec("SELECT name FROM numi.class_children ORDER BY name");
     for (int i = 0; i < kids.Count(); ++i) children_.push_back(kids.Text(i, 0));
@@ -202,8 +220,8 @@ int RetryDelayMs(const SyncTiming& timing, int failures, double jitter) {
     return static_cast<int>(ms * (0.8 + 0.4 * std::clamp(jitter, 0.0, 1.0)));
 }
 
-ClassSync::ClassSync(std::string progressPath, std::string conninfo, SyncTiming timing)
-    : progressPath_(std::move(progressPath)), conninfo_(std::move(conninfo)), timing_(timing) {
+ClassSync::ClassSync(std::string progressPath, std::string conninfo, SyncTiming timing, std::string joinCode)
+    : progressPath_(std::move(progressPath)), conninfo_(std::move(conninfo)), joinCode_(std::move(joinCode)), timing_(timing) {
     thread_ = std::thread([this] { Loop(); });
 }
 
@@ -239,7 +257,7 @@ void ClassSync::Loop() {
         std::string problem;
         int64_t unsent = -1;
         try {
-            if (!sender) sender = std::make_unique<AnswerSender>(progressPath_, conninfo_);
+            if (!sender) sender = std::make_unique<AnswerSender>(progressPath_, conninfo_, 500, joinCode_);
             size_t sent = sender->SendBatch();
             failures = 0;
             unsent = sender->Unsent();

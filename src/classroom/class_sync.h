@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "classroom/pg_connection.h"
 #include "progress/database.h"
+#include "services/class_uplink.h"
 
 namespace numi {
 
@@ -19,6 +21,10 @@ constexpr size_t kServerTextChars = 2000;
 constexpr size_t kServerNameChars = 200;
 // The first `chars` characters of UTF-8 text, never a character cut in two.
 std::string ClipUtf8(const std::string& text, size_t chars);
+
+// Whether a connection string holds a password (which belongs in libpq's password file, never in
+// the settings).
+bool ConninfoHasPassword(const std::string& conninfo);
 
 // The class child a machine's child is, by name: the teacher's spelling of the same name (case
 // and surrounding spaces aside), else the machine's own.
@@ -31,7 +37,10 @@ std::string ClassChildName(const std::string& local, const std::vector<std::stri
 // on their UUIDs counts them once.
 class AnswerSender {
 public:
-    AnswerSender(const std::string& progressPath, const std::string& conninfo, size_t batch = 500);
+    // With a join code, the machine joins its class the first time it connects (and is told so
+    // when the code is refused).
+    AnswerSender(const std::string& progressPath, const std::string& conninfo, size_t batch = 500,
+                 std::string joinCode = "");
     ~AnswerSender();
 
     // Joins the class with the teacher's code (the login says which class). False for a wrong code.
@@ -50,6 +59,7 @@ private:
     std::string conninfo_;
     size_t batch_;
     std::string machine_;
+    std::string joinCode_;
     std::unique_ptr<ServerConnection> server_;
     std::string classId_;
     std::vector<std::string> children_;
@@ -75,20 +85,21 @@ struct SyncStatus {
 // The background thread that sends: started when the settings name a class server, stopped (and
 // joined) when it goes. Play never waits for it: answers are in the local store before it sees
 // them, and the server's connect and statement time-outs bound each of its calls.
-class ClassSync {
+class ClassSync : public ClassUplink {
 public:
-    ClassSync(std::string progressPath, std::string conninfo, SyncTiming timing = {});
-    ~ClassSync();
+    ClassSync(std::string progressPath, std::string conninfo, SyncTiming timing = {}, std::string joinCode = "");
+    ~ClassSync() override;
     ClassSync(const ClassSync&) = delete;
     ClassSync& operator=(const ClassSync&) = delete;
 
     // A new answer is waiting: send soon instead of at the next idle look.
     void Wake();
     SyncStatus Status() const;
+    int64_t Waiting() const override { return std::max<int64_t>(Status().unsent, 0); }
 
 private:
     void Loop();
-    std::string progressPath_, conninfo_;
+    std::string progressPath_, conninfo_, joinCode_;
     SyncTiming timing_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -96,7 +96,7 @@ ServerRows ServerConnection::Run(const char* name, const std::vector<ServerValue
 void ServerConnection::Script(const char* sql) {
     PGresult* result = PQexec(conn_, sql);
     ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(result, "the class server refused the schema");
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(result, "the class server refused a statement");
     PQclear(result);
 }
 
