@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "harness.h"
 #include "private_server.h"
 #include "progress/progress_store.h"
+#include "progress/report_data.h"
 
 namespace numi {
 namespace {
@@ -270,6 +272,105 @@ TEST_F(ClassServerTest, QuotesSemicolonsAndHugeStringsArriveAsData) {
     EXPECT_EQ(teacher.Exec("SELECT count(*) FROM numi.answers WHERE question LIKE 'żx%'").Int(0, 0), 1);
     Database local(file.string());
     EXPECT_EQ(Count(local, "SELECT max(length(answer)) FROM answers"), 100001);
+}
+
+// Two machines of the class send; the teacher's report read from the server has the class's page
+// (both children practised; the fact both missed most is the hardest) and a page per child. The
+// setup command and the report go through the installed program; passwords only in passfiles.
+TEST_F(ClassServerTest, TheTeachersReportShowsEveryChildOfTheClass) {
+    test::TempDir teacherHome;
+    // A school's database of its own, set up by the command as its administrator would.
+    const std::string fresh = database_ + "_fresh";
+    ServerConnection(server_->AdminConninfo()).Script(("CREATE DATABASE " + fresh).c_str());
+    const std::string admin = server_->AdminConninfo(fresh);
+    test::Ran setup = test::Numi({"--class-server-setup", admin}, teacherHome.path());
+    ASSERT_EQ(setup.status, 0) << setup.said;
+    EXPECT_NE(setup.said.find("now version 1"), std::string::npos) << setup.said;
+    test::Ran again = test::Numi({"--class-server-setup", admin}, teacherHome.path());
+    EXPECT_NE(again.said.find("up to date"), std::string::npos) << again.said;
+    {
+        ServerConnection school(admin);
+        roles_ = AddClass(school, {"3b", "tiger-42", "machine-pw", "teacher-pw"});
+        school.Exec("INSERT INTO numi.class_children(class_id, name) VALUES ($1, 'Ola'), ($1, 'Kuba'), ($1, 'Ala')",
+                    {std::to_string(roles_.id)});
+    }
+    machine_ = server_->ConninfoFor(roles_.machineRole, "machine-pw", (dir_.path() / "m.pgpass").string(), fresh);
+    teacher_ = server_->ConninfoFor(roles_.teacherRole, "teacher-pw", (dir_.path() / "t.pgpass").string(), fresh);
+    for (const auto& [file, child] : {std::pair{"one.sqlite", "ola"}, std::pair{"two.sqlite", "Kuba"}}) {
+        fs::path played = Played(file, child, 12);
+        {
+            // Another run: 0 + 1 missed again, so the class has it wrong 4 times of 4.
+            ProgressStore store(played.string());
+            store.ChooseChild(store.Children().back().id);
+            store.BeginRun({"Form_dodawanie_odejmowanie2", "", 1});
+            store.RecordAnswer("0 + 1 =", "2", false, 900);
+        }
+        AnswerSender sender(played.string(), machine_, 500, "tiger-42");
+        EXPECT_EQ(sender.SendBatch(), 13u);
+    }
+    fs::path pdf = teacherHome.path() / "class.pdf";
+    test::Ran report = test::Numi({"--language", "english", "--class-report", teacher_, "-o", pdf.string()}, teacherHome.path());
+    ASSERT_EQ(report.status, 0) << report.said;
+    std::vector<std::string> pages = test::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 4u);  // the class, then Ala, Kuba, Ola
+    EXPECT_NE(pages[0].find("Class 3b"), std::string::npos) << pages[0];
+    size_t week = pages[0].find("Practised in the last 7 days"), notWeek = pages[0].find("Not practised");
+    ASSERT_NE(week, std::string::npos);
+    ASSERT_NE(notWeek, std::string::npos);
+    std::string practised = pages[0].substr(week, notWeek - week);
+    EXPECT_NE(practised.find("Ola"), std::string::npos) << pages[0];
+    EXPECT_NE(practised.find("Kuba"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("Ala", notWeek), std::string::npos) << pages[0];
+    // 0 + 1 was missed twice on both machines (3 + 1, 6 + 1 and 9 + 1 once: too few to judge).
+    // (pdftotext leaves out some blanks around signs: compared without any.)
+    std::string packed = pages[0];
+    packed.erase(std::remove(packed.begin(), packed.end(), ' '), packed.end());
+    size_t hardest = packed.find("findshardest");
+    ASSERT_NE(hardest, std::string::npos) << pages[0];
+    EXPECT_NE(packed.find("0+10%(0/4)", hardest), std::string::npos) << pages[0];
+    EXPECT_EQ(packed.find("3+1", hardest), std::string::npos) << pages[0];
+    EXPECT_NE(pages[2].find("Kuba"), std::string::npos);
+    EXPECT_NE(pages[3].find("Ola"), std::string::npos);
+    EXPECT_EQ(report.said.find("teacher-pw"), std::string::npos);
+    // A machine's login is not a teacher's: told, and no file.
+    fs::path none = teacherHome.path() / "none.pdf";
+    test::Ran refused = test::Numi({"--class-report", machine_, "-o", none.string()}, teacherHome.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.said.find("permission denied"), std::string::npos) << refused.said;
+    EXPECT_FALSE(fs::exists(none));
+}
+
+TEST(ClassSyncRules, ClassPageFigures) {
+    auto run = [](std::vector<std::pair<std::string, bool>> answers) {
+        ReportRun r;
+        for (const auto& [q, right] : answers) r.answers.push_back({0, q, right, 900, 0});
+        return r;
+    };
+    // Ola: 2 + 2 wrong then right (first answer counts), 3 + 4 right; Kuba: 2 + 2 wrong twice in
+    // two runs, 5 + 5 wrong once (too few to judge).
+    std::vector<std::vector<ReportRun>> histories = {
+        {run({{"2 + 2 =", false}, {"2 + 2 =", true}, {"3 + 4 =", true}})},
+        {run({{"2 + 2 =", false}, {"5 + 5 =", false}}), run({{"2 + 2 =", false}, {"3 + 4 =", false}})},
+        {}};
+    std::vector<ChildReport> reports(3);
+    reports[0].child = {1, "Ola", 1};
+    reports[0].dailyMs = std::vector<int64_t>(30, 0);
+    reports[0].dailyMs[29] = 60000;
+    reports[1].child = {2, "Kuba", 1};
+    reports[1].dailyMs = std::vector<int64_t>(30, 0);
+    reports[1].dailyMs[25] = 120000;
+    reports[2].child = {3, "Ala", 1};
+    reports[2].dailyMs = std::vector<int64_t>(30, 0);
+    reports[2].dailyMs[10] = 5000;  // three weeks ago: not this week
+    ClassSummary s = SummarizeClass("3b", reports, histories);
+    ASSERT_EQ(s.practised.size(), 2u);
+    EXPECT_EQ(s.practised[0].first, "Kuba");
+    EXPECT_EQ(s.practised[1].first, "Ola");
+    EXPECT_EQ(s.notPractised, std::vector<std::string>{"Ala"});
+    ASSERT_EQ(s.hardest.size(), 1u);  // 3 + 4: 1 of 2 is under the three first answers needed
+    EXPECT_EQ(s.hardest[0].fact, "2 + 2");
+    EXPECT_EQ(s.hardest[0].asked, 3);
+    EXPECT_EQ(s.hardest[0].right, 0);
 }
 
 TEST(ClassSyncRules, ClippingMatchingAndBackoff) {

@@ -1,8 +1,13 @@
 #include "app/class_command.h"
 
+#include <chrono>
 #include <cstdio>
 
+#include "app/exercise_table.h"
+#include "app/report_command.h"
+#include "classroom/class_history.h"
 #include "classroom/class_sync.h"
+#include "extras/report_document.h"
 #include "classroom/server_schema.h"
 #include "progress/progress_opening.h"
 #include "services/settings.h"
@@ -19,6 +24,29 @@ int SetUpClassServerCommand(const CommandLine& commandLine) {
             std::printf("The class server's schema is up to date (version %d).\n", kServerSchemaVersion);
         else
             std::printf("The class server's schema is now version %d (it was %d).\n", kServerSchemaVersion, before);
+        return 0;
+    } catch (const ServerError& e) {
+        std::fprintf(stderr, "numi: %s\n", e.what());
+        return kExitFailure;
+    }
+}
+
+int MakeClassReportFile(const CommandLine& commandLine) {
+    if (std::optional<int> status = SetUpForReport(commandLine, "numi")) return *status;
+    try {
+        ServerConnection teacher(commandLine.conninfo);
+        ClassHistory history = ReadClassHistory(teacher);
+        const int64_t now =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        const ReportScope scope{now, KnownExercises()};
+        std::vector<ChildReport> reports;
+        for (size_t i = 0; i < history.children.size(); ++i)
+            reports.push_back(BuildChildReport(history.children[i], history.histories[i], scope));
+        ClassSummary summary = SummarizeClass(history.name, reports, history.histories);
+        if (std::error_code e = WriteClassReportPdf(summary, reports, now, commandLine.output)) {
+            std::fprintf(stderr, "numi: cannot write %s: %s\n", commandLine.output.c_str(), e.message().c_str());
+            return kExitFailure;
+        }
         return 0;
     } catch (const ServerError& e) {
         std::fprintf(stderr, "numi: %s\n", e.what());
