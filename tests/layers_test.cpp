@@ -33,6 +33,7 @@ bool Allowed(const std::string& from, const std::string& to) {
         {"exercises", {"progress", "services", "toolkit", "formats", "platform"}},
         {"menu", {"progress", "services", "toolkit", "formats", "platform"}},
         {"extras", {"progress", "services", "toolkit", "formats", "platform"}},
+        {"classroom", {"progress", "services", "toolkit", "formats", "platform"}},
     };
     auto rule = below.find(from);
     if (rule != below.end()) return rule->second.count(to) > 0;
@@ -80,6 +81,8 @@ TEST(LayersTest, TheRuleItself) {
         {"menu", "progress", true},           {"exercises/addsub", "progress", true},
         {"extras", "progress", true},         {"progress", "menu", false},
         {"progress", "extras", false},
+        {"classroom", "progress", true},      {"menu", "classroom", false},
+        {"app", "classroom", true},           {"progress", "classroom", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Allowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
 }

@@ -124,6 +124,48 @@ PRAGMA user_version = 2;
     EXPECT_TRUE(history[0].answers[2].right);
 }
 
+// A file of the third version: each run and answer gets an id of its own in the UUID form, every
+// answer is waiting for a class server, the machine gets its id once, and new rows get ids too.
+TEST(ProgressStoreTest, VersionThreeGetsIdsAndSentMarks) {
+    test::TempDir dir;
+    fs::path file = dir.path() / "v3.sqlite";
+    {
+        Database old(file.string());
+        old.Execute(kVersion1File);
+        old.Execute(R"sql(
+CREATE INDEX runs_by_child ON runs(child, exercise);
+CREATE TABLE facts(child INTEGER NOT NULL, exercise TEXT NOT NULL, question TEXT NOT NULL, box INTEGER NOT NULL,
+    missed INTEGER NOT NULL, PRIMARY KEY(child, exercise, question)) WITHOUT ROWID;
+CREATE INDEX facts_by_missed ON facts(child, exercise, missed);
+CREATE INDEX answers_of_runs ON answers(run, question, right, ms, at);
+PRAGMA user_version = 3;
+)sql");
+    }
+    std::string machine;
+    {
+        ProgressStore store(file.string());
+        Database& db = store.Db();
+        EXPECT_EQ(Count(db, "PRAGMA user_version"), kProgressSchemaVersion);
+        EXPECT_EQ(Count(db, "SELECT count(DISTINCT uuid) FROM answers"), 7);
+        EXPECT_EQ(Count(db, "SELECT count(DISTINCT uuid) FROM runs"), 3);
+        EXPECT_EQ(Count(db, "SELECT count(*) FROM answers WHERE sent = 0"), 7);
+        EXPECT_EQ(Count(db, "SELECT count(*) FROM answers WHERE uuid NOT GLOB "
+                            "'[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]-*-4*-*-*' "
+                            "OR length(uuid) <> 36"),
+                  0);
+        machine = db.QueryText("SELECT id FROM machine");
+        EXPECT_EQ(machine.size(), 36u);
+        store.ChooseChild(2);
+        store.BeginRun({"Form_dodawanie_odejmowanie2", "", 1});
+        store.RecordAnswer("1 + 1 =", "2", true, 500);
+        EXPECT_EQ(Count(db, "SELECT count(DISTINCT uuid) FROM answers"), 8);
+        EXPECT_EQ(Count(db, "SELECT count(*) FROM runs WHERE uuid IS NULL"), 0);
+    }
+    ProgressStore again(file.string());
+    EXPECT_EQ(again.Db().QueryText("SELECT id FROM machine"), machine);
+    EXPECT_EQ(Count(again.Db(), "SELECT count(*) FROM machine"), 1);
+}
+
 TEST(ProgressStoreTest, LeitnerBoxes) {
     const struct {
         std::optional<int> box;

@@ -107,6 +107,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     SheetOptions sheet;
     bool report = false;
     std::optional<std::string> child;
+    std::optional<std::string> serverSetup, classReport;
     // The value of an option that takes one, as "--range 20" or "--range=20".
     std::string missingValue;
     auto value = [&](size_t& i, const std::string& option) -> std::optional<std::string> {
@@ -141,6 +142,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             std::optional<std::string> v = value(i, "--child");
             if (!v) return Mistake("option --child needs the name of a child");
             child = *v;
+        } else if (is(a, "--class-server-setup") || is(a, "--class-report")) {
+            std::string option = is(a, "--class-report") ? "--class-report" : "--class-server-setup";
+            std::optional<std::string> v = value(i, option);
+            if (!v) return Mistake("option " + option + " needs the class server's connection string");
+            (option == "--class-report" ? classReport : serverSetup) = *v;
         } else if (a == "--report") {
             report = true;
         } else if (a == "--zero") {
@@ -173,7 +179,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (help) c.action = CommandLine::Action::Help;
     else if (version) c.action = CommandLine::Action::Version;
-    else if (child && !report) return Mistake("--child chooses whose report to make: it goes with --report");
+    else if (serverSetup || classReport) {
+        if (serverSetup && classReport) return Mistake("--class-server-setup and --class-report are made one at a time");
+        if (report || child || sheet.kind || sheet.code || sheet.range || sheet.count || sheet.seed || sheet.zero || sheet.key ||
+            (serverSetup && sheet.output))
+            return Mistake(std::string(serverSetup ? "--class-server-setup" : "--class-report") +
+                           " takes no other option" + (serverSetup ? "" : " than -o FILE.pdf"));
+        if (c.windowed) return Mistake("--windowed does not go with the class server's options");
+        if (classReport && !sheet.output) return Mistake("--class-report needs -o FILE.pdf, the file to write");
+        if (classReport && !EndsWithPdf(*sheet.output))
+            return Mistake("the class report is written as a PDF: the file's name must end in .pdf, not \"" + *sheet.output + "\"");
+        std::string language = c.language;
+        c = CommandLine{};
+        c.language = language;
+        c.action = serverSetup ? CommandLine::Action::ClassServerSetup : CommandLine::Action::ClassReport;
+        c.conninfo = serverSetup ? *serverSetup : *classReport;
+        if (classReport) c.output = *sheet.output;
+    } else if (child && !report) return Mistake("--child chooses whose report to make: it goes with --report");
     else if (report) {
         std::string language = c.language;
         c = ReportCommand(sheet, child, c.windowed);
@@ -229,6 +251,11 @@ std::string UsageText(const std::string& programName) {
            "  --report [--child NAME] -o FILE.pdf\n"
            "    --child NAME   only the child of that name (all children when not given)\n"
            "  The report's words are in the language of the settings (or of --language).\n"
+           "\n"
+           "A class on the school's PostgreSQL server (CONNINFO as libpq takes it, e.g.\n"
+           "\"host=school.example dbname=numi user=... sslmode=verify-full\"; passwords in ~/.pgpass):\n"
+           "  --class-server-setup CONNINFO   create or update the server's schema and roles\n"
+           "  --class-report CONNINFO -o FILE.pdf   the teacher's report of the whole class\n"
            "\n"
            "Exit status: 0 written, 1 the file could not be written, 2 a mistake on the command line.\n"
            "\n"

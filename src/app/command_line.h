@@ -9,7 +9,7 @@ namespace numi {
 // What the command line asks for. Parsing is kept apart from acting on it, so that every option
 // and every mistake can be checked without starting the program.
 struct CommandLine {
-    enum class Action { Run, Help, Version, Mistake, Worksheet, Report };
+    enum class Action { Run, Help, Version, Mistake, Worksheet, Report, ClassServerSetup, ClassReport };
     Action action = Action::Run;
     // A window of its own instead of the whole screen, for a parent trying numi out.
     bool windowed = false;
@@ -22,6 +22,10 @@ struct CommandLine {
     std::string output;
     // For Action::Report (written to output): the child by name, or every child when empty.
     std::string child;
+    // For Action::ClassServerSetup and ClassReport: the class server as libpq takes it
+    // ("host=... dbname=... user=... sslmode=verify-full"); its password belongs in libpq's
+    // password file, never on the command line.
+    std::string conninfo;
 };
 
 // args are the words after the program's name.

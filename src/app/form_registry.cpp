@@ -1,5 +1,7 @@
 #include "app/form_registry.h"
 
+#include "app/class_command.h"
+
 #include "app/exercise_table.h"
 #include "app/start_screen.h"
 #include "app/worksheet_kinds.h"
@@ -101,6 +103,7 @@ std::vector<FormFactory> RegistryFactories() {
          [] {
              StartedServices started = StartServices();
              StartProgress();
+             StartClassSync();
              return Make<TForm_menu_glowne>("Form_menu_glowne", &R::Form_menu_glowne, started).create();
          }},
     };

@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "app/start_screen.h"
 #include "app/worksheet_command.h"
+#include "app/class_command.h"
 #include "app/report_command.h"
 #include "toolkit/application.h"
 #include "toolkit/message_box.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     // A worksheet is made without a window, so that it can be made where there is no screen.
     if (commandLine.action == CommandLine::Action::Worksheet) return MakeWorksheetFile(commandLine, "numi");
     if (commandLine.action == CommandLine::Action::Report) return MakeReportFile(commandLine, "numi");
+    if (commandLine.action == CommandLine::Action::ClassServerSetup) return SetUpClassServerCommand(commandLine);
+    if (commandLine.action == CommandLine::Action::ClassReport) return MakeClassReportFile(commandLine);
     PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), commandLine.language);
     if (!places.fatal.empty()) {
         std::fprintf(stderr, "numi: %s\n", places.fatal.c_str());
@@ -66,6 +69,9 @@ int main(int argc, char** argv) {
         app.OnEndRequest = AnswerEndRequest;
         WatchDisplayLoss(AnswerDisplayLoss);
         int rc = RunProgram(app, RegistryFactories());
+        // The sending thread stops (its call in flight bounded by the time-outs) before the
+        // progress file it reads is closed.
+        Services().Uplink.reset();
         DestroyForms();
         return rc;
     } catch (const std::exception& e) {

@@ -68,6 +68,8 @@ std::optional<int> AnswerWithoutRunning(const CommandLine& commandLine, const st
         case CommandLine::Action::Run:
         case CommandLine::Action::Worksheet:
         case CommandLine::Action::Report:
+        case CommandLine::Action::ClassServerSetup:
+        case CommandLine::Action::ClassReport:
             return std::nullopt;
         case CommandLine::Action::Help:
             std::fputs(UsageText(programName).c_str(), stdout);

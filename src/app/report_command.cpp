@@ -19,17 +19,25 @@
 
 namespace numi {
 
+std::optional<int> SetUpForReport(const CommandLine& commandLine, const std::string& programName) {
+    PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), commandLine.language);
+    if (!places.fatal.empty()) {
+        std::fprintf(stderr, "%s: %s\n", programName.c_str(), places.fatal.c_str());
+        return commandLine.language.empty() ? kExitFailure : kExitUsage;
+    }
+    LoadCurrentSettings();
+    ApplyLanguage(SetUpLanguage(ListSubdirectories(LanguageRoot())));
+    if (!CatalogueProblem().empty()) std::fprintf(stderr, "%s: %s\n", programName.c_str(), CatalogueProblem().c_str());
+    RegisterFontDirectory(ResolveNoCase(Services().ProgramDir, "fonts"));
+    return std::nullopt;
+}
+
 int MakeReportFile(const CommandLine& commandLine, const std::string& programName) {
     auto fail = [&programName](int status, const std::string& what) {
         std::fprintf(stderr, "%s: %s\n", programName.c_str(), what.c_str());
         return status;
     };
-    PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), commandLine.language);
-    if (!places.fatal.empty()) return fail(commandLine.language.empty() ? kExitFailure : kExitUsage, places.fatal);
-    LoadCurrentSettings();
-    ApplyLanguage(SetUpLanguage(ListSubdirectories(LanguageRoot())));
-    if (!CatalogueProblem().empty()) std::fprintf(stderr, "%s: %s\n", programName.c_str(), CatalogueProblem().c_str());
-    RegisterFontDirectory(ResolveNoCase(Services().ProgramDir, "fonts"));
+    if (std::optional<int> status = SetUpForReport(commandLine, programName)) return *status;
 
     std::filesystem::path file = ChosenProgressFile();
     std::error_code ec;

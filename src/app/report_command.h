@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
@@ -11,5 +12,9 @@ namespace numi {
 // numi is brought up to date, as numi itself would).
 // Says what went wrong on stderr, in English; the result is the exit status.
 int MakeReportFile(const CommandLine& commandLine, const std::string& programName);
+
+// What any report is made with, without a window: the places, the settings, their language (or
+// the command line's) and the fonts. A status to end with when that cannot be done (said on stderr).
+std::optional<int> SetUpForReport(const CommandLine& commandLine, const std::string& programName);
 
 }  // namespace numi

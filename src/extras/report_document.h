@@ -18,6 +18,11 @@ std::string ReportPdf(const std::vector<ChildReport>& reports, int64_t nowMs, co
 // leaves nothing half-written. No error on success.
 std::error_code WriteReportPdf(const std::vector<ChildReport>& reports, int64_t nowMs, const std::filesystem::path& path,
                                const Paper& paper = {});
+// The teacher's report: the class's page first, then a page per child as in the parent's report.
+std::string ClassReportPdf(const ClassSummary& summary, const std::vector<ChildReport>& reports, int64_t nowMs,
+                           const Paper& paper = {});
+std::error_code WriteClassReportPdf(const ClassSummary& summary, const std::vector<ChildReport>& reports, int64_t nowMs,
+                                    const std::filesystem::path& path, const Paper& paper = {});
 // The file name a report is saved under: the child's name (or "children" for all) and the day.
 std::string ReportFileName(const std::vector<ChildReport>& reports, int64_t nowMs);
 

@@ -17,6 +17,11 @@
 #include "toolkit/message_box.h"
 
 namespace numi {
+
+namespace {
+// The bottom right corner, clear of the picture buttons and the advert.
+constexpr Rect kUnsentMark{700, 580, 96, 17};
+}  // namespace
 namespace {
 
 // Category panels, as the design places and colours them.
@@ -64,6 +69,14 @@ TForm_menu_glowne::TForm_menu_glowne(const StartedServices& started) : Form("For
     lblWWW->SetTransparent(true);
     lblWWW->SetCursor(CursorKind::Hand);
     lblWWW->OnClick = [] { OpenWebAddress(CatalogueWebAddress()); };
+
+    Label_niewyslane = Add<Label>("Label_niewyslane", kUnsentMark);
+    Label_niewyslane->SetFont(Font{"Arial", 13, false, colors::White});
+    Label_niewyslane->SetAlignment(Align::Right);
+    Label_niewyslane->SetTransparent(true);
+    Label_niewyslane->SetVisible(false);
+    unsentLook_.OnTimer = [this] { ShowUnsent(); };
+    unsentLook_.SetEnabled(true);
 
     BuildPictureButtons();
     BuildCategoryPanels();
@@ -340,6 +353,14 @@ void TForm_menu_glowne::ShowModalFrom(const std::string& formName) {
 }
 
 Control* TForm_menu_glowne::Find(const std::string& name) { return FindByName(name); }
+
+void TForm_menu_glowne::ShowUnsent() {
+    const ClassUplink* uplink = Services().Uplink.get();
+    int64_t waiting = uplink ? uplink->Waiting() : 0;
+    Label_niewyslane->SetVisible(waiting > 0);
+    // An arrow up and how many: the same in every language.
+    if (waiting > 0) Label_niewyslane->SetCaption("\u21E1 " + std::to_string(waiting));
+}
 
 void TForm_menu_glowne::FormShow() {
     SetColor(colors::Navy);

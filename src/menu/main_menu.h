@@ -11,6 +11,7 @@
 #include "services/service_startup.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
+#include "toolkit/timer.h"
 
 namespace numi {
 
@@ -46,6 +47,9 @@ public:
     Image* Image_kto_gra;
     Label* Label_kto_gra;
     std::unique_ptr<ExerciseLauncher> Launcher;
+    // A small mark in the corner while answers wait for the class server (a server that is down,
+    // a machine out of reach): for the teacher's eye, not the child's.
+    Label* Label_niewyslane;
 
     // Every control by its name (buttons, spinners, labels of the panels).
     Control* Find(const std::string& name);
@@ -88,6 +92,8 @@ private:
     void RestartMenuMusic();
     // The picture button the pointer is over (its number), 0 for none.
     int hovered_ = 0;
+    void ShowUnsent();
+    Timer unsentLook_{1000};
 };
 
 }  // namespace numi

@@ -1,6 +1,8 @@
 #include "progress/progress_store.h"
 
 #include <chrono>
+#include <cstdio>
+#include <random>
 
 namespace numi {
 
@@ -61,6 +63,19 @@ CREATE INDEX answers_of_runs ON answers(run, question, right, ms, at);
 DROP INDEX answers_by_run;
 )sql";
 
+// Version 4: every run and answer carries an id made on this machine, and each answer a mark of
+// whether the class server has it, so that a class's server can take a batch twice and count it
+// once; the machine has an id of its own. The ids of older rows are filled in by the migration.
+const char* const kVersion4 = R"sql(
+ALTER TABLE runs ADD COLUMN uuid TEXT;
+ALTER TABLE runs ADD COLUMN end_sent INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE answers ADD COLUMN uuid TEXT;
+ALTER TABLE answers ADD COLUMN sent INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX answers_unsent ON answers(id) WHERE sent = 0;
+CREATE INDEX runs_end_unsent ON runs(id) WHERE end_sent = 0 AND ended IS NOT NULL;
+CREATE TABLE machine(id TEXT NOT NULL);
+)sql";
+
 const char* const kReadFact = "SELECT box FROM facts WHERE child = ?1 AND exercise = ?2 AND question = ?3";
 const char* const kPutFact =
     "INSERT INTO facts(child, exercise, question, box, missed) VALUES(?1, ?2, ?3, ?4, ?5) "
@@ -113,7 +128,38 @@ void FillFactsFromAnswers(Database& db) {
     }
 }
 
+void FillUuids(Database& db, const char* select, const char* update) {
+    std::vector<int64_t> ids;
+    for (Statement s(db, select); s.Step();) ids.push_back(s.Int(0));
+    Statement set(db, update);
+    for (int64_t id : ids) set.Bind(1, NewUuid()).Bind(2, id).Run();
+}
+
 }  // namespace
+
+std::string NewUuid() {
+    // Random (version 4): the kernel's randomness where it can be read, else the library's.
+    unsigned char b[16];
+    bool read = false;
+    if (FILE* f = std::fopen("/dev/urandom", "rb")) {
+        read = std::fread(b, 1, sizeof b, f) == sizeof b;
+        std::fclose(f);
+    }
+    if (!read) {
+        static thread_local std::mt19937_64 fallback{std::random_device{}()};
+        for (unsigned char& c : b) c = static_cast<unsigned char>(fallback());
+    }
+    b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);
+    b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);
+    static const char hex[] = "0123456789abcdef";
+    std::string s;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
+        s += hex[b[i] >> 4];
+        s += hex[b[i] & 15];
+    }
+    return s;
+}
 
 std::optional<int> NextBox(std::optional<int> box, bool right) {
     if (!right) return 0;
@@ -140,6 +186,12 @@ void MigrateProgress(Database& db) {
         FillFactsFromAnswers(db);
     }
     if (version < 3) db.Execute(kVersion3);
+    if (version < 4) {
+        db.Execute(kVersion4);
+        FillUuids(db, "SELECT id FROM runs WHERE uuid IS NULL", "UPDATE runs SET uuid = ?1 WHERE id = ?2");
+        FillUuids(db, "SELECT id FROM answers WHERE uuid IS NULL", "UPDATE answers SET uuid = ?1 WHERE id = ?2");
+        Statement(db, "INSERT INTO machine(id) VALUES(?1)").Bind(1, NewUuid()).Run();
+    }
     if (version != kProgressSchemaVersion) {
         // A pragma takes no parameters; the number is ours, never outside input.
         std::string set = "PRAGMA user_version = " + std::to_string(kProgressSchemaVersion);
@@ -150,8 +202,8 @@ void MigrateProgress(Database& db) {
 
 struct ProgressStore::Prepared {
     explicit Prepared(Database& db)
-        : beginRun(db, "INSERT INTO runs(child, exercise, options, started) VALUES(?1, ?2, ?3, ?4)"),
-          answer(db, "INSERT INTO answers(run, question, answer, right, ms, at) VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
+        : beginRun(db, "INSERT INTO runs(child, exercise, options, started, uuid) VALUES(?1, ?2, ?3, ?4, ?5)"),
+          answer(db, "INSERT INTO answers(run, question, answer, right, ms, at, uuid) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
           endRun(db, "UPDATE runs SET ended = ?2, score = ?3, mistakes = ?4, completed = ?5 WHERE id = ?1"),
           readFact(db, kReadFact),
           putFact(db, kPutFact),
@@ -246,7 +298,7 @@ void ProgressStore::ForgetChild(int64_t id) {
 
 void ProgressStore::BeginRun(const RunBegin& run) {
     if (run_) EndRun(false, 0, 0);
-    sql_->beginRun.Bind(1, child_).Bind(2, run.exercise).Bind(3, run.options).Bind(4, WallMs()).Run();
+    sql_->beginRun.Bind(1, child_).Bind(2, run.exercise).Bind(3, run.options).Bind(4, WallMs()).Bind(5, NewUuid()).Run();
     run_ = db_.LastInsertId();
     runExercise_ = run.exercise;
 }
@@ -255,7 +307,8 @@ void ProgressStore::RecordAnswer(const std::string& question, const std::string&
     if (!run_) return;
     int64_t now = WallMs();
     Transaction t(db_);
-    sql_->answer.Bind(1, run_).Bind(2, question).Bind(3, answer).Bind(4, static_cast<int64_t>(right)).Bind(5, msToAnswer).Bind(6, now).Run();
+    sql_->answer.Bind(1, run_).Bind(2, question).Bind(3, answer).Bind(4, static_cast<int64_t>(right)).Bind(5, msToAnswer).Bind(6, now)
+        .Bind(7, NewUuid()).Run();
     if (!question.empty() && last_.Counts(run_, question, right))
         MoveFact(sql_->readFact, sql_->putFact, sql_->dropFact, child_, runExercise_, question, right, db_.LastInsertId());
     t.Commit();

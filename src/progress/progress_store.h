@@ -10,7 +10,7 @@ namespace numi {
 
 // The schema version this numi writes. A file of an older version is brought up to it when it
 // opens; a newer one (from a later numi) is left alone.
-constexpr int kProgressSchemaVersion = 3;
+constexpr int kProgressSchemaVersion = 4;
 
 // Which answers move a fact between the Leitner boxes: all but the right answer that follows a
 // wrong one to the same question in the same run (the child putting a mistake straight).
@@ -81,6 +81,10 @@ void CheckNotNewer(Database& db);
 // right answer (but a correction, see LastAnswer) moves it up one; from box 2 (answered right
 // twice since it was last missed) it is learnt and leaves. Facts never missed are never in a box.
 constexpr int kLearntBox = 2;
+
+// A random (version 4) UUID in its usual text form: the id an answer or a run carries to the
+// class server, made on the machine so that no server is asked for one.
+std::string NewUuid();
 std::optional<int> NextBox(std::optional<int> box, bool right);
 
 }  // namespace numi

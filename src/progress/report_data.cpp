@@ -7,6 +7,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "progress/child_names.h"
+
 namespace numi {
 
 const char* const kOtherExercise = "";
@@ -316,6 +318,41 @@ ChildReport BuildChildReport(const Child& child, const std::vector<ReportRun>& h
     if (candidates.size() > size_t(kPractiseItems)) candidates.resize(kPractiseItems);
     r.practise = std::move(candidates);
     return r;
+}
+
+ClassSummary SummarizeClass(const std::string& name, const std::vector<ChildReport>& reports,
+                            const std::vector<std::vector<ReportRun>>& histories) {
+    ClassSummary summary;
+    summary.name = name;
+    for (const ChildReport& r : reports) {
+        int64_t ms = 0;
+        size_t days = r.dailyMs.size();
+        for (size_t d = days > kClassWeekDays ? days - kClassWeekDays : 0; d < days; ++d) ms += r.dailyMs[d];
+        if (ms > 0) summary.practised.push_back({ChildDisplayName(r.child), ms});
+        else summary.notPractised.push_back(ChildDisplayName(r.child));
+    }
+    std::stable_sort(summary.practised.begin(), summary.practised.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::map<std::string, ClassFact> facts;
+    for (const std::vector<ReportRun>& history : histories)
+        for (const ReportRun& run : history)
+            ForFirstAnswers(run, [&](const ReportAnswer& a) {
+                ClassFact& f = facts[FactName(a.question)];
+                ++f.asked;
+                f.right += a.right ? 1 : 0;
+            });
+    for (auto& [fact, f] : facts) {
+        if (f.asked < kHardestFactMinAsked || f.right == f.asked || fact.empty()) continue;
+        f.fact = fact;
+        summary.hardest.push_back(f);
+    }
+    // The lowest share right first (a/b < c/d as a·d < c·b), then the most asked.
+    std::stable_sort(summary.hardest.begin(), summary.hardest.end(), [](const ClassFact& a, const ClassFact& b) {
+        int64_t l = int64_t(a.right) * b.asked, r = int64_t(b.right) * a.asked;
+        return l != r ? l < r : a.asked > b.asked;
+    });
+    if (summary.hardest.size() > kHardestFacts) summary.hardest.resize(kHardestFacts);
+    return summary;
 }
 
 std::vector<ChildReport> BuildReports(Database& db, const std::vector<Child>& children, const ReportScope& scope) {

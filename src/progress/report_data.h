@@ -137,6 +137,25 @@ std::string FactName(const std::string& question);
 std::optional<std::pair<int, int>> TimesFact(const std::string& question);
 std::optional<std::pair<int, int>> SumFact(const std::string& question);
 
+// The teacher's page of a whole class: who practised in the last days (and how long), who did
+// not, and the facts the class answered wrong most often at the first try.
+constexpr int kClassWeekDays = 7;
+constexpr int kHardestFacts = 8;
+constexpr int kHardestFactMinAsked = 3;  // fewer first answers say nothing of a fact
+struct ClassFact {
+    std::string fact;  // as FactName reads it
+    int right = 0, asked = 0;
+};
+struct ClassSummary {
+    std::string name;
+    std::vector<std::pair<std::string, int64_t>> practised;  // child and time in the days, longest first
+    std::vector<std::string> notPractised;
+    std::vector<ClassFact> hardest;  // the lowest share right first, at most kHardestFacts
+};
+// reports[i] is the report of the child whose runs are histories[i].
+ClassSummary SummarizeClass(const std::string& name, const std::vector<ChildReport>& reports,
+                            const std::vector<std::vector<ReportRun>>& histories);
+
 // The report of each of the children, in their order.
 std::vector<ChildReport> BuildReports(Database& db, const std::vector<Child>& children, const ReportScope& scope);
 

@@ -129,6 +129,10 @@ constexpr MessageText kSummaryTexts[] = {
 // The parent's report (the screen and its PDF), with the English words for catalogues made
 // before it. The exercises' names are keyed by their form names.
 constexpr MessageText kReportTexts[] = {
+    {"class_title", "Class %1"},
+    {"class_week", "Practised in the last %1 days"},
+    {"class_not_week", "Not practised in these days"},
+    {"class_hardest", "The facts the class finds hardest (right at the first try)"},
     {"title", "Progress of %1"},
     {"period", "The last %1 days: %2 to %3"},
     {"date", "%3-%2-%1"},

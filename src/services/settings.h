@@ -63,6 +63,11 @@ struct Settings {
     // Questions a child answered wrong come back: later in the same run, and at the start of the
     // exercise's next runs until answered right twice. Off, a run is exactly as it always was.
     bool MistakesComeBack = false;
+    // The class server the answers also go to, as libpq takes it ("host=... dbname=... user=...
+    // sslmode=verify-full"); empty: none. Never a password: that is in libpq's password file.
+    std::string ClassServer;
+    // The code the teacher gave, with which this machine joins the class.
+    std::string ClassJoinCode;
 };
 
 // The settings in force, alive from before the first form until the program ends.

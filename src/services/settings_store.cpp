@@ -51,6 +51,8 @@ std::vector<SettingKey> SettingsTable(Settings& s) {
         {"inne", "RozdzielczoscPulpitu", &s.KeepDesktopResolution, 1, "", 36},
         {"inne", "PostepObokProgramu", &s.ProgressBesideProgram, 0, "", 37},
         {"inne", "PowrotBledow", &s.MistakesComeBack, 0, "", 38},
+        {"klasa", "Serwer", &s.ClassServer, 0, "", 39},
+        {"klasa", "KodDolaczenia", &s.ClassJoinCode, 0, "", 40},
     };
 }
 

@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "platform/sound_output.h"
 #include "services/launch.h"
+#include "services/class_uplink.h"
 #include "services/progress_keeper.h"
 #include "services/settings.h"
 
@@ -59,6 +60,8 @@ struct ProgramServices {
     std::filesystem::path ProgressFile, ProgressFileBeside;
     // Who is playing and how the children did; opened when the services start.
     std::unique_ptr<ProgressKeeper> Progress;
+    // Sends the answers to the class server the settings name; empty when they name none.
+    std::unique_ptr<ClassUplink> Uplink;
     // Why the progress is not being kept (a key of the language's [kids] section), and the file
     // and the details that go with it; empty when all is well. The parent is told once.
     std::string ProgressProblem, ProgressProblemFile, ProgressProblemDetail;
