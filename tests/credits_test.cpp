@@ -88,7 +88,7 @@ TEST(CreditsTest, LibraryPageNamesWhatIsLinkedAndShippedWithLicencesInTheChosenL
         {"libfreetype", "FreeType"},  {"libharfbuzz.so", "HarfBuzz"},  {"libglib-2.0", "GLib"},
         {"libgobject-2.0", "GLib"},   {"libcups.so", "libcups"},       {"libjpeg", "libjpeg-turbo"},
         {"libpng16", "libpng"},       {"libmodplug", "libmodplug"},    {"libmpg123", "mpg123"},
-        {"libsqlite3", "SQLite"},     {"libz.so", "zlib"},
+        {"libsqlite3", "SQLite"},     {"libz.so", "zlib"},             {"libpq.so", "libpq (PostgreSQL)"},
     };
     // The C and C++ runtimes come with the system, not with numi.
     const char* runtime[] = {"libc.so", "libm.so", "libstdc++", "libgcc_s", "ld-linux", "libpthread", "libdl.so"};

@@ -131,7 +131,7 @@ const std::vector<CreditedWork>& CreditedLibraries() {
         {"fontconfig", "lic_mit"},     {"FreeType", "lic_freetype"},   {"HarfBuzz", "lic_mit"},
         {"GLib", "lic_lgpl21plus"},    {"libcups", "lic_apache"},      {"libjpeg-turbo", "lic_jpeg"},
         {"libpng", "lic_png"},         {"libmodplug", "lic_public"},   {"mpg123", "lic_lgpl21"},
-        {"zlib", "lic_zlib"},          {"SQLite", "lic_public"},
+        {"zlib", "lic_zlib"},          {"SQLite", "lic_public"},       {"libpq (PostgreSQL)", "lic_postgresql"},
     };
     return libraries;
 }

@@ -216,6 +216,7 @@ constexpr MessageText kCreditTexts[] = {
     {"lic_png", "libpng licence"},
     {"lic_public", "public domain"},
     {"lic_ofl", "SIL Open Font Licence 1.1"},
+    {"lic_postgresql", "PostgreSQL licence"},
 };
 
 const char* EnglishMessage(const std::string& key) {
