@@ -216,6 +216,21 @@ AllForms::AllForms(const std::string& settings) {
 
 AllForms::~AllForms() { DestroyForms(); }
 
+std::string AllForms::MessageOnOpeningTheSettingsPage() {
+    std::string said;
+    int64_t t = h.clock().NowMs();
+    h.At(t + 100, [&] {
+        Form* top = h.app().TopForm();
+        if (top && top->Name() == "MessageBox") said = static_cast<Label*>(FindControl(*top, "Label_tekst"))->Caption();
+    });
+    h.KeyAt(t + 200, SDLK_RETURN);
+    h.Press(SDLK_F8);
+    h.Press(SDLK_F2);
+    h.clock().SleepMs(300);
+    h.app().ProcessMessages();
+    return said;
+}
+
 FormsWithoutSound::FormsWithoutSound() {
     std::filesystem::create_directory_symlink(InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
     ResetState().failingDevices = {-1};

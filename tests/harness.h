@@ -115,6 +115,9 @@ struct AllForms {
     explicit AllForms(const std::string& settings = "");
     ~AllForms();
     int CountCalls(const std::string& call) const;
+    // The settings page opened from the menu and left again, as a parent looks in on it: the
+    // message box it shows on opening (answered with Enter), if any, else "".
+    std::string MessageOnOpeningTheSettingsPage();
 };
 
 // Every form, created on a machine whose sound device cannot be opened; nothing is shown yet.

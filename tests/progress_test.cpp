@@ -407,17 +407,8 @@ TEST(ProgressOpeningTest, AWriteThatFailsWhileAChildPlaysIsToldOnceOnTheSettings
         f.h.KeyAt(f.h.clock().NowMs() + 500, SDLK_ESCAPE);
         exercise->ShowModal();
         EXPECT_NE(testing::internal::GetCapturedStderr().find("progress not kept"), std::string::npos);
-        int64_t t = f.h.clock().NowMs();
-        f.h.At(t + 100, [&] {
-            Form* top = f.h.app().TopForm();
-            if (top && top->Name() == "MessageBox")
-                boxes.push_back(static_cast<Label*>(test::FindControl(*top, "Label_tekst"))->Caption());
-        });
-        f.h.KeyAt(t + 200, SDLK_RETURN);
-        f.h.Press(SDLK_F8);
-        f.h.Press(SDLK_F2);
-        f.h.clock().SleepMs(300);
-        f.h.app().ProcessMessages();
+        std::string said = f.MessageOnOpeningTheSettingsPage();
+        if (!said.empty()) boxes.push_back(said);
     }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("writing to " + Services().ProgressFile.string() + " failed"), std::string::npos) << boxes[0];

@@ -342,17 +342,8 @@ TEST(RobustFilesTest, ALogThatCannotBeWrittenIsToldOnce) {
     EXPECT_NE(Services().LogProblem.find(LogPath().string()), std::string::npos);
     std::vector<std::string> boxes;
     for (int time = 0; time < 2; ++time) {
-        int64_t t = f.h.clock().NowMs();
-        f.h.At(t + 100, [&] {
-            Form* top = f.h.app().TopForm();
-            if (top && top->Name() == "MessageBox")
-                boxes.push_back(static_cast<Label*>(test::FindControl(*top, "Label_tekst"))->Caption());
-        });
-        f.h.KeyAt(t + 200, SDLK_RETURN);
-        f.h.Press(SDLK_F8);
-        f.h.Press(SDLK_F2);
-        f.h.clock().SleepMs(300);
-        f.h.app().ProcessMessages();
+        std::string said = f.MessageOnOpeningTheSettingsPage();
+        if (!said.empty()) boxes.push_back(said);
     }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], Services().LogProblem);
