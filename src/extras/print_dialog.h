@@ -30,6 +30,12 @@ public:
     void Prepare(const PrintQueues& queues);
     // Set when the form closes: the choice, or nothing when cancelled.
     const std::optional<PrintChoice>& Result() const { return result_; }
+    // The dialog shown for the queues, its choice returned: what a screen that prints asks.
+    std::optional<PrintChoice> Ask(const PrintQueues& queues) {
+        Prepare(queues);
+        ShowModal();
+        return result_;
+    }
     int Copies() const { return copies_; }
 
     void FormShow() override;

@@ -126,11 +126,7 @@ TfrmDrukuj::TfrmDrukuj(std::vector<WorksheetKind> kinds) : Form("frmDrukuj"), ki
     Btn_wyjscie->OnClick = [this] { Close(); };
 
     PrintDialog = new TPrintDialog();
-    AskPrinter = [this](const PrintQueues& queues) {
-        PrintDialog->Prepare(queues);
-        PrintDialog->ShowModal();
-        return PrintDialog->Result();
-    };
+    AskPrinter = [this](const PrintQueues& queues) { return PrintDialog->Ask(queues); };
     TellProblem = [](const std::string& text) { ShowMessageBox(text, "numi", MessageIcon::Warning); };
     FindFolders = [] { return FindSaveFolders(ReadUserEnvironment()); };
     NewSeed = ClockSeed;

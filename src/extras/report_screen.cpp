@@ -64,11 +64,7 @@ TForm_raport::TForm_raport(std::set<std::string> knownExercises) : Form("Form_ra
     Btn_drukuj = button("Btn_drukuj", {704, kBarY, 90, kBarH}, [this] { Print(); });
 
     PrintDialog = new TPrintDialog();
-    AskPrinter = [this](const PrintQueues& queues) {
-        PrintDialog->Prepare(queues);
-        PrintDialog->ShowModal();
-        return PrintDialog->Result();
-    };
+    AskPrinter = [this](const PrintQueues& queues) { return PrintDialog->Ask(queues); };
     TellProblem = [](const std::string& text) { ShowMessageBox(text, "numi", MessageIcon::Warning); };
     FindFolders = [] { return FindSaveFolders(ReadUserEnvironment()); };
     NowMs = WallMs;
