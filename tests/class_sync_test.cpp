@@ -11,11 +11,24 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/stat.h>
+
+#include "app/command_line.h"
+#include "app/form_registry.h"
+#include "classroom/class_joining.h"
 #include "classroom/class_sync.h"
 #include "classroom/server_schema.h"
 #include "harness.h"
 #include "private_server.h"
+#include "extras/report_screen.h"
+#include "menu/children_page.h"
+#include "menu/class_page.h"
+#include "menu/main_menu.h"
+#include "progress/progress_opening.h"
 #include "progress/progress_store.h"
+#include "services/settings.h"
+#include "services/settings_store.h"
+#include "services/shared_state.h"
 #include "progress/report_data.h"
 
 namespace numi {
@@ -288,14 +301,32 @@ TEST_F(ClassServerTest, TheTeachersReportShowsEveryChildOfTheClass) {
     EXPECT_NE(setup.said.find("now version 1"), std::string::npos) << setup.said;
     test::Ran again = test::Numi({"--class-server-setup", admin}, teacherHome.path());
     EXPECT_NE(again.said.find("up to date"), std::string::npos) << again.said;
-    {
-        ServerConnection school(admin);
-        roles_ = AddClass(school, {"3b", "tiger-42", "machine-pw", "teacher-pw"});
-        school.Exec("INSERT INTO numi.class_children(class_id, name) VALUES ($1, 'Ola'), ($1, 'Kuba'), ($1, 'Ala')",
-                    {std::to_string(roles_.id)});
-    }
-    machine_ = server_->ConninfoFor(roles_.machineRole, "machine-pw", (dir_.path() / "m.pgpass").string(), fresh);
-    teacher_ = server_->ConninfoFor(roles_.teacherRole, "teacher-pw", (dir_.path() / "t.pgpass").string(), fresh);
+    // The class by the command, which prints what the teacher hands out.
+    test::Ran added = test::Numi({"--class-add", admin, "--class-name", "3b", "--child", "Ola", "--child", "Kuba", "--child", "Ala"},
+                                 teacherHome.path());
+    ASSERT_EQ(added.status, 0) << added.said;
+    auto after = [&](const std::string& label, size_t from) {
+        size_t at = added.said.find(label, from);
+        if (at == std::string::npos) return std::pair<std::string, size_t>{"", at};
+        at = added.said.find_first_not_of(' ', at + label.size());
+        size_t end = added.said.find('\n', at);
+        return std::pair<std::string, size_t>{added.said.substr(at, end - at), end};
+    };
+    auto [machineLogin, m1] = after("login", 0);
+    auto [machinePassword, m2] = after("password", m1);
+    auto [code, m3] = after("join code", m2);
+    auto [teacherLogin, t1] = after("login", m3);
+    auto [teacherPassword, t2] = after("password", t1);
+    ASSERT_FALSE(teacherPassword.empty()) << added.said;
+    EXPECT_EQ(machinePassword.size(), 20u);
+    EXPECT_NE(machinePassword, teacherPassword);
+    EXPECT_EQ(code.size(), 9u) << code;
+    machine_ = server_->ConninfoFor(machineLogin, machinePassword, (dir_.path() / "m.pgpass").string(), fresh);
+    teacher_ = server_->ConninfoFor(teacherLogin, teacherPassword, (dir_.path() / "t.pgpass").string(), fresh);
+    // A server without numi's schema: told what to run first.
+    test::Ran early = test::Numi({"--class-add", server_->AdminConninfo(), "--class-name", "4a"}, teacherHome.path());
+    EXPECT_EQ(early.status, 1);
+    EXPECT_NE(early.said.find("run numi --class-server-setup"), std::string::npos) << early.said;
     for (const auto& [file, child] : {std::pair{"one.sqlite", "ola"}, std::pair{"two.sqlite", "Kuba"}}) {
         fs::path played = Played(file, child, 12);
         {
@@ -305,7 +336,7 @@ TEST_F(ClassServerTest, TheTeachersReportShowsEveryChildOfTheClass) {
             store.BeginRun({"Form_dodawanie_odejmowanie2", "", 1});
             store.RecordAnswer("0 + 1 =", "2", false, 900);
         }
-        AnswerSender sender(played.string(), machine_, 500, "tiger-42");
+        AnswerSender sender(played.string(), machine_, 500, code);
         EXPECT_EQ(sender.SendBatch(), 13u);
     }
     fs::path pdf = teacherHome.path() / "class.pdf";
@@ -331,13 +362,303 @@ TEST_F(ClassServerTest, TheTeachersReportShowsEveryChildOfTheClass) {
     EXPECT_EQ(packed.find("3+1", hardest), std::string::npos) << pages[0];
     EXPECT_NE(pages[2].find("Kuba"), std::string::npos);
     EXPECT_NE(pages[3].find("Ola"), std::string::npos);
-    EXPECT_EQ(report.said.find("teacher-pw"), std::string::npos);
+    EXPECT_EQ(report.said.find(teacherPassword), std::string::npos);
     // A machine's login is not a teacher's: told, and no file.
     fs::path none = teacherHome.path() / "none.pdf";
     test::Ran refused = test::Numi({"--class-report", machine_, "-o", none.string()}, teacherHome.path());
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.said.find("permission denied"), std::string::npos) << refused.said;
     EXPECT_FALSE(fs::exists(none));
+}
+
+// The settings of a test's own PGPASSFILE, put back when the test ends.
+struct PassFileEnv {
+    explicit PassFileEnv(const fs::path& file) {
+        if (const char* was = std::getenv("PGPASSFILE")) before = was;
+        setenv("PGPASSFILE", file.c_str(), 1);
+    }
+    ~PassFileEnv() {
+        if (before) setenv("PGPASSFILE", before->c_str(), 1);
+        else unsetenv("PGPASSFILE");
+    }
+    std::optional<std::string> before;
+};
+
+struct PageScript {
+    test::HeadlessApp& h;
+    std::vector<std::function<void()>> steps;
+    // A field's dialog: opened by its button, emptied, typed into, taken.
+    void Field(SpeedButton* button, const std::string& text) {
+        steps.push_back([this, button] { h.ClickOn(button); });
+        steps.push_back([this, text] {
+            for (int i = 0; i < 300; ++i) h.Press(SDLK_BACKSPACE);
+            h.Type(text);
+            h.Press(SDLK_RETURN);
+        });
+    }
+    void Then(std::function<void()> step) { steps.push_back(std::move(step)); }
+    // Steps 100 ms of virtual time apart, each in whatever modal loop runs then.
+    void Run(Form& first) {
+        int64_t at = h.clock().NowMs();
+        for (auto& step : steps) h.At(at += 100, std::move(step));
+        first.ShowModal();
+    }
+};
+
+std::string TopName(test::HeadlessApp& h) { return h.app().TopForm() ? h.app().TopForm()->Name() : ""; }
+
+template <typename Done>
+bool WithinSeconds(int seconds, Done done) {
+    for (int i = 0; i < seconds * 40 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return done();
+}
+
+// A parent joins from the class page (settings, children, class) with what the teacher gave: the
+// password goes to the password file, private and beside the lines it had, never to the settings;
+// the answers arrive; while the server is away the menu's corner shows how many wait and the page
+// says why; leaving takes the line out again and stops the sending.
+TEST_F(ClassServerTest, AParentJoinsFromTheClassPageAndTheAnswersArrive) {
+    // A password with the characters the password file escapes, and a quote.
+    const std::string password = "pa:ss\\wo'rd";
+    ClassRoles fifth;
+    {
+        ServerConnection school(Admin());
+        fifth = AddClass(school, {"5c", "lynx-7", password, "t5"});
+    }
+    test::AllForms f("[inne]\r\nLanguage=english\r\n");
+    const fs::path pass = dir_.path() / "home.pgpass";
+    const std::string elsewhere = "elsewhere:5432:*:someone:kept\\:as it was";
+    test::WriteFile(pass, "# the school's other server\n" + elsewhere + "\n");
+    chmod(pass.c_str(), 0644);
+    PassFileEnv env(pass);
+    Services().ProgressFile = Played("page.sqlite", "Ola", 30);
+    StartProgress();
+    ASSERT_EQ(Services().Uplink, nullptr);
+    auto& page = *static_cast<TForm_klasa*>(Forms().Form_klasa);
+    auto& children = *static_cast<TForm_dzieci*>(Forms().Form_dzieci);
+    std::string portNote, neededNote, joinedState;
+    PageScript script{f.h, {}};
+    script.Then([&] { f.h.ClickOn(children.Btn_klasa); });
+    script.Then([&] { f.h.ClickOn(page.Btn_dolacz); });
+    script.Then([&] { neededNote = page.Label_uwaga->Caption(); });
+    script.Field(page.Btn_serwer, server_->Socket());
+    script.Field(page.Btn_port, "70000");
+    script.Then([&] {
+        portNote = static_cast<Label*>(test::FindControl(*page.LineDialog, "Label_uwaga"))->Caption();
+        for (int i = 0; i < 5; ++i) f.h.Press(SDLK_BACKSPACE);
+        f.h.Type(std::to_string(server_->Port()));
+        f.h.Press(SDLK_RETURN);
+    });
+    script.Field(page.Btn_baza, database_);
+    script.Field(page.Btn_login, fifth.machineRole);
+    script.Field(page.Btn_haslo, password);
+    script.Field(page.Btn_kod, "lynx-7");
+    script.Then([&] { f.h.ClickOn(page.Btn_dolacz); });
+    script.Then([&] {
+        joinedState = page.Label_stan->Caption();
+        f.h.Press(SDLK_ESCAPE);
+    });
+    script.Then([&] { f.h.Press(SDLK_ESCAPE); });
+    script.Run(children);
+    EXPECT_EQ(neededNote, "The server, the login and the join code are needed to join a class.");
+    EXPECT_EQ(portNote, "A port is a number from 1 to 65535.");
+    EXPECT_NE(joinedState.find("class"), std::string::npos) << joinedState;
+    EXPECT_EQ(page.Btn_haslo->Caption(), "Password: not given");  // written away, not held by the page
+
+    // The settings name the server and the code, never the password; the file has it, privately.
+    const std::string settingsFile = test::ReadFile(SettingsPath());
+    EXPECT_NE(settingsFile.find(fifth.machineRole), std::string::npos) << settingsFile;
+    EXPECT_NE(settingsFile.find("lynx-7"), std::string::npos) << settingsFile;
+    EXPECT_EQ(settingsFile.find("wo'rd"), std::string::npos) << settingsFile;
+    EXPECT_EQ(settingsFile.find("wo\\'rd"), std::string::npos) << settingsFile;
+    const std::string passText = test::ReadFile(pass);
+    EXPECT_NE(passText.find("# the school's other server\n" + elsewhere + "\n"), std::string::npos) << passText;
+    EXPECT_NE(passText.find(":pa\\:ss\\\\wo'rd\n"), std::string::npos) << passText;
+    struct stat st {};
+    ASSERT_EQ(stat(pass.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // libpq found the password: everything arrives, in the fifth class.
+    ASSERT_NE(Services().Uplink, nullptr);
+    ClassUplink& uplink = *Services().Uplink;
+    EXPECT_TRUE(WithinSeconds(20, [&] { return uplink.State().looked && uplink.State().waiting == 0; }))
+        << uplink.State().problem;
+    EXPECT_EQ(uplink.State().problem, "");
+    EXPECT_EQ(ServerCount(("SELECT count(*) FROM numi.answers WHERE class_id = " + std::to_string(fifth.id)).c_str()), 30);
+
+    // The server away: the answers of a new run wait, the menu's corner counts them, the page says why.
+    ASSERT_TRUE(server_->Stop());
+    auto* store = dynamic_cast<ProgressStore*>(Services().Progress.get());
+    ASSERT_NE(store, nullptr);
+    store->BeginRun({"Form_dodawanie_odejmowanie2", "", 2});
+    store->RecordAnswer("1 + 1 =", "3", false, 800);
+    store->RecordAnswer("1 + 1 =", "2", true, 800);
+    uplink.AnswerKept();
+    EXPECT_TRUE(WithinSeconds(20, [&] { return uplink.State().waiting == 2 && !uplink.State().problem.empty(); }))
+        << uplink.State().waiting << " " << uplink.State().problem;
+    f.h.clock().SleepMs(1100);
+    f.h.app().ProcessMessages();
+    EXPECT_TRUE(f.menu->Label_niewyslane->Visible());
+    EXPECT_EQ(f.menu->Label_niewyslane->Caption(), "\u21E1 2");
+    page.ShowState();
+    EXPECT_EQ(page.Label_stan->Caption().rfind("The class server cannot be reached now", 0), 0u) << page.Label_stan->Caption();
+    EXPECT_EQ(page.Label_stan->Caption().find(password), std::string::npos);
+    ASSERT_TRUE(server_->Restart());
+    EXPECT_TRUE(WithinSeconds(45, [&] { return uplink.State().waiting == 0 && uplink.State().problem.empty(); }))
+        << uplink.State().problem;
+    f.h.clock().SleepMs(1100);
+    f.h.app().ProcessMessages();
+    EXPECT_FALSE(f.menu->Label_niewyslane->Visible());
+    EXPECT_EQ(ServerCount(("SELECT count(*) FROM numi.answers WHERE class_id = " + std::to_string(fifth.id)).c_str()), 32);
+
+    // Leaving: no sender, no server in the settings, only the school's other line in the file.
+    PageScript leave{f.h, {}};
+    leave.Then([&] { f.h.ClickOn(page.Btn_opusc); });
+    leave.Then([&] {
+        joinedState = page.Label_stan->Caption();
+        f.h.Press(SDLK_ESCAPE);
+    });
+    leave.Run(page);
+    EXPECT_EQ(joinedState, "This machine is in no class. Answers are kept on this machine only.");
+    EXPECT_EQ(Services().Uplink, nullptr);
+    EXPECT_EQ(CurrentSettings().ClassServer, "");
+    EXPECT_EQ(test::ReadFile(pass), "# the school's other server\n" + elsewhere + "\n");
+}
+
+// The teacher's report from the class page: the teacher's login and password asked for (the
+// password used once, kept nowhere); a wrong one is told on the page; the right one shows the class
+// page and each child, and saves the whole class in one PDF.
+TEST_F(ClassServerTest, TheTeachersReportFromTheClassPage) {
+    fs::path played = Played("a.sqlite", "Ola", 12);
+    {
+        AnswerSender sender(played.string(), machine_, 500, "tiger-42");
+        ASSERT_EQ(sender.SendBatch(), 12u);
+    }
+    test::AllForms f("[inne]\r\nLanguage=english\r\n");
+    test::TempDir saveTo;
+    PassFileEnv env(dir_.path() / "no.pgpass");
+    ClassAddress school{server_->Socket(), std::to_string(server_->Port()), database_, roles_.machineRole, false, {}};
+    CurrentSettings().ClassServer = ConninfoOf(school);
+    auto& page = *static_cast<TForm_klasa*>(Forms().Form_klasa);
+    auto& report = *static_cast<TForm_raport*>(Forms().Form_raport);
+    report.FindFolders = [&] { return SaveFolders{saveTo.path(), "", ""}; };
+    std::string wrongNote, firstPage;
+    size_t pages = 0;
+    PageScript script{f.h, {}};
+    for (const char* typed : {"not-it", "teacher-pw"}) {
+        script.Then([&] { f.h.ClickOn(page.Btn_nauczyciel); });
+        script.Then([&] {
+            f.h.Type(roles_.teacherRole);
+            f.h.Press(SDLK_RETURN);
+        });
+        script.Then([&, typed] {
+            f.h.Type(typed);
+            f.h.Press(SDLK_RETURN);
+        });
+    }
+    // (the first try ends on the page with its note; the second on the report)
+    script.steps.insert(script.steps.begin() + 3, [&] { wrongNote = page.Label_uwaga->Caption(); });
+    script.Then([&] {
+        pages = report.PageCount();
+        firstPage = TopName(f.h);
+        f.h.Press(SDLK_RIGHT);
+    });
+    script.Then([&] { f.h.ClickOn(report.Btn_dom); });
+    script.Then([&] { f.h.Press(SDLK_ESCAPE); });
+    script.Then([&] { f.h.Press(SDLK_ESCAPE); });
+    script.Run(page);
+    EXPECT_EQ(wrongNote.rfind("The class could not be read from the server.", 0), 0u) << wrongNote;
+    EXPECT_NE(wrongNote.find("password authentication failed"), std::string::npos) << wrongNote;
+    EXPECT_EQ(wrongNote.find("not-it"), std::string::npos) << wrongNote;
+    EXPECT_EQ(firstPage, "Form_raport");
+    EXPECT_EQ(pages, 3u);  // the class, Kuba, Ola
+    std::vector<fs::path> saved;
+    for (const auto& e : fs::directory_iterator(saveTo.path())) saved.push_back(e.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].filename().string().rfind("numi-class-3b-", 0), 0u) << saved[0];
+    std::vector<std::string> texts = test::PageTexts(saved[0]);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NE(texts[0].find("Class 3b"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[2].find("Ola"), std::string::npos);
+    // Nothing of the teacher's is kept: not in the settings, not in a password file.
+    EXPECT_EQ(test::ReadFile(SettingsPath()).find("teacher-pw"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_.path() / "no.pgpass"));
+    EXPECT_EQ(TopName(f.h), "Form_menu_glowne");
+}
+
+TEST(ClassJoiningTest, AddressesGoThroughTheSettingsAsTheyWere) {
+    const struct {
+        ClassAddress address;
+    } cases[] = {
+        {{"school.local", "", "numi", "numi_class_3_machine", true, {}}},
+        {{"/tmp/a folder/with 'quotes' and \\", "6543", "db one", "o'brien", false, {}}},
+        {{"10.0.0.5", "5432", "", "m", false, {{"sslmode", "require"}, {"sslrootcert", "/etc/school/ca.crt"}}}},
+    };
+    for (const auto& c : cases) {
+        ClassAddress back = AddressOf(ConninfoOf(c.address));
+        EXPECT_EQ(back.host, c.address.host);
+        EXPECT_EQ(back.port, c.address.port);
+        EXPECT_EQ(back.database, c.address.database);
+        EXPECT_EQ(back.login, c.address.login);
+        EXPECT_EQ(back.checkServer, c.address.checkServer);
+        EXPECT_EQ(back.other, c.address.other) << ConninfoOf(c.address);
+    }
+    // A password written there by hand is not carried on; a string libpq cannot read is nothing.
+    ClassAddress by = AddressOf("host=s user=m password=secret passfile=/p");
+    EXPECT_EQ(ConninfoOf(by), "host='s' user='m' passfile='/p'");
+    EXPECT_EQ(PasswordFileFor(by), fs::path("/p"));
+    EXPECT_EQ(ConninfoOf(AddressOf("host='unclosed")), "");
+}
+
+TEST(ClassJoiningTest, ThePasswordFileKeepsItsOtherLinesAndIsPrivate) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "pgpass";
+    const ClassAddress a{"school:a", "", "", "m\\1", false, {}};
+    EXPECT_EQ(PasswordLine(a, "p:w\\"), "school\\:a:5432:m\\\\1:m\\\\1:p\\:w\\\\");
+    EXPECT_EQ(PasswordLine({"", "6000", "numi", "m", false, {}}, "x"), "localhost:6000:numi:m:x");
+    // No file yet: made private; a second password replaces the first.
+    ASSERT_FALSE(KeepPassword(file, a, "one"));
+    ASSERT_FALSE(KeepPassword(file, a, "two"));
+    EXPECT_EQ(test::ReadFile(file), PasswordLine(a, "two") + "\n");
+    // The lines it had stay, whatever they are; the file ends private even when it was not.
+    const std::string others = "# comment\n*:*:*:*:wild\nschool\\:a:5432:other:m\\\\1:kept\nnot a line\n";
+    test::WriteFile(file, others + PasswordLine(a, "old") + "\n");
+    chmod(file.c_str(), 0644);
+    ASSERT_FALSE(KeepPassword(file, a, "new"));
+    EXPECT_EQ(test::ReadFile(file), others + PasswordLine(a, "new") + "\n");
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_FALSE(ForgetPassword(file, a));
+    EXPECT_EQ(test::ReadFile(file), others);
+    // Forgetting where nothing is kept writes nothing; no home folder is no file.
+    ASSERT_FALSE(ForgetPassword(dir.path() / "none", a));
+    EXPECT_FALSE(fs::exists(dir.path() / "none"));
+    EXPECT_TRUE(KeepPassword("", a, "x"));
+}
+
+TEST(ClassSyncRules, ClassCommandLines) {
+    CommandLine add = ParseCommandLine({"--class-add", "host=s", "--class-name", "3b", "--child", "Ola", "--child=Kuba"});
+    EXPECT_EQ(add.action, CommandLine::Action::ClassAdd);
+    EXPECT_EQ(add.conninfo, "host=s");
+    EXPECT_EQ(add.className, "3b");
+    EXPECT_EQ(add.children, (std::vector<std::string>{"Ola", "Kuba"}));
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } mistakes[] = {
+        {{"--class-add", "host=s"}, "needs --class-name"},
+        {{"--class-add", "host=s", "--class-name", ""}, "needs --class-name"},
+        {{"--class-add", "host=s", "--class-name", "3b", "--class-report", "host=s"}, "one at a time"},
+        {{"--class-add", "host=s", "--class-name", "3b", "-o", "x.pdf"}, "no other option"},
+        {{"--class-name", "3b"}, "goes with --class-add"},
+        {{"--class-add"}, "needs the class server's connection string"},
+    };
+    for (const auto& m : mistakes) {
+        CommandLine c = ParseCommandLine(m.args);
+        EXPECT_EQ(c.action, CommandLine::Action::Mistake) << m.says;
+        EXPECT_NE(c.mistake.find(m.says), std::string::npos) << c.mistake;
+    }
 }
 
 TEST(ClassSyncRules, ClassPageFigures) {

@@ -31,7 +31,9 @@ bool Allowed(const std::string& from, const std::string& to) {
         {"services", {"toolkit", "formats", "platform"}},
         {"progress", {"services", "toolkit", "formats", "platform"}},
         {"exercises", {"progress", "services", "toolkit", "formats", "platform"}},
-        {"menu", {"progress", "services", "toolkit", "formats", "platform"}},
+        // The class page is the settings' screen of the class server, as the children page is the
+        // progress's: both below the menu, never the other way.
+        {"menu", {"classroom", "progress", "services", "toolkit", "formats", "platform"}},
         {"extras", {"progress", "services", "toolkit", "formats", "platform"}},
         {"classroom", {"progress", "services", "toolkit", "formats", "platform"}},
     };
@@ -81,7 +83,8 @@ TEST(LayersTest, TheRuleItself) {
         {"menu", "progress", true},           {"exercises/addsub", "progress", true},
         {"extras", "progress", true},         {"progress", "menu", false},
         {"progress", "extras", false},
-        {"classroom", "progress", true},      {"menu", "classroom", false},
+        {"classroom", "progress", true},      {"menu", "classroom", true},
+        {"classroom", "menu", false},         {"exercises", "classroom", false},
         {"app", "classroom", true},           {"progress", "classroom", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Allowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;

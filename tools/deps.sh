@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libcups2-dev libsqlite3-dev sqlite3
-  libpq-dev postgresql util-linux
+  libpq-dev postgresql util-linux openssl
   libgtest-dev
   fonts-wine fonts-liberation2 fonts-dejavu-core
   xvfb xauth matchbox-window-manager

@@ -7,7 +7,9 @@
 #include "app/report_command.h"
 #include "classroom/class_history.h"
 #include "classroom/class_sync.h"
+#include "app/form_registry.h"
 #include "extras/report_document.h"
+#include "extras/report_screen.h"
 #include "classroom/server_schema.h"
 #include "progress/progress_opening.h"
 #include "services/settings.h"
@@ -31,18 +33,82 @@ int SetUpClassServerCommand(const CommandLine& commandLine) {
     }
 }
 
+namespace {
+
+int64_t WallMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The class as the teacher's login reads it: the class's page and each child's.
+struct ClassReport {
+    ClassSummary summary;
+    std::vector<ChildReport> reports;
+};
+ClassReport ReadClassReport(const std::string& conninfo, int64_t now) {
+    ServerConnection teacher(conninfo);
+    ClassHistory history = ReadClassHistory(teacher);
+    const ReportScope scope{now, KnownExercises()};
+    ClassReport out;
+    for (size_t i = 0; i < history.children.size(); ++i)
+        out.reports.push_back(BuildChildReport(history.children[i], history.histories[i], scope));
+    out.summary = SummarizeClass(history.name, out.reports, history.histories);
+    return out;
+}
+
+}  // namespace
+
+int AddClassCommand(const CommandLine& commandLine) {
+    try {
+        ServerConnection server(commandLine.conninfo, 60000);
+        CheckServerNotNewer(server);
+        if (ServerSchemaVersion(server) == 0) {
+            std::fprintf(stderr, "numi: the class server has no numi schema yet: run numi --class-server-setup on it first\n");
+            return kExitFailure;
+        }
+        const std::string code = NewSecret(4) + "-" + NewSecret(4);
+        const std::string machinePassword = NewSecret(20), teacherPassword = NewSecret(20);
+        server.Exec("BEGIN");
+        ClassRoles roles = AddClass(server, {commandLine.className, code, machinePassword, teacherPassword});
+        AddClassChildren(server, roles.id, commandLine.children);
+        server.Exec("COMMIT");
+        std::printf("The class %s is on the server (class %d).\n\n"
+                    "Each machine of the class joins on its class page (settings, Children, Class) with:\n"
+                    "  login      %s\n  password   %s\n  join code  %s\n\n"
+                    "The teacher's report logs in with:\n  login      %s\n  password   %s\n\n"
+                    "numi keeps none of these passwords: hand them out now (a machine keeps its own in ~/.pgpass).\n",
+                    commandLine.className.c_str(), roles.id, roles.machineRole.c_str(), machinePassword.c_str(), code.c_str(),
+                    roles.teacherRole.c_str(), teacherPassword.c_str());
+        if (!commandLine.children.empty()) {
+            std::printf("Children on the class's list:");
+            for (size_t i = 0; i < commandLine.children.size(); ++i)
+                std::printf("%s %s", i ? "," : "", commandLine.children[i].c_str());
+            std::printf("\n");
+        }
+        return 0;
+    } catch (const ServerError& e) {
+        std::fprintf(stderr, "numi: %s\n", e.what());
+        return kExitFailure;
+    }
+}
+
+std::string ShowClassReport(const std::string& conninfo) {
+    auto* screen = dynamic_cast<TForm_raport*>(Forms().Form_raport);
+    if (!screen) return "no report screen";
+    try {
+        ClassReport report = ReadClassReport(conninfo, WallMs());
+        screen->ShowClass(std::move(report.summary), std::move(report.reports));
+        return "";
+    } catch (const std::exception& e) {
+        // A server's words carry no password (ServerError leaves it out).
+        return e.what();
+    }
+}
+
 int MakeClassReportFile(const CommandLine& commandLine) {
     if (std::optional<int> status = SetUpForReport(commandLine, "numi")) return *status;
     try {
-        ServerConnection teacher(commandLine.conninfo);
-        ClassHistory history = ReadClassHistory(teacher);
-        const int64_t now =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-        const ReportScope scope{now, KnownExercises()};
-        std::vector<ChildReport> reports;
-        for (size_t i = 0; i < history.children.size(); ++i)
-            reports.push_back(BuildChildReport(history.children[i], history.histories[i], scope));
-        ClassSummary summary = SummarizeClass(history.name, reports, history.histories);
+        const int64_t now = WallMs();
+        auto [summary, reports] = ReadClassReport(commandLine.conninfo, now);
         if (std::error_code e = WriteClassReportPdf(summary, reports, now, commandLine.output)) {
             std::fprintf(stderr, "numi: cannot write %s: %s\n", commandLine.output.c_str(), e.message().c_str());
             return kExitFailure;
@@ -53,6 +119,10 @@ int MakeClassReportFile(const CommandLine& commandLine) {
         return kExitFailure;
     }
 }
+
+// Each answer wakes the sender, so the idle look is only for a server that came back by itself
+// after a failure was already waited out; rare enough to cost nothing on the menu at rest.
+constexpr int kIdleLookMs = 15000;
 
 void StartClassSync() {
     ProgramServices& services = Services();
@@ -67,7 +137,7 @@ void StartClassSync() {
     std::filesystem::path file = ChosenProgressFile();
     // Answers kept for this session only have no file for the thread to read them from.
     if (file.empty() || !services.ProgressProblem.empty()) return;
-    services.Uplink = std::make_unique<ClassSync>(file.string(), settings.ClassServer, SyncTiming{1000, 500, 30000},
+    services.Uplink = std::make_unique<ClassSync>(file.string(), settings.ClassServer, SyncTiming{kIdleLookMs, 500, 30000},
                                                   settings.ClassJoinCode);
 }
 

@@ -107,7 +107,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     SheetOptions sheet;
     bool report = false;
     std::optional<std::string> child;
-    std::optional<std::string> serverSetup, classReport;
+    std::vector<std::string> children;
+    std::optional<std::string> serverSetup, classReport, classAdd, className;
     // The value of an option that takes one, as "--range 20" or "--range=20".
     std::string missingValue;
     auto value = [&](size_t& i, const std::string& option) -> std::optional<std::string> {
@@ -142,11 +143,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             std::optional<std::string> v = value(i, "--child");
             if (!v) return Mistake("option --child needs the name of a child");
             child = *v;
-        } else if (is(a, "--class-server-setup") || is(a, "--class-report")) {
-            std::string option = is(a, "--class-report") ? "--class-report" : "--class-server-setup";
+            children.push_back(*v);
+        } else if (is(a, "--class-server-setup") || is(a, "--class-report") || is(a, "--class-add")) {
+            std::string option = is(a, "--class-report") ? "--class-report" : is(a, "--class-add") ? "--class-add" : "--class-server-setup";
             std::optional<std::string> v = value(i, option);
             if (!v) return Mistake("option " + option + " needs the class server's connection string");
-            (option == "--class-report" ? classReport : serverSetup) = *v;
+            (option == "--class-report" ? classReport : option == "--class-add" ? classAdd : serverSetup) = *v;
+        } else if (is(a, "--class-name")) {
+            std::optional<std::string> v = value(i, "--class-name");
+            if (!v) return Mistake("option --class-name needs the class's name");
+            className = *v;
         } else if (a == "--report") {
             report = true;
         } else if (a == "--zero") {
@@ -179,7 +185,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (help) c.action = CommandLine::Action::Help;
     else if (version) c.action = CommandLine::Action::Version;
-    else if (serverSetup || classReport) {
+    else if (classAdd) {
+        if (serverSetup || classReport) return Mistake("--class-add, --class-server-setup and --class-report are made one at a time");
+        if (!className || className->empty()) return Mistake("--class-add needs --class-name NAME, the class's name");
+        if (report || sheet.Any() || c.windowed) return Mistake("--class-add takes no other option than --class-name and --child");
+        std::string language = c.language;
+        c = CommandLine{};
+        c.language = language;
+        c.action = CommandLine::Action::ClassAdd;
+        c.conninfo = *classAdd;
+        c.className = *className;
+        c.children = children;
+    } else if (className) {
+        return Mistake("--class-name names the class --class-add makes: it goes with --class-add");
+    } else if (serverSetup || classReport) {
         if (serverSetup && classReport) return Mistake("--class-server-setup and --class-report are made one at a time");
         if (report || child || sheet.kind || sheet.code || sheet.range || sheet.count || sheet.seed || sheet.zero || sheet.key ||
             (serverSetup && sheet.output))
@@ -256,6 +275,9 @@ std::string UsageText(const std::string& programName) {
            "\"host=school.example dbname=numi user=... sslmode=verify-full\"; passwords in ~/.pgpass):\n"
            "  --class-server-setup CONNINFO   create or update the server's schema and roles\n"
            "  --class-report CONNINFO -o FILE.pdf   the teacher's report of the whole class\n"
+           "  --class-add CONNINFO --class-name NAME [--child NAME]...\n"
+           "                                  a new class with the teacher's list of children; prints the\n"
+           "                                  logins, passwords and join code to hand out\n"
            "\n"
            "Exit status: 0 written, 1 the file could not be written, 2 a mistake on the command line.\n"
            "\n"

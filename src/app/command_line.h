@@ -9,7 +9,7 @@ namespace numi {
 // What the command line asks for. Parsing is kept apart from acting on it, so that every option
 // and every mistake can be checked without starting the program.
 struct CommandLine {
-    enum class Action { Run, Help, Version, Mistake, Worksheet, Report, ClassServerSetup, ClassReport };
+    enum class Action { Run, Help, Version, Mistake, Worksheet, Report, ClassServerSetup, ClassReport, ClassAdd };
     Action action = Action::Run;
     // A window of its own instead of the whole screen, for a parent trying numi out.
     bool windowed = false;
@@ -26,6 +26,9 @@ struct CommandLine {
     // ("host=... dbname=... user=... sslmode=verify-full"); its password belongs in libpq's
     // password file, never on the command line.
     std::string conninfo;
+    // For Action::ClassAdd: the new class's name and the teacher's list of its children.
+    std::string className;
+    std::vector<std::string> children;
 };
 
 // args are the words after the program's name.

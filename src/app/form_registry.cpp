@@ -13,6 +13,7 @@
 #include "extras/sound_dialog.h"
 #include "menu/child_picker.h"
 #include "menu/children_page.h"
+#include "menu/class_page.h"
 #include "menu/main_menu.h"
 #include "progress/progress_opening.h"
 #include "services/run_protocol.h"
@@ -115,6 +116,15 @@ std::vector<FormFactory> RegistryFactories() {
     factories.push_back(Make<TForm_kto_gra>("Form_kto_gra", &R::Form_kto_gra));
     factories.push_back(Make<TForm_dzieci>("Form_dzieci", &R::Form_dzieci));
     factories.push_back(Make<TForm_raport>("Form_raport", &R::Form_raport, KnownExercises()));
+    factories.push_back({"Form_klasa", [] {
+                             auto* page = static_cast<TForm_klasa*>(Make<TForm_klasa>("Form_klasa", &R::Form_klasa).create());
+                             page->OnServerChanged = [] {
+                                 StartClassSync();
+                                 if (Forms().Form_menu_glowne) Forms().Form_menu_glowne->WatchUplink();
+                             };
+                             page->OnTeacherReport = ShowClassReport;
+                             return page;
+                         }});
     return factories;
 }
 

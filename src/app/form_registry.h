@@ -41,6 +41,7 @@ struct FormRegistry {
     Form* Form_kto_gra = nullptr;
     Form* Form_dzieci = nullptr;
     Form* Form_raport = nullptr;
+    Form* Form_klasa = nullptr;
 
     // Owns the forms in creation order; they are destroyed in reverse order at exit.
     std::vector<std::unique_ptr<Form>> owned;

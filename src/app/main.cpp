@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     if (commandLine.action == CommandLine::Action::Report) return MakeReportFile(commandLine, "numi");
     if (commandLine.action == CommandLine::Action::ClassServerSetup) return SetUpClassServerCommand(commandLine);
     if (commandLine.action == CommandLine::Action::ClassReport) return MakeClassReportFile(commandLine);
+    if (commandLine.action == CommandLine::Action::ClassAdd) return AddClassCommand(commandLine);
     PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), commandLine.language);
     if (!places.fatal.empty()) {
         std::fprintf(stderr, "numi: %s\n", places.fatal.c_str());

@@ -70,6 +70,7 @@ std::optional<int> AnswerWithoutRunning(const CommandLine& commandLine, const st
         case CommandLine::Action::Report:
         case CommandLine::Action::ClassServerSetup:
         case CommandLine::Action::ClassReport:
+        case CommandLine::Action::ClassAdd:
             return std::nullopt;
         case CommandLine::Action::Help:
             std::fputs(UsageText(programName).c_str(), stdout);

@@ -94,6 +94,11 @@ public:
 
     // A new answer is waiting: send soon instead of at the next idle look.
     void Wake();
+    void AnswerKept() override { Wake(); }
+    UplinkState State() const override {
+        SyncStatus s = Status();
+        return {s.unsent >= 0 || !s.problem.empty(), std::max<int64_t>(s.unsent, 0), s.problem};
+    }
     SyncStatus Status() const;
     int64_t Waiting() const override { return std::max<int64_t>(Status().unsent, 0); }
 

@@ -1,5 +1,9 @@
 #include "classroom/server_schema.h"
 
+#include <sys/random.h>
+
+#include <cerrno>
+
 namespace numi {
 
 namespace {
@@ -162,6 +166,28 @@ void SetUpClassServer(ServerConnection& server) {
         if (server.Ok()) PQclear(PQexec(server.Handle(), "ROLLBACK"));
         throw;
     }
+}
+
+void AddClassChildren(ServerConnection& server, int classId, const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        server.Exec("INSERT INTO numi.class_children(class_id, name) SELECT $1, $2 WHERE NOT EXISTS "
+                    "(SELECT 1 FROM numi.class_children WHERE class_id = $1 AND name = $2)",
+                    {std::to_string(classId), name});
+}
+
+std::string NewSecret(size_t length) {
+    static const char kLetters[] = "abcdefghijkmnpqrstuvwxyz23456789";  // 32: no l, o, 0, 1
+    std::string out;
+    while (out.size() < length) {
+        unsigned char bytes[64];
+        ssize_t got = getrandom(bytes, sizeof bytes, 0);
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR) continue;
+            throw ServerError("", "no random source for a new password");
+        }
+        for (ssize_t i = 0; i < got && out.size() < length; ++i) out += kLetters[bytes[i] % 32];
+    }
+    return out;
 }
 
 ClassRoles AddClass(ServerConnection& server, const NewClass& c) {

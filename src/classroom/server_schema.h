@@ -41,5 +41,11 @@ struct ClassRoles {
     std::string teacherRole;
 };
 ClassRoles AddClass(ServerConnection& server, const NewClass& c);
+// Puts names on a class's list of children (the teacher's spelling, which the machines' names are
+// matched to); a name already there is left as it is.
+void AddClassChildren(ServerConnection& server, int classId, const std::vector<std::string>& names);
+// A new secret for a login or a join code: `length` letters and digits that cannot be mistaken
+// for one another when read aloud or copied by hand, from the kernel's random source.
+std::string NewSecret(size_t length);
 
 }  // namespace numi

@@ -148,6 +148,7 @@ void ExerciseForm::RecordAnswer(bool right, const std::string& task, const std::
     std::string question = task.empty() ? StatedQuestion() : task;
     if (right) ++runRights_;
     Keep([&](ProgressKeeper& k) { k.RecordAnswer(question, answer, right, now - askedAtMs_); });
+    TellUplink();
     askedAtMs_ = now;
 }
 
@@ -155,6 +156,11 @@ void ExerciseForm::RecordEnd(bool completed) {
     if (!recording_) return;
     recording_ = false;
     Keep([&](ProgressKeeper& k) { k.EndRun(completed, runRights_, CurrentRun().MistakeCount); });
+    TellUplink();
+}
+
+void ExerciseForm::TellUplink() {
+    if (ClassUplink* uplink = Services().Uplink.get()) uplink->AnswerKept();
 }
 
 void ExerciseForm::AnswerRight(const std::string& task, const std::string& answer) {

@@ -135,6 +135,8 @@ private:
     // The run's beginning and end in the child's progress. A keeper that fails never stops a run.
     void RecordStart(int tasks);
     void RecordEnd(bool completed);
+    // The class server's sender, when there is one, hears that something new waits.
+    static void TellUplink();
     int runRights_ = 0;
     FirstAnswers firstAnswers_;
     bool comeBack_ = false;

@@ -41,6 +41,8 @@ std::error_code WriteBytes(const std::string& bytes, const std::filesystem::path
     return WriteFileAtomically(path, bytes);
 }
 
+}  // namespace
+
 void DrawClassPage(cairo_t* cr, const PageBox& box, const ClassSummary& s) {
     PageWriter w(cr);
     double y = box.y + kClassTitle;
@@ -72,8 +74,6 @@ void DrawClassPage(cairo_t* cr, const PageBox& box, const ClassSummary& s) {
     if (s.hardest.empty()) line(none, "");
 }
 
-}  // namespace
-
 std::string ReportPdf(const std::vector<ChildReport>& reports, int64_t nowMs, const Paper& paper) {
     return PagesWithFoot(int(reports.size()), nowMs, paper,
                          [&](cairo_t* cr, const PageBox& box, int page) { DrawReport(cr, box, reports[size_t(page)]); });
@@ -97,21 +97,35 @@ std::error_code WriteClassReportPdf(const ClassSummary& summary, const std::vect
     return WriteBytes(ClassReportPdf(summary, reports, nowMs, paper), path);
 }
 
-std::string ReportFileName(const std::vector<ChildReport>& reports, int64_t nowMs) {
+namespace {
+
+// Only what is safe in a file name on every desktop: letters of any script stay, the characters
+// that separate folders or trouble a shell become "-".
+std::string FileNamePart(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        bool plain = static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c));
+        out += plain ? c : '-';
+    }
+    return out;
+}
+
+std::string DayPart(int64_t nowMs) {
     std::array<int, 3> date = DayDate(LocalDay(nowMs));
     char day[16];
     std::snprintf(day, sizeof day, "%04d-%02d-%02d", date[0], date[1], date[2]);
-    std::string who = "children";
-    if (reports.size() == 1) {
-        // Only what is safe in a file name on every desktop: letters of any script stay, the
-        // characters that separate folders or trouble a shell become "-".
-        who.clear();
-        for (char c : ChildDisplayName(reports[0].child)) {
-            bool plain = static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c));
-            who += plain ? c : '-';
-        }
-    }
-    return "numi-report-" + who + "-" + day + ".pdf";
+    return day;
+}
+
+}  // namespace
+
+std::string ReportFileName(const std::vector<ChildReport>& reports, int64_t nowMs) {
+    std::string who = reports.size() == 1 ? FileNamePart(ChildDisplayName(reports[0].child)) : "children";
+    return "numi-report-" + who + "-" + DayPart(nowMs) + ".pdf";
+}
+
+std::string ClassReportFileName(const std::string& className, int64_t nowMs) {
+    return "numi-class-" + FileNamePart(className) + "-" + DayPart(nowMs) + ".pdf";
 }
 
 }  // namespace numi

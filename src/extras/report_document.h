@@ -5,6 +5,9 @@
 #include <system_error>
 #include <vector>
 
+#include <cairo.h>
+
+#include "extras/report_charts.h"
 #include "extras/worksheet_pages.h"
 #include "progress/report_data.h"
 
@@ -23,6 +26,12 @@ std::string ClassReportPdf(const ClassSummary& summary, const std::vector<ChildR
                            const Paper& paper = {});
 std::error_code WriteClassReportPdf(const ClassSummary& summary, const std::vector<ChildReport>& reports, int64_t nowMs,
                                     const std::filesystem::path& path, const Paper& paper = {});
+// The class's page, in millimetres of box (the screen scales it).
+void DrawClassPage(cairo_t* cr, const PageBox& box, const ClassSummary& summary);
+// The width of paper DrawClassPage is laid out for, in millimetres: the screen scales to it.
+constexpr double kClassPageWidthMm = 182;
+// The file name the teacher's report is saved under: the class and the day.
+std::string ClassReportFileName(const std::string& className, int64_t nowMs);
 // The file name a report is saved under: the child's name (or "children" for all) and the day.
 std::string ReportFileName(const std::vector<ChildReport>& reports, int64_t nowMs);
 

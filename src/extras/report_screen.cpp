@@ -28,11 +28,28 @@ int64_t WallMs() {
 
 void ReportView::SetReport(const ChildReport* report) {
     report_ = report;
+    class_ = nullptr;
+    Invalidate();
+}
+
+void ReportView::SetClass(const ClassSummary* summary) {
+    class_ = summary;
+    report_ = nullptr;
     Invalidate();
 }
 
 void ReportView::Paint(cairo_t* cr) {
     if (report_) DrawReport(cr, {0, 0, double(Width()), double(Height())}, *report_);
+    if (class_) {
+        // White paper, as it prints, with its type scaled from millimetres to the view.
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        const double scale = Width() / kClassPageWidthMm, margin = 6;
+        cairo_scale(cr, scale, scale);
+        DrawClassPage(cr, {margin, margin, kClassPageWidthMm - 2 * margin, Height() / scale - 2 * margin}, *class_);
+        cairo_restore(cr);
+    }
 }
 
 TForm_raport::TForm_raport(std::set<std::string> knownExercises) : Form("Form_raport"), known_(std::move(knownExercises)) {
@@ -52,7 +69,7 @@ TForm_raport::TForm_raport(std::set<std::string> knownExercises) : Form("Form_ra
         b->OnClick = std::move(click);
         return b;
     };
-    Btn_poprzednie = button("Btn_poprzednie", {6, kBarY, 150, kBarH}, [this] { ShowChild(shown_ + reports_.size() - 1); });
+    Btn_poprzednie = button("Btn_poprzednie", {6, kBarY, 150, kBarH}, [this] { ShowChild(shown_ + PageCount() - 1); });
     Btn_nastepne = button("Btn_nastepne", {160, kBarY, 150, kBarH}, [this] { ShowChild(shown_ + 1); });
     Label_zapisz = Add<Label>("Label_zapisz", Rect{318, kBarY, 92, kBarH});
     Label_zapisz->SetFont(kCaptionFont);
@@ -81,19 +98,21 @@ void TForm_raport::FormShow() {
     Btn_pulpit->SetCaption(Message("sheet10"));
     Btn_drukuj->SetCaption(ReportText("print"));
     Label_zapisano->SetCaption("");
-    // Read afresh at each showing: the child may have played since.
-    children_.clear();
-    reports_.clear();
     shown_ = 0;
     now_ = NowMs();
-    if (ProgressKeeper* keeper = Services().Progress.get()) {
+    // Read afresh at each showing: the child may have played since.
+    if (!class_) {
+        children_.clear();
+        reports_.clear();
+    }
+    if (ProgressKeeper* keeper = class_ ? nullptr : Services().Progress.get()) {
         children_ = keeper->Children();
         for (size_t i = 0; i < children_.size(); ++i)
             if (children_[i].id == keeper->CurrentChild()) shown_ = i;
     }
-    reports_.resize(children_.size());
-    Btn_poprzednie->SetEnabled(reports_.size() > 1);
-    Btn_nastepne->SetEnabled(reports_.size() > 1);
+    if (!class_) reports_.resize(children_.size());
+    Btn_poprzednie->SetEnabled(PageCount() > 1);
+    Btn_nastepne->SetEnabled(PageCount() > 1);
     // Only folders that are there can be chosen.
     SaveFolders folders = FindFolders();
     Btn_dom->SetEnabled(!folders.home.empty());
@@ -113,23 +132,52 @@ const ChildReport& TForm_raport::ReportOf(size_t index) {
     return *report;
 }
 
+void TForm_raport::ShowClass(ClassSummary summary, std::vector<ChildReport> reports) {
+    class_ = std::move(summary);
+    children_.clear();
+    reports_.clear();
+    for (ChildReport& r : reports) {
+        children_.push_back(r.child);
+        reports_.emplace_back(std::move(r));
+    }
+    ShowModal();
+    class_.reset();
+    children_.clear();
+    reports_.clear();
+    Widok->SetReport(nullptr);
+}
+
 void TForm_raport::ShowChild(size_t index) {
-    if (reports_.empty()) {
+    if (PageCount() == 0) {
         Widok->SetReport(nullptr);
         return;
     }
-    shown_ = index % reports_.size();
-    Widok->SetReport(&ReportOf(shown_));
+    shown_ = index % PageCount();
+    if (class_ && shown_ == 0) Widok->SetClass(&*class_);
+    else Widok->SetReport(&ReportOf(shown_ - (class_ ? 1 : 0)));
     Label_zapisano->SetCaption("");
 }
 
+std::vector<ChildReport> TForm_raport::Printed() {
+    if (class_) {
+        std::vector<ChildReport> all;
+        for (const std::optional<ChildReport>& r : reports_) all.push_back(*r);
+        return all;
+    }
+    return {ReportOf(shown_)};
+}
+
+std::error_code TForm_raport::WritePdf(const std::vector<ChildReport>& reports, int64_t now, const std::filesystem::path& file) const {
+    return class_ ? WriteClassReportPdf(*class_, reports, now, file) : WriteReportPdf(reports, now, file);
+}
+
 void TForm_raport::SaveIn(const std::filesystem::path& folder) {
-    if (reports_.empty() || folder.empty()) return;
+    if (PageCount() == 0 || folder.empty()) return;
     const int64_t now = NowMs();
-    std::vector<ChildReport> one{ReportOf(shown_)};
-    // The child and the day name the file: saved again the same day, it replaces itself.
-    std::filesystem::path file = folder / ReportFileName(one, now);
-    if (std::error_code e = WriteReportPdf(one, now, file)) {
+    std::vector<ChildReport> printed = Printed();
+    // The child (or class) and the day name the file: saved again the same day, it replaces itself.
+    std::filesystem::path file = folder / (class_ ? ClassReportFileName(class_->name, now) : ReportFileName(printed, now));
+    if (std::error_code e = WritePdf(printed, now, file)) {
         Label_zapisano->SetCaption("");
         TellProblem(ReportText("save_failed", {file.string()}) + "\n" + SavedFileAdvice(e));
         return;
@@ -138,13 +186,15 @@ void TForm_raport::SaveIn(const std::filesystem::path& folder) {
 }
 
 void TForm_raport::Print() {
-    if (reports_.empty()) return;
-    std::vector<ChildReport> one{ReportOf(shown_)};
+    if (PageCount() == 0) return;
+    std::vector<ChildReport> printed = Printed();
     const int64_t now = NowMs();
     // Laid out on the queue's own paper: a Letter printer gets a Letter page.
-    printing_.Run({AskPrinter, TellProblem, ServiceLimit, Label_zapisano}, [one, now](const PrintMedia& media, const std::string& pdf) {
-        return !WriteReportPdf(one, now, pdf, Paper{media.widthMm, media.heightMm});
-    });
+    printing_.Run({AskPrinter, TellProblem, ServiceLimit, Label_zapisano},
+                  [cls = class_, printed, now](const PrintMedia& media, const std::string& pdf) {
+                      const Paper paper{media.widthMm, media.heightMm};
+                      return !(cls ? WriteClassReportPdf(*cls, printed, now, pdf, paper) : WriteReportPdf(printed, now, pdf, paper));
+                  });
 }
 
 void TForm_raport::FormKeyDown(SDL_Keycode key) {

@@ -2,6 +2,8 @@
 
 #include "menu/child_picker.h"
 #include "progress/child_names.h"
+#include "services/language_catalogue.h"
+#include "services/screen_host.h"
 #include "services/shared_state.h"
 #include "toolkit/message_box.h"
 
@@ -61,6 +63,9 @@ TForm_dzieci::TForm_dzieci() : Form("Form_dzieci") {
     List_usuniete->SetFont(kListFont);
     List_usuniete->SetCursor(CursorKind::Hand);
     Btn_zapomnij = button("Btn_zapomnij", 408, [this] { ForgetChild(); });
+    Btn_klasa = button("Btn_klasa", 468, [] {
+        if (Form* page = Services().Screens ? Services().Screens->Screen("Form_klasa") : nullptr) page->ShowModal();
+    });
     Check_bledy = Add<CheckBox>("Check_bledy", Rect{40, 522, 420, 24});
     Check_bledy->SetFont(kButtonFont);
     Check_bledy->SetColor(kBackground);
@@ -85,6 +90,7 @@ void TForm_dzieci::FormShow() {
     Btn_zapomnij->SetCaption(s.Text("kids", "forget"));
     Label_usuniete->SetCaption(s.Text("kids", "removed"));
     Check_bledy->SetCaption(s.Text("kids", "mistakes"));
+    Btn_klasa->SetCaption(ClassText("button"));
     Check_bledy->SetChecked(CurrentSettings().MistakesComeBack);
     Label_uwaga->SetCaption("");
     ProgressKeeper* keeper = Services().Progress.get();

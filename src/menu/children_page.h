@@ -27,6 +27,8 @@ public:
     Label* Label_usuniete;
     ListBox* List_usuniete;
     SpeedButton* Btn_zapomnij;
+    // To the class page: the school's server this machine's answers also go to.
+    SpeedButton* Btn_klasa;
     CheckBox* Check_bledy;
     Label* Label_uwaga;
 

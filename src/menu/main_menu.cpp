@@ -76,7 +76,7 @@ TForm_menu_glowne::TForm_menu_glowne(const StartedServices& started) : Form("For
     Label_niewyslane->SetTransparent(true);
     Label_niewyslane->SetVisible(false);
     unsentLook_.OnTimer = [this] { ShowUnsent(); };
-    unsentLook_.SetEnabled(true);
+    WatchUplink();
 
     BuildPictureButtons();
     BuildCategoryPanels();
@@ -353,6 +353,11 @@ void TForm_menu_glowne::ShowModalFrom(const std::string& formName) {
 }
 
 Control* TForm_menu_glowne::Find(const std::string& name) { return FindByName(name); }
+
+void TForm_menu_glowne::WatchUplink() {
+    unsentLook_.SetEnabled(Services().Uplink != nullptr);
+    ShowUnsent();
+}
 
 void TForm_menu_glowne::ShowUnsent() {
     const ClassUplink* uplink = Services().Uplink.get();

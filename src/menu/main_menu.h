@@ -94,6 +94,11 @@ private:
     int hovered_ = 0;
     void ShowUnsent();
     Timer unsentLook_{1000};
+
+public:
+    // Looks at the class server's sender each second while there is one (and not at all without
+    // one: the menu at rest then never wakes); again after the class settings changed.
+    void WatchUplink();
 };
 
 }  // namespace numi

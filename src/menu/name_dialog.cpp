@@ -1,5 +1,7 @@
 #include "menu/name_dialog.h"
 
+#include <algorithm>
+
 #include "services/shared_state.h"
 
 namespace numi {
@@ -55,13 +57,38 @@ TForm_imie::TForm_imie() : Form("Form_imie", {0, 0, 480, 230}) {
 }
 
 std::optional<CheckedName> TForm_imie::Ask(const std::string& initial) {
+    auto problemOf = [](const std::string& typed) -> std::string {
+        CheckedName checked = CheckChildName(typed);
+        if (checked.problem == NameProblem::None) return "";
+        std::string text = Services().Text("kids", NameProblemKey(checked.problem));
+        size_t at = text.find("%1");
+        if (at != std::string::npos) text.replace(at, 2, std::to_string(kChildNameMostLetters));
+        return text;
+    };
+    std::optional<std::string> line = AskLine(Services().Text("kids", "name_prompt"), initial, problemOf);
+    if (!line) return std::nullopt;
+    return CheckChildName(*line);
+}
+
+std::optional<std::string> TForm_imie::AskLine(const std::string& prompt, const std::string& initial,
+                                               std::function<std::string(const std::string&)> problemOf, bool secret) {
     typed_ = initial;
+    problemOf_ = std::move(problemOf);
+    secret_ = secret;
     result_.reset();
-    Label_pytanie->SetCaption(Services().Text("kids", "name_prompt"));
+    Label_pytanie->SetCaption(prompt);
     Label_uwaga->SetCaption("");
     ShowTyped();
     ShowModal();
-    return result_;
+    std::optional<std::string> line = std::move(result_);
+    result_.reset();
+    // A password typed here stays only with the one who asked for it.
+    if (secret_) {
+        std::fill(typed_.begin(), typed_.end(), '\0');
+        typed_.clear();
+        Label_tekst->SetCaption("");
+    }
+    return line;
 }
 
 void TForm_imie::Paint(cairo_t* cr) {
@@ -73,7 +100,13 @@ void TForm_imie::Paint(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
-void TForm_imie::ShowTyped() { Label_tekst->SetCaption(typed_ + "|"); }
+void TForm_imie::ShowTyped() {
+    if (!secret_) return Label_tekst->SetCaption(typed_ + "|");
+    std::string dots;
+    for (char c : typed_)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) dots += "\u2022";
+    Label_tekst->SetCaption(dots + "|");
+}
 
 void TForm_imie::FormTextInput(const std::string& text) {
     if (typed_.size() + text.size() > kMostBytesTyped) return;
@@ -91,15 +124,12 @@ void TForm_imie::FormKeyDown(SDL_Keycode key) {
 }
 
 void TForm_imie::Accept() {
-    CheckedName checked = CheckChildName(typed_);
-    if (checked.problem != NameProblem::None) {
-        std::string text = Services().Text("kids", NameProblemKey(checked.problem));
-        size_t at = text.find("%1");
-        if (at != std::string::npos) text.replace(at, 2, std::to_string(kChildNameMostLetters));
-        Label_uwaga->SetCaption(text);
+    std::string problem = problemOf_ ? problemOf_(typed_) : "";
+    if (!problem.empty()) {
+        Label_uwaga->SetCaption(problem);
         return;
     }
-    result_ = checked;
+    result_ = typed_;
     Close();
 }
 

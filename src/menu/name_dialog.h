@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -8,9 +9,9 @@
 
 namespace numi {
 
-// A child's name typed by a parent, in any script the keyboard writes. Enter (or the OK button)
-// takes it when it is a name; what is wrong with it is said on the dialog, which stays open.
-// Escape or the cancel button leaves it.
+// A line typed by a parent (a child's name, the class server's address, a password), in any
+// script the keyboard writes. Enter (or the OK button) takes it when it will do; what is wrong with
+// it is said on the dialog, which stays open. Escape or the cancel button leaves it.
 class TForm_imie : public Form {
 public:
     TForm_imie();
@@ -23,6 +24,10 @@ public:
 
     // Shown modally with `initial` typed; the checked name, or none when the parent cancelled.
     std::optional<CheckedName> Ask(const std::string& initial);
+    // Any line: `problemOf` words what is wrong with a typed line, empty when it will do. A secret
+    // is shown as dots and forgotten by the dialog once asked.
+    std::optional<std::string> AskLine(const std::string& prompt, const std::string& initial,
+                                       std::function<std::string(const std::string&)> problemOf, bool secret = false);
     const std::string& Typed() const { return typed_; }
 
     void FormKeyDown(SDL_Keycode key) override;
@@ -33,7 +38,9 @@ private:
     void Accept();
     void ShowTyped();
     std::string typed_;
-    std::optional<CheckedName> result_;
+    std::function<std::string(const std::string&)> problemOf_;
+    bool secret_ = false;
+    std::optional<std::string> result_;
 };
 
 }  // namespace numi

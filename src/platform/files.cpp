@@ -108,7 +108,7 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, File
     return std::move(read.bytes);
 }
 
-std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
     auto failure = [](int err) { return std::error_code(err, std::generic_category()); };
     std::string tmpl = path.string() + ".XXXXXX";
     int fd = mkstemp(tmpl.data());
@@ -119,7 +119,7 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path, std::stri
         return failure(err);
     };
     // mkstemp creates the file private; settings are ordinary user files.
-    fchmod(fd, 0644);
+    if (fchmod(fd, static_cast<mode_t>(mode)) != 0) return fail(errno);
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {

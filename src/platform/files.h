@@ -39,8 +39,9 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, File
 
 // Writes a temporary file beside `path` and renames it over the old one, so a failure or a crash
 // leaves either the old file or the new one, never half of one. Returns no error on success,
-// otherwise the reason (errno; the caller names the file and words the reason).
-std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// otherwise the reason (errno; the caller names the file and words the reason). The file ends
+// with `mode` (a private one for what holds a secret).
+std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644);
 
 // Whether `name` is one of the temporary files WriteFileAtomically makes for `path`
 // ("numi.ini.XXXXXX", the six letters and digits of mkstemp).

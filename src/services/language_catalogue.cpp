@@ -192,6 +192,43 @@ constexpr MessageText kReportTexts[] = {
 
 // The credits' own words: who made the music and the voices, and the licences of the libraries
 // and fonts numi uses, for catalogues made before them.
+// The class page: joining the school's class server, and the teacher's report read from it.
+constexpr MessageText kClassTexts[] = {
+    {"button", "Class…"},
+    {"title", "Class"},
+    {"intro", "When the teacher has set up a class on the school's server, this machine can join it: the answers played here are then also sent there, and the teacher sees the whole class."},
+    {"server", "Server: %1"},
+    {"server_prompt", "The school server's address (a name such as school.local, or an IP address), as the teacher gave it."},
+    {"port", "Port: %1"},
+    {"port_prompt", "The server's port. Leave it empty for the usual 5432."},
+    {"port_bad", "A port is a number from 1 to 65535."},
+    {"database", "Database: %1"},
+    {"database_prompt", "The database's name on the server, as the teacher gave it."},
+    {"login", "Login: %1"},
+    {"login_prompt", "This machine's login for the class, as the teacher gave it."},
+    {"password", "Password: %1"},
+    {"password_prompt", "The login's password. numi keeps it in the file %1, which only you can read, never in its settings."},
+    {"password_kept", "kept"},
+    {"password_none", "not given"},
+    {"code", "Join code: %1"},
+    {"code_prompt", "The class's join code, as the teacher gave it."},
+    {"empty", "—"},
+    {"check", "Check the server's certificate (the school's certificate in ~/.postgresql/root.crt)"},
+    {"join", "Join the class"},
+    {"leave", "Leave the class"},
+    {"needed", "The server, the login and the join code are needed to join a class."},
+    {"not_joined", "This machine is in no class. Answers are kept on this machine only."},
+    {"trying", "Joining the class…"},
+    {"sent", "In the class: every answer is on the server."},
+    {"waiting", "In the class: %1 answers wait to be sent."},
+    {"problem", "The class server cannot be reached now; the answers are kept here and sent later. Details: %1"},
+    {"password_failed", "The password could not be kept in %1. Details: %2"},
+    {"teacher", "Teacher's report"},
+    {"teacher_login", "The teacher's login for this class."},
+    {"teacher_password", "The teacher's password. It is used for this report only and not kept."},
+    {"report_failed", "The class could not be read from the server. Details: %1"},
+};
+
 constexpr MessageText kCreditTexts[] = {
     {"author", "The numi team"},
     {"music1", "Menu tunes"},
@@ -262,6 +299,7 @@ const std::vector<TextKey>& CatalogueKeys() {
         for (const MessageText& m : kKidsTexts) k.push_back({"kids", m.key, m.english});
         for (const MessageText& m : kSummaryTexts) k.push_back({"summary", m.key, m.english});
         for (const MessageText& m : kReportTexts) k.push_back({"report", m.key, m.english});
+        for (const MessageText& m : kClassTexts) k.push_back({"class", m.key, m.english});
         for (const MessageText& m : kCreditTexts) k.push_back({"credits", m.key, m.english});
         // The address the menu links to; none shows no link.
         k.push_back({"oth", "www", ""});
@@ -415,14 +453,29 @@ std::string Message(const std::string& key, const std::vector<std::string>& args
     return FillIn(text, args);
 }
 
-std::string ReportText(const std::string& key, const std::vector<std::string>& args) {
-    std::string text = Services().Text("report", key);
+namespace {
+
+// A text of a section the catalogue may not have (made before the section was), from its English table.
+template <size_t N>
+std::string SectionText(const char* section, const MessageText (&english)[N], const std::string& key,
+                        const std::vector<std::string>& args) {
+    std::string text = Services().Text(section, key);
     if (TrimBlanks(text).empty() || text == "?") {
         text = key;
-        for (const MessageText& m : kReportTexts)
+        for (const MessageText& m : english)
             if (EqualsNoCase(m.key, key)) text = m.english;
     }
     return FillIn(text, args);
+}
+
+}  // namespace
+
+std::string ReportText(const std::string& key, const std::vector<std::string>& args) {
+    return SectionText("report", kReportTexts, key, args);
+}
+
+std::string ClassText(const std::string& key, const std::vector<std::string>& args) {
+    return SectionText("class", kClassTexts, key, args);
 }
 
 std::string ErrorMessageFor(const std::exception& e) {

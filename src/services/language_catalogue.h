@@ -64,6 +64,8 @@ std::string WebAddressShown(const std::string& address);
 std::string Message(const std::string& key, const std::vector<std::string>& args = {});
 // A text of the parent's report ([report]), the same way.
 std::string ReportText(const std::string& key, const std::vector<std::string>& args = {});
+// A text of the class page ([class]), the same way.
+std::string ClassText(const std::string& key, const std::vector<std::string>& args = {});
 // The text with %1, %2, ... replaced by args, as Message places them.
 std::string FillIn(const std::string& text, const std::vector<std::string>& args);
 // What a person is told about an error that reached the event boundary: for a picture, which file

@@ -156,9 +156,29 @@ std::string PrivateServer::ConninfoFor(const std::string& role, const std::strin
 
 bool PrivateServer::Stop() { return PgCtl("stop -m fast -w"); }
 
+bool PrivateServer::ServeTls(const std::string& certFile, const std::string& keyFile) {
+    const std::string cert = data_ + "/server.crt", key = data_ + "/server.key";
+    std::error_code ec;
+    fs::copy_file(certFile, cert, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::copy_file(keyFile, key, fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    // The server takes a key only its own user can read.
+    chmod(key.c_str(), 0600);
+    if (geteuid() == 0) {
+        passwd* nobody = getpwnam("nobody");
+        if (!nobody) return false;
+        for (const std::string& p : {cert, key})
+            if (chown(p.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return false;
+    }
+    tls_ = true;
+    return Stop() && Restart();
+}
+
 bool PrivateServer::Restart() {
-    std::string options = "-o " + Quoted("-k " + socket_ + " -p " + std::to_string(port_) +
-                                         " -c listen_addresses='' -c max_connections=100");
+    // With TLS it listens on the loopback too: a Unix socket never speaks TLS.
+    std::string listen = tls_ ? " -c listen_addresses=127.0.0.1 -c ssl=on -c ssl_cert_file=server.crt -c ssl_key_file=server.key"
+                              : " -c listen_addresses=''";
+    std::string options = "-o " + Quoted("-k " + socket_ + " -p " + std::to_string(port_) + listen + " -c max_connections=100");
     // After a kill the old server's processes take a moment to notice and leave.
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (PgCtl("start -w -t 30 " + options)) return true;

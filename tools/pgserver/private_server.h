@@ -21,16 +21,22 @@ public:
     std::string ConninfoFor(const std::string& role, const std::string& password, const std::string& passfile,
                             const std::string& database = "postgres") const;
 
+    // Restarted listening on 127.0.0.1 as well, with TLS, presenting this certificate and key.
+    bool ServeTls(const std::string& certFile, const std::string& keyFile);
     bool Stop();       // a fast shutdown, waited for
     bool Restart();    // after Stop or Kill
     void Kill();       // SIGKILL to the postmaster, as a crash would
     const std::string& Folder() const { return folder_; }
+    // Where a client finds it: the socket's folder (libpq's host) and the port.
+    const std::string& Socket() const { return socket_; }
+    int Port() const { return port_; }
 
 private:
     PrivateServer() = default;
     bool PgCtl(const std::string& args) const;
     std::string folder_, bin_, socket_, data_;
     int port_ = 0;
+    bool tls_ = false;
 };
 
 // The folder of initdb and pg_ctl: $NUMI_PG_BINDIR, else Debian's newest /usr/lib/postgresql/<v>/bin.
