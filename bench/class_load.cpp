@@ -60,7 +60,8 @@ int Machine(int index, const fs::path& folder, const std::string& conninfo, int 
                 return 1;
             }
         }
-        ClassSync sync(file.string(), conninfo, {200, 500, 30000});
+        // As numi runs it: woken by every answer, an idle look only now and then.
+        ClassSync sync(file.string(), conninfo, {15000, 500, 30000});
         store.BeginRun({"Form_dodawanie_odejmowanie2", "load", answers});
         Steady::time_point next = Steady::now();
         for (int i = 0; i < answers; ++i) {
@@ -69,7 +70,7 @@ int Machine(int index, const fs::path& folder, const std::string& conninfo, int 
             Steady::time_point t = Steady::now();
             store.RecordAnswer(std::to_string(i % 10) + " + " + std::to_string(i % 7) + " =", "x", i % 4 != 0, 1500);
             recordMs.push_back(std::chrono::duration<double, std::milli>(Steady::now() - t).count());
-            if (i % 50 == 0) sync.Wake();
+            sync.Wake();
         }
         store.EndRun(true, answers, answers / 4);
         sync.Wake();

@@ -71,6 +71,15 @@ machine() {
     type_field 270 "$machine_login"; type_field 316 "$machine_password"; type_field 362 "$code"
     xdotool mousemove 625 132 click 1; sleep 3                            # Join the class
     shot class-page
+    if [ "$name" = two ]; then                                            # the teacher looks in
+        xdotool mousemove 625 362 click 1; sleep 0.8
+        xdotool type -- "$teacher_login"; xdotool key Return; sleep 0.6
+        xdotool type -- "$teacher_password"; xdotool key Return; sleep 2.5
+        shot teacher-class-page
+        xdotool key Right; sleep 1.5
+        shot teacher-child-page
+        xdotool key Escape; sleep 1
+    fi
     xdotool key Escape; sleep 1; xdotool key Escape; sleep 1; xdotool key F2; sleep 1.5
     xdotool key F2; sleep 1.5                                             # the adding panel
     xdotool mousemove 400 199 click 1; sleep 2                            # adding numbers

@@ -4,18 +4,18 @@
 #include "progress/child_names.h"
 #include "services/language_catalogue.h"
 #include "services/screen_host.h"
+#include "menu/parent_page.h"
 #include "services/shared_state.h"
 #include "toolkit/message_box.h"
 
 namespace numi {
 namespace {
 
-constexpr Color kBackground{255, 244, 214};
-const Font kTitleFont{"Tahoma", 32, true, colors::Navy};
+using parent_page::kBackground;
 const Font kListFont{"Tahoma", 20, false, colors::Black};
-const Font kButtonFont{"Tahoma", 16, true, colors::Navy};
+using parent_page::kButtonFont;
 const Font kLabelFont{"Tahoma", 14, true, colors::Navy};
-const Font kNoteFont{"Tahoma", 14, true, Color{180, 20, 20}};
+using parent_page::kNoteFont;
 constexpr int kButtonX = 470, kButtonW = 290, kButtonH = 40;
 
 bool Confirm(const std::string& question) {
@@ -31,13 +31,9 @@ std::string WithValue(std::string text, const std::string& value) {
 }  // namespace
 
 TForm_dzieci::TForm_dzieci() : Form("Form_dzieci") {
-    SetColor(kBackground);
-    Btn_wyjscie = Add<SpeedButton>("Btn_wyjscie", Rect{0, 0, 49, 49});
-    Btn_wyjscie->LoadGlyph(Services().ResourcePath("wyjscie.numi"));
-    Btn_wyjscie->OnClick = [this] { Close(); };
-    Label_tytul = Add<Label>("Label_tytul", Rect{60, 8, 700, 44});
-    Label_tytul->SetFont(kTitleFont);
-    Label_tytul->SetTransparent(true);
+    ParentPageTop top = MakeParentPageTop(*this);
+    Btn_wyjscie = top.exit;
+    Label_tytul = top.title;
     List_dzieci = Add<ListBox>("List_dzieci", Rect{40, 70, 400, 300});
     List_dzieci->SetFont(kListFont);
     List_dzieci->SetCursor(CursorKind::Hand);

@@ -7,18 +7,18 @@
 #include "services/language_catalogue.h"
 #include "services/settings.h"
 #include "services/settings_store.h"
+#include "menu/parent_page.h"
 #include "services/shared_state.h"
 
 namespace numi {
 namespace {
 
-constexpr Color kBackground{255, 244, 214};
-const Font kTitleFont{"Tahoma", 32, true, colors::Navy};
+using parent_page::kBackground;
 const Font kIntroFont{"Tahoma", 14, false, colors::Black};
 const Font kFieldFont{"Tahoma", 15, false, colors::Navy};
-const Font kButtonFont{"Tahoma", 16, true, colors::Navy};
+using parent_page::kButtonFont;
 const Font kStateFont{"Tahoma", 15, true, colors::Navy};
-const Font kNoteFont{"Tahoma", 14, true, Color{180, 20, 20}};
+using parent_page::kNoteFont;
 // The fields on the left, one under another; the actions on the right.
 constexpr int kFieldX = 40, kFieldW = 420, kFieldTop = 112, kRowH = 40, kRowStep = 46;
 constexpr int kActionX = 490, kActionW = 270;
@@ -42,13 +42,9 @@ std::string Trimmed(const std::string& s) {
 }  // namespace
 
 TForm_klasa::TForm_klasa() : Form("Form_klasa") {
-    SetColor(kBackground);
-    Btn_wyjscie = Add<SpeedButton>("Btn_wyjscie", Rect{0, 0, 49, 49});
-    Btn_wyjscie->LoadGlyph(Services().ResourcePath("wyjscie.numi"));
-    Btn_wyjscie->OnClick = [this] { Close(); };
-    Label_tytul = Add<Label>("Label_tytul", Rect{60, 8, 700, 44});
-    Label_tytul->SetFont(kTitleFont);
-    Label_tytul->SetTransparent(true);
+    ParentPageTop top = MakeParentPageTop(*this);
+    Btn_wyjscie = top.exit;
+    Label_tytul = top.title;
     Label_opis = Add<Label>("Label_opis", Rect{kFieldX, 56, 720, 52});
     Label_opis->SetFont(kIntroFont);
     Label_opis->SetWordWrap(true);
@@ -157,7 +153,7 @@ void TForm_klasa::ShowState() {
         else if (state.waiting > 0) text = ClassText("waiting", {std::to_string(state.waiting)});
         else text = ClassText("sent");
     }
-    Label_stan->SetFontColor(trouble ? Color{180, 20, 20} : colors::Navy);
+    Label_stan->SetFontColor(trouble ? parent_page::kNoteFont.color : colors::Navy);
     Label_stan->SetCaption(text);
 }
 

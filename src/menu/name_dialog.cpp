@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "menu/parent_page.h"
 #include "services/shared_state.h"
 
 namespace numi {
 namespace {
 
-constexpr Color kDialogColour{255, 244, 214};
+constexpr Color kDialogColour = parent_page::kBackground;
 constexpr Color kFrameColour = colors::Navy;
 const Font kPromptFont{"Tahoma", 16, true, colors::Navy};
 const Font kTypedFont{"Tahoma", 24, false, colors::Black};
-const Font kProblemFont{"Tahoma", 14, true, Color{180, 20, 20}};
-const Font kButtonFont{"Tahoma", 16, true, colors::Navy};
+const Font kProblemFont = parent_page::kNoteFont;
+const Font kButtonFont = parent_page::kButtonFont;
 // Beyond any name that could be accepted, so that a held key cannot grow the text for ever.
 constexpr size_t kMostBytesTyped = 4 * kChildNameMostLetters + 64;
 
