@@ -123,6 +123,20 @@ ClassAddress AddressOf(const std::string& conninfo) {
     return a;
 }
 
+bool ConninfoHasPassword(const std::string& conninfo) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+    if (!options) {
+        PQfreemem(error);
+        return false;
+    }
+    bool has = false;
+    for (PQconninfoOption* o = options; o->keyword; ++o)
+        if (std::string(o->keyword) == "password" && o->val && *o->val) has = true;
+    PQconninfoFree(options);
+    return has;
+}
+
 std::filesystem::path PasswordFileFor(const ClassAddress& address) {
     for (const auto& [key, value] : address.other)
         if (key == "passfile" && !value.empty()) return value;

@@ -29,6 +29,10 @@ std::string ConninfoOf(const ClassAddress& address);
 // cannot read gives an empty address. A password in it is dropped (it belongs in the password file).
 ClassAddress AddressOf(const std::string& conninfo);
 
+// Whether a connection string holds a password (which belongs in libpq's password file, never in
+// the settings).
+bool ConninfoHasPassword(const std::string& conninfo);
+
 // The password file libpq reads for an address: the one its passfile= names, else $PGPASSFILE,
 // else ~/.pgpass (empty without a home folder).
 std::filesystem::path PasswordFileFor(const ClassAddress& address);

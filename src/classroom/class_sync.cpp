@@ -1,5 +1,7 @@
 #include "classroom/class_sync.h"
 
+#include "classroom/class_joining.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -42,20 +44,6 @@ std::string ClassChildName(const std::string& local, const std::vector<std::stri
     for (const std::string& name : classChildren)
         if (Folded(name) == folded) return name;
     return local;
-}
-
-bool ConninfoHasPassword(const std::string& conninfo) {
-    char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
-    if (!options) {
-        PQfreemem(error);
-        return false;
-    }
-    bool has = false;
-    for (PQconninfoOption* o = options; o->keyword; ++o)
-        if (std::string(o->keyword) == "password" && o->val && *o->val) has = true;
-    PQconninfoFree(options);
-    return has;
 }
 
 AnswerSender::AnswerSender(const std::string& progressPath, const std::string& conninfo, size_t batch,

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "classroom/class_joining.h"
 #include "classroom/pg_connection.h"
 #include "progress/database.h"
 #include "services/class_uplink.h"
@@ -22,9 +23,6 @@ constexpr size_t kServerNameChars = 200;
 // The first `chars` characters of UTF-8 text, never a character cut in two.
 std::string ClipUtf8(const std::string& text, size_t chars);
 
-// Whether a connection string holds a password (which belongs in libpq's password file, never in
-// the settings).
-bool ConninfoHasPassword(const std::string& conninfo);
 
 // The class child a machine's child is, by name: the teacher's spelling of the same name (case
 // and surrounding spaces aside), else the machine's own.

@@ -144,7 +144,9 @@ void TForm_klasa::ShowState() {
         text = ClassText("not_joined");
     } else if (!uplink) {
         // Settings that hold a password, or progress kept for this session only: nothing is sent.
-        text = ClassText("problem", {Services().ProgressProblem.empty() ? "no sender" : Services().ProgressProblem});
+        text = ClassText("problem", {ConninfoHasPassword(CurrentSettings().ClassServer)
+                                         ? "the settings hold a password, which is not used from there: type it on this page and join again"
+                                         : "the answers are kept for this session only, not in a file, so none are sent"});
         trouble = true;
     } else {
         UplinkState state = uplink->State();
