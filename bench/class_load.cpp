@@ -61,7 +61,7 @@ int Machine(int index, const fs::path& folder, const std::string& conninfo, int 
             }
         }
         // As numi runs it: woken by every answer, an idle look only now and then.
-        ClassSync sync(file.string(), conninfo, {15000, 500, 30000});
+        ClassSync sync(file.string(), conninfo, {15000, 500, 30000, 1000});
         store.BeginRun({"Form_dodawanie_odejmowanie2", "load", answers});
         Steady::time_point next = Steady::now();
         for (int i = 0; i < answers; ++i) {

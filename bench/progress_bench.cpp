@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "progress/progress_store.h"
@@ -34,19 +36,24 @@ void Remove(const fs::path& file) {
 int main(int argc, char** argv) {
     using namespace numi;
     fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::current_path();
+    // A pause between answers as a child makes (the class load tool answers every 20 ms): a store
+    // that waited is measured as it is met in play, its caches cooled.
+    const int everyMs = argc > 2 ? std::atoi(argv[2]) : 0;
     fs::path file = dir / ("numi-progress-bench-" + std::to_string(getpid()) + ".sqlite");
     Remove(file);
     {
         ProgressStore store(file.string());
         store.BeginRun({"Form_mnozenie1", "bench", 20});
         std::vector<double> times;
-        for (int i = 0; i < 3000; ++i) {
+        const int count = everyMs > 0 ? 1000 : 3000;
+        for (int i = 0; i < count; ++i) {
+            if (everyMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
             auto t = Steady::now();
             store.RecordAnswer(std::to_string(i % 100) + " · 7", std::to_string(i % 9), i % 4 != 0, 1500);
             times.push_back(Ms(Steady::now() - t));
         }
-        std::printf("recording an answer (own transaction, WAL, synchronous=NORMAL), 3000 answers: p50 %.3f ms, p95 %.3f ms, p99 %.3f ms, max %.3f ms\n",
-                    Percentile(times, 0.5), Percentile(times, 0.95), Percentile(times, 0.99), Percentile(times, 1.0));
+        std::printf("recording an answer (own transaction, WAL, synchronous=NORMAL), %d answers %d ms apart: p50 %.3f ms, p95 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+                    count, everyMs, Percentile(times, 0.5), Percentile(times, 0.95), Percentile(times, 0.99), Percentile(times, 1.0));
     }
     Remove(file);
     {

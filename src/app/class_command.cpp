@@ -123,6 +123,9 @@ int MakeClassReportFile(const CommandLine& commandLine) {
 // Each answer wakes the sender, so the idle look is only for a server that came back by itself
 // after a failure was already waited out; rare enough to cost nothing on the menu at rest.
 constexpr int kIdleLookMs = 15000;
+// A child answers every few seconds at the quickest: a second's wait gathers a burst into one
+// batch and keeps the sender off the store while the next answer is written.
+constexpr int kSettleMs = 1000;
 
 void StartClassSync() {
     ProgramServices& services = Services();
@@ -137,7 +140,7 @@ void StartClassSync() {
     std::filesystem::path file = ChosenProgressFile();
     // Answers kept for this session only have no file for the thread to read them from.
     if (file.empty() || !services.ProgressProblem.empty()) return;
-    services.Uplink = std::make_unique<ClassSync>(file.string(), settings.ClassServer, SyncTiming{kIdleLookMs, 500, 30000},
+    services.Uplink = std::make_unique<ClassSync>(file.string(), settings.ClassServer, SyncTiming{kIdleLookMs, 500, 30000, kSettleMs},
                                                   settings.ClassJoinCode);
 }
 

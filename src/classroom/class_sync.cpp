@@ -270,6 +270,10 @@ void ClassSync::Loop() {
         if (unsent >= 0) status_.unsent = unsent;
         if (waitMs > 0)
             wake_.wait_for(lock, std::chrono::milliseconds(waitMs), [this, &failures] { return stop_ || (woken_ && failures == 0); });
+        // Woken by an answer: the answers that follow it within a moment go in the same batch, and
+        // the store is not shared with the child's next answer while it is being written.
+        if (woken_ && !stop_ && timing_.settleMs > 0)
+            wake_.wait_for(lock, std::chrono::milliseconds(timing_.settleMs), [this] { return stop_; });
         woken_ = false;
         if (stop_) return;
     }

@@ -66,11 +66,13 @@ private:
 // How the thread waits: after a failure it waits twice as long as after the one before, from
 // firstRetryMs to at most maxRetryMs (a little at random around it, so that thirty machines that
 // lost the server together do not all come back in the same moment); with nothing to send it
-// looks again every idleMs, or at once when woken.
+// looks again every idleMs, or settleMs after it is woken.
 struct SyncTiming {
     int idleMs = 2000;
     int firstRetryMs = 500;
     int maxRetryMs = 30000;
+    // How long after a wake the thread waits before it sends.
+    int settleMs = 0;
 };
 int RetryDelayMs(const SyncTiming& timing, int failures, double jitter);
 
