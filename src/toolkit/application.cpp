@@ -71,6 +71,7 @@ void Application::SetTitle(const std::string& title) {
 
 void Application::ProcessMessages() {
     HandleEndRequest();
+    RunStepsBeforeInput();
     // Every event queued by now, including any pushed by other threads while the queue was last
     // read.
     SDL_PumpEvents();
@@ -81,6 +82,19 @@ void Application::ProcessMessages() {
     }
     FireDueTimers();
     if (!cairo_region_is_empty(damage_)) Repaint();
+}
+
+void Application::BeforeNextInput(std::function<void()> step) { beforeInput_.push_back(std::move(step)); }
+
+void Application::RunStepsBeforeInput() {
+    if (beforeInput_.empty()) return;
+    if (!cairo_region_is_empty(damage_)) Repaint();
+    // A step may ask for more steps.
+    while (!beforeInput_.empty()) {
+        std::vector<std::function<void()>> steps;
+        steps.swap(beforeInput_);
+        for (auto& step : steps) Guard(step);
+    }
 }
 
 void Application::Run(Form& mainForm) {

@@ -39,6 +39,10 @@ public:
 
     // Handles every pending input event and due timer, then draws if anything changed.
     void ProcessMessages();
+    // Work that can wait until what is drawn is on the screen, but not until a person's input
+    // needs it: run by the next ProcessMessages once it has shown the changes, before it handles
+    // any input.
+    void BeforeNextInput(std::function<void()> step);
     // Shows mainForm and pumps messages until it closes or Terminate is called.
     void Run(Form& mainForm);
     Form* MainForm() const { return mainForm_; }
@@ -96,6 +100,7 @@ public:
 
 private:
     void HandleEndRequest();
+    void RunStepsBeforeInput();
     void Dispatch(const SDL_Event& e);
     void DispatchMouse(int wx, int wy, int kind);
     void FireDueTimers();
@@ -114,6 +119,7 @@ private:
     std::vector<Form*> shown_;
     std::vector<Timer*> timers_;
     std::vector<Flow*> flows_;
+    std::vector<std::function<void()>> beforeInput_;
     Form* mainForm_ = nullptr;
     Control* hover_ = nullptr;
     Control* pressed_ = nullptr;

@@ -22,8 +22,25 @@ void Form::SetColor(Color c) {
 
 void Form::CenterInDesign() { SetPosition((kDesignWidth - Width()) / 2, (kDesignHeight - Height()) / 2); }
 
+namespace {
+
+void LoadPendingPicturesBelow(Control& c) {
+    c.LoadPendingPictures();
+    for (const std::unique_ptr<Control>& child : c.Children()) LoadPendingPicturesBelow(*child);
+}
+
+}  // namespace
+
+void Form::LoadPictures() {
+    if (picturesLoaded_) return;
+    picturesLoaded_ = true;
+    LoadPendingPicturesBelow(*this);
+}
+
 void Form::Show() {
     bool wasShown = shown_;
+    // Before the form's own handler, which may measure them (an auto-sized image).
+    LoadPictures();
     if (!wasShown) {
         ClearCanvas();
         closeRequested = false;
