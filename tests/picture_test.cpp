@@ -275,6 +275,21 @@ TEST(PictureTest, AFormDecodesItsPicturesWhenItIsFirstShown) {
     auto* late = other.Add<Image>("Image1", Rect{0, 0, 10, 10});
     late->LoadPicture(dir.path() / "wide.numi");
     EXPECT_EQ(late->GetPicture().Width(), 24);
+
+    // Decoded aside: taken when the screen is shown again, sized as a loaded one; a damaged file
+    // leaves the image empty and is not the screen's failure to report.
+    form.Hide();
+    auto* aside = form.Add<Image>("Image4", Rect{1, 1, 5, 5});
+    aside->SetAutoSize(true);
+    aside->SetPicture(Picture::LoadAside(dir.path() / "wide.numi"));
+    auto* damagedAside = form.Add<Image>("Image5", Rect{1, 1, 5, 5});
+    damagedAside->SetPicture(Picture::LoadAside(dir.path() / "damaged.numi"));
+    form.Show();
+    EXPECT_EQ(aside->Width(), 24);
+    EXPECT_EQ(aside->GetPicture().Height(), 14);
+    EXPECT_TRUE(damagedAside->GetPicture().Empty());
+    EXPECT_FALSE(damagedAside->GetPicture().Placeholder());
+    EXPECT_EQ(failed.size(), 3u);
     WatchPictureFailures(nullptr);
 }
 

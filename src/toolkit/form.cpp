@@ -32,7 +32,6 @@ void LoadPendingPicturesBelow(Control& c) {
 }  // namespace
 
 void Form::LoadPictures() {
-    if (picturesLoaded_) return;
     picturesLoaded_ = true;
     LoadPendingPicturesBelow(*this);
 }

@@ -15,8 +15,15 @@ const Picture& Image::GetPicture() const {
     return picture_;
 }
 
+void Image::SetPicture(std::shared_future<Picture> coming) {
+    pending_.reset();
+    coming_ = std::move(coming);
+    Invalidate();
+}
+
 void Image::SetPicture(const Picture& p) {
     pending_.reset();
+    coming_ = {};
     picture_ = p;
     bool keyed = transparent_ && (p.kind() == Picture::Kind::Bitmap);
     shown_ = keyed ? p.WithCornerColourTransparent() : p;
@@ -34,6 +41,11 @@ void Image::LoadPicture(const std::filesystem::path& path) {
 }
 
 void Image::LoadPendingPictures() {
+    if (coming_.valid()) {
+        Picture p = coming_.get();
+        SetPicture(p);
+        return;
+    }
     if (!pending_) return;
     std::filesystem::path path = std::move(*pending_);
     pending_.reset();
@@ -52,12 +64,12 @@ void Image::SetCenter(bool c) {
 
 void Image::SetTransparent(bool t) {
     transparent_ = t;
-    if (!pending_) SetPicture(picture_);
+    if (!pending_ && !coming_.valid()) SetPicture(picture_);
 }
 
 void Image::SetAutoSize(bool a) {
     autoSize_ = a;
-    if (!pending_) SetPicture(picture_);
+    if (!pending_ && !coming_.valid()) SetPicture(picture_);
 }
 
 void Image::Paint(cairo_t* cr) {

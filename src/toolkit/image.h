@@ -18,6 +18,9 @@ public:
     Image(Control* parent, std::string name, Rect bounds);
     const Picture& GetPicture() const;
     void SetPicture(const Picture& p);
+    // A picture still being decoded (Picture::LoadAside): waited for only when the image is
+    // shown or its picture asked for.
+    void SetPicture(std::shared_future<Picture> coming);
     // Shows the file's picture (a placeholder when it cannot be loaded). On a form not yet shown
     // the file is decoded when the form is first shown, or when the picture is asked for.
     void LoadPicture(const std::filesystem::path& path);
@@ -32,6 +35,7 @@ public:
 
 private:
     std::optional<std::filesystem::path> pending_;
+    std::shared_future<Picture> coming_;
     Picture picture_;
     Picture shown_;  // picture_ with the transparent colour applied, when asked for
     bool stretch_ = false, center_ = false, transparent_ = false, autoSize_ = false;
