@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -56,8 +57,12 @@ public:
 
     // Asks for the whole screen to be drawn again at the next chance.
     void Invalidate();
-    // Only this rectangle of the design (what one control or one step of an animation changed).
+    // Only this rectangle of the design (what one control changed).
     void Invalidate(const Rect& design);
+    // What one step of an animation changed: steps that come faster than a screen refreshes
+    // are shown together, at most once a frame (kFrameMs), rather than each at its own cost.
+    void InvalidateStep(const Rect& design);
+    static constexpr int kFrameMs = 16;
     // Draws and shows what changed, now.
     void Repaint();
     // The whole screen, drawn afresh at the window's size.
@@ -104,6 +109,10 @@ private:
     void Dispatch(const SDL_Event& e);
     void DispatchMouse(int wx, int wy, int kind);
     void FireDueTimers();
+    // When the pump must wake next at the latest: the next due timer, or the frame that shows
+    // animation steps held back.
+    int64_t WakeBy(int64_t until) const;
+    bool StepsHeldBack() const;
     void Idle();
     // Draws the damaged part of the frame (all of it when the window's size changed).
     void Compose();
@@ -115,6 +124,9 @@ private:
     cairo_surface_t* frame_ = nullptr;
     // What must be drawn again, in window pixels.
     cairo_region_t* damage_ = nullptr;
+    // Whether all of damage_ is animation steps, and when a frame was last shown.
+    bool onlySteps_ = true;
+    int64_t lastShownMs_ = INT64_MIN / 2;
     std::string title_;
     std::vector<Form*> shown_;
     std::vector<Timer*> timers_;

@@ -96,7 +96,7 @@ void Form::DrawOnCanvas(const Rect& changed, const std::function<void(cairo_t*)>
     cairo_t* cr = cairo_create(canvas_);
     draw(cr);
     cairo_destroy(cr);
-    if (IsShown()) Application::Get().Invalidate(Rect{Left() + changed.x, Top() + changed.y, changed.w, changed.h});
+    if (IsShown()) Application::Get().InvalidateStep(Rect{Left() + changed.x, Top() + changed.y, changed.w, changed.h});
 }
 
 namespace {
