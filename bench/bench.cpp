@@ -37,9 +37,9 @@ using Steady = std::chrono::steady_clock;
 
 double Ms(Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double CpuSeconds() {
+double CpuSeconds(int who = RUSAGE_SELF) {
     rusage u{};
-    getrusage(RUSAGE_SELF, &u);
+    getrusage(who, &u);
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
@@ -69,6 +69,40 @@ public:
     }
     Steady::time_point firstShown{};
 };
+
+// How often the program's other threads (the sound's above all) were woken: their context
+// switches, summed from /proc.
+long OtherThreadsSwitches() {
+    namespace fs = std::filesystem;
+    long total = 0;
+    std::string self = std::to_string(getpid());
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        if (task.path().filename() == self) continue;
+        if (FILE* f = std::fopen((task.path() / "status").c_str(), "r")) {
+            char line[256];
+            long n = 0;
+            while (std::fgets(line, sizeof line, f))
+                if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &n) == 1 ||
+                    std::sscanf(line, "nonvoluntary_ctxt_switches: %ld", &n) == 1)
+                    total += n;
+            std::fclose(f);
+        }
+    }
+    return total;
+}
+
+// The machine's load when a figure was taken (other work on it slows every figure down).
+std::string LoadNow() {
+    double one = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &one) != 1) one = 0;
+        std::fclose(f);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "[load %.2f]", one);
+    return text;
+}
 
 double ResidentMb() {
     long pages = 0, resident = 0;
@@ -153,26 +187,31 @@ int main() {
     SDL_PushEvent(&quit);
     RunProgram(app, RegistryFactories());
     double startupMs = Ms(loopReached - processStart) - Ms(counting->slept);
+    std::string startupLoad = LoadNow();
     double onScreenMs = timed ? Ms(timed->firstShown - processStart) : 0;
 
     // The title as a child sees it: its first card slides in from two seconds after the start
     // screen appears. Then a key takes it to the main menu, which is left idle, then in a pause
     // that keeps handling input, as the exercises make between answers.
     Form& main = *Forms().Form_poczatkowe;
-    double titleCpu = 0, idleCpu = 0, waitCpu = 0, idleWakeUps = 0, menuMb = 0;
+    double titleCpu = 0, idleCpu = 0, waitCpu = 0, idleWakeUps = 0, menuMb = 0, soundWakeUps = 0, silentWakeUps = 0;
+    std::string titleLoad, idleLoad, waitLoad, silentLoad;
     double cpu0 = 0;
     Steady::time_point wall0;
-    long wake0 = 0;
+    long wake0 = 0, other0 = 0;
     auto begin = [&] {
         cpu0 = CpuSeconds();
         wall0 = Steady::now();
         wake0 = counting->wakeUps;
+        other0 = OtherThreadsSwitches();
     };
+    auto otherPerSecond = [&] { return (OtherThreadsSwitches() - other0) / (Ms(Steady::now() - wall0) / 1000); };
     auto share = [&] { return (CpuSeconds() - cpu0) / (Ms(Steady::now() - wall0) / 1000) * 100; };
     Script script;
     script.Then(2500, begin);
     script.Then(4000, [&] {
         titleCpu = share();
+        titleLoad = LoadNow();
         SDL_Event key{};
         key.type = SDL_KEYDOWN;
         key.key.keysym.sym = SDLK_SPACE;
@@ -184,10 +223,21 @@ int main() {
         idleCpu = share();
         // The script's own timer woke the program once.
         idleWakeUps = std::max(0.0, (counting->wakeUps - wake0 - 1) / (Ms(Steady::now() - wall0) / 1000));
+        soundWakeUps = otherPerSecond();
+        idleLoad = LoadNow();
         menuMb = ResidentMb();
         begin();
         app.WaitMs(3000);
         waitCpu = share();
+        waitLoad = LoadNow();
+        // The menu with its tune stopped: nothing is to be heard.
+        Services().Sound->Stop();
+    });
+    // The sound lets its device go after a second of silence.
+    script.Then(1500, begin);
+    script.Then(3000, [&] {
+        silentWakeUps = otherPerSecond();
+        silentLoad = LoadNow();
         app.Terminate();
     });
     script.Start();
@@ -207,11 +257,30 @@ int main() {
         app.Repaint();
     }
     double drawMs = Ms(Steady::now() - drawStart) / frames;
-    // The creature's walk after a right answer: CPU per step (the steps wait 10 ms each between).
+    std::string drawLoad = LoadNow();
+    // The creature's walk after a right answer, as the child sees it (each step drawn and shown,
+    // 10 ms between steps): the answer's own part (up to the first step on the screen), the
+    // CPU of a step, and the share of a core the whole walk takes.
     CurrentRun().CreatureX = kCreatureStart;
-    double walkCpu0 = CpuSeconds();
-    AdvanceCreature(1, *exercise);
-    double stepMs = (CpuSeconds() - walkCpu0) * 1000 / (887 / 3 + 1);
+    double walkCpu0 = CpuSeconds(), walkDrawCpu0 = CpuSeconds(RUSAGE_THREAD);
+    auto walkStart = Steady::now();
+    CreatureWalk walk = BeginCreatureWalk(1);
+    StepCreature(*exercise, walk.creature);
+    app.Repaint();
+    double firstStepMs = Ms(Steady::now() - walkStart);
+    // (The message loop has ended, so the pause between steps is a plain one.)
+    for (int i = 1; i < walk.steps; ++i) {
+        app.SleepMs(10);
+        StepCreature(*exercise, walk.creature);
+        app.ProcessMessages();
+    }
+    double walkSeconds = Ms(Steady::now() - walkStart) / 1000;
+    double walkShare = (CpuSeconds() - walkCpu0) / walkSeconds * 100;
+    // Without the summary's background, decoded on another thread meanwhile.
+    double walkDrawCpu = CpuSeconds(RUSAGE_THREAD) - walkDrawCpu0;
+    double walkDrawShare = walkDrawCpu / walkSeconds * 100;
+    double stepMs = walkDrawCpu * 1000 / walk.steps;
+    std::string walkLoad = LoadNow();
     exercise->Hide();
 
     // A maze picture played as vectors over a full-HD screen, as the labyrinth stretches it.
@@ -331,16 +400,22 @@ int main() {
     if (window)
         std::printf("window on screen:         %.1f ms after the start (its first frame, the splash, at %.1f ms)\n",
                     windowOnScreenMs, onScreenMs);
-    std::printf("start-up work:            %.1f ms (to the message loop, without the %d ms pause)\n", startupMs,
-                kPauseAfterStartupMs);
+    std::printf("start-up work:            %.1f ms (to the message loop, without the %d ms pause) %s\n", startupMs,
+                kPauseAfterStartupMs, startupLoad.c_str());
     std::printf("  of which opening the window: %.1f ms (the window system's own round trips)\n", windowMs);
-    std::printf("resident memory on the menu: %.1f MB (peak of the whole run %.1f MB)\n", menuMb, u.ru_maxrss / 1024.0);
-    std::printf("CPU while the title slides: %.2f %% of a core\n", titleCpu);
-    std::printf("CPU while idle on the menu: %.2f %% of a core, %.2f wake-ups a second beyond its timers\n", idleCpu,
-                idleWakeUps);
-    std::printf("CPU while in WaitMs:      %.2f %% of a core\n", waitCpu);
-    std::printf("a full exercise frame drawn and shown: %.2f ms (40 pictures and frames, at the window's size)\n", drawMs);
-    std::printf("a creature step:          %.3f ms of CPU\n", stepMs);
+    std::printf("resident memory on the menu: %.1f MB (peak of the whole run %.1f MB) %s\n", menuMb, u.ru_maxrss / 1024.0,
+                idleLoad.c_str());
+    std::printf("CPU while the title slides: %.2f %% of a core %s\n", titleCpu, titleLoad.c_str());
+    std::printf("CPU while idle on the menu: %.2f %% of a core, %.2f wake-ups a second beyond its timers %s\n", idleCpu,
+                idleWakeUps, idleLoad.c_str());
+    std::printf("other threads' wake-ups on the menu: %.2f a second with its tune, %.2f with nothing playing %s\n",
+                soundWakeUps, silentWakeUps, silentLoad.c_str());
+    std::printf("CPU while in WaitMs:      %.2f %% of a core %s\n", waitCpu, waitLoad.c_str());
+    std::printf("a full exercise frame drawn and shown: %.2f ms (40 pictures and frames, at the window's size) %s\n", drawMs,
+                drawLoad.c_str());
+    std::printf("the creature's walk:      %.2f %% of a core drawing it (%.3f ms of CPU a step), %.2f %% with the summary's "
+                "background decoded meanwhile; first step on screen %.1f ms after the answer %s\n",
+                walkDrawShare, stepMs, walkShare, firstStepMs, walkLoad.c_str());
     std::printf("drawing a maze metafile at 1920 x 1080: %.2f ms (vectors, smoothed)\n", mazeMs);
     std::printf("  the maze on screen: %.2f ms when shown, %.2f ms at each repaint after\n", mazeFirstMs, mazeAgainMs);
     for (const SheetTime& st : sheetTimes)

@@ -147,7 +147,7 @@ TEST(LegibilityTest, NumbersAndCaptionsStandOutFromTheirPictures) {
             CurrentRun().Exercise = "Form_liczenie_1_10";
             CurrentRun().QuestionsAsked = 10;
             CurrentRun().RightFirstTime = 8;
-            Screens().SetSummaryBackground(Picture::Load(Services().DataPath("tlo_pods7.numi")));
+            Screens().SetSummaryBackground(Services().DataPath("tlo_pods7.numi"));
             form->Show();
             r.h.app().ProcessMessages();
             measure();

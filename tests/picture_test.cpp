@@ -6,7 +6,9 @@
 #include "../tools/assetgen/image_files.h"
 #include "formats/icon_reader.h"
 #include "harness.h"
+#include "toolkit/buttons.h"
 #include "toolkit/display.h"
+#include "toolkit/image.h"
 #include "toolkit/errors.h"
 #include "toolkit/picture.h"
 
@@ -235,6 +237,60 @@ TEST(PictureTest, BitmapGlyphsLoseTheirCornerColour) {
     Picture keyed = p.WithCornerColourTransparent();
     EXPECT_EQ(PixelAt(keyed, 0, 0), 0u);
     EXPECT_EQ(PixelAt(keyed, 1, 1), 0xFF0000FFu);
+}
+
+// The screens are all made at start-up; a file given to one of them is decoded only when that
+// screen is first shown (a damaged one is noticed then), and at once on a screen shown before.
+TEST(PictureTest, AFormDecodesItsPicturesWhenItIsFirstShown) {
+    test::HeadlessApp h;
+    test::TempDir dir;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 24, 14);
+    assetgen::WriteBmp24(s, dir.path() / "wide.numi");
+    cairo_surface_destroy(s);
+    test::WriteFile(dir.path() / "damaged.numi", "BM not really a bitmap");
+    std::vector<std::string> failed;
+    WatchPictureFailures([&](const PictureError& e) { failed.push_back(e.what()); });
+
+    Form form("Form_test");
+    auto* image = form.Add<Image>("Image1", Rect{5, 5, 10, 10});
+    image->SetAutoSize(true);
+    image->LoadPicture(dir.path() / "wide.numi");
+    form.Add<Image>("Image2", Rect{0, 0, 10, 10})->LoadPicture(dir.path() / "damaged.numi");
+    form.Add<SpeedButton>("Btn1", Rect{0, 20, 40, 40})->LoadGlyph(dir.path() / "damaged.numi");
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ(image->Width(), 10);
+
+    form.Show();
+    EXPECT_EQ(failed.size(), 2u);
+    // Sized by its picture before anything measures or draws the screen.
+    EXPECT_EQ(image->Width(), 24);
+    EXPECT_EQ(image->Height(), 14);
+
+    form.Hide();
+    form.Add<Image>("Image3", Rect{0, 0, 10, 10})->LoadPicture(dir.path() / "damaged.numi");
+    EXPECT_EQ(failed.size(), 3u);
+
+    // Asked for, a picture not yet decoded is decoded then, whether its screen was shown or not.
+    Form other("Form_other");
+    auto* late = other.Add<Image>("Image1", Rect{0, 0, 10, 10});
+    late->LoadPicture(dir.path() / "wide.numi");
+    EXPECT_EQ(late->GetPicture().Width(), 24);
+
+    // Decoded aside: taken when the screen is shown again, sized as a loaded one; a damaged file
+    // leaves the image empty and is not the screen's failure to report.
+    form.Hide();
+    auto* aside = form.Add<Image>("Image4", Rect{1, 1, 5, 5});
+    aside->SetAutoSize(true);
+    aside->SetPicture(Picture::LoadAside(dir.path() / "wide.numi"));
+    auto* damagedAside = form.Add<Image>("Image5", Rect{1, 1, 5, 5});
+    damagedAside->SetPicture(Picture::LoadAside(dir.path() / "damaged.numi"));
+    form.Show();
+    EXPECT_EQ(aside->Width(), 24);
+    EXPECT_EQ(aside->GetPicture().Height(), 14);
+    EXPECT_TRUE(damagedAside->GetPicture().Empty());
+    EXPECT_FALSE(damagedAside->GetPicture().Placeholder());
+    EXPECT_EQ(failed.size(), 3u);
+    WatchPictureFailures(nullptr);
 }
 
 TEST(LetterboxTest, DesignIsScaledCentredAndBarsIgnored) {

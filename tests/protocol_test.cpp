@@ -100,13 +100,20 @@ TEST(ProtocolTest, ACreatureStepRedrawsOnlyItsPlaceAndLeavesNoTrail) {
     form.Show();
     h.app().ProcessMessages();
     std::vector<Rect> changed;
-    h.display().whilePresenting = [&] { changed.push_back(h.display().lastChanged()); };
+    std::vector<int64_t> shownAt;
+    h.display().whilePresenting = [&] {
+        changed.push_back(h.display().lastChanged());
+        shownAt.push_back(h.clock().NowMs());
+    };
     CurrentRun().CreatureX = kCreatureStart;
-    AdvanceCreature(10, form);  // from x = -87 to x = 3, 3 pixels a step
-    ASSERT_GE(changed.size(), 25u);  // the last step is shown by the next repaint
+    AdvanceCreature(10, form);  // from x = -87 to x = 3, 3 pixels a step, one every 10 ms
+    // Steps come faster than a screen refreshes: a frame shows at most two of them, and frames
+    // follow each other no faster than the screen's.
+    ASSERT_GE(changed.size(), 30u * 10 / Application::kFrameMs - 1);
+    for (size_t i = 1; i < shownAt.size(); ++i) EXPECT_GE(shownAt[i] - shownAt[i - 1], Application::kFrameMs);
     const double scale = h.app().Box().scale;
     for (const Rect& r : changed) {
-        EXPECT_LE(r.w, static_cast<int>((87 + 3) * scale) + 4);
+        EXPECT_LE(r.w, static_cast<int>((87 + 2 * 3) * scale) + 4);
         EXPECT_LE(r.h, static_cast<int>(53 * scale) + 4);
     }
     cairo_surface_t* frame = h.app().Frame();

@@ -173,14 +173,15 @@ TEST(RobustFilesTest, AFileIsReadWholeUpToItsLimitAndMissingIsToldApart) {
     EXPECT_TRUE(ReadFileOfKind(dir.path() / "link.ini", FileKind::Settings).ok());
 }
 
-// The real program's start-up, headless: one picture of the installation is a named pipe (the
-// worst a picture can be). The menu comes, the parent is told once which picture it was.
+// The real program's start-up, headless: one picture of the menu is a named pipe (the worst a
+// picture can be). It is decoded before the first key reaches the start screen; the menu comes,
+// the parent is told once which picture it was.
 TEST(RobustFilesTest, AStartWithABadPictureReachesTheMenuAndNamesThePictureOnce) {
     test::CurrentDirFixture cwd;
     test::ProgramDirFixture program;
     fs::create_directory_symlink(test::InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
     fs::create_directory_symlink(test::InstallDir() / "vocal", cwd.dir() / "vocal");
-    MakeBad(program.data() / "tlo2.numi", Bad::Pipe, FileKind::Picture);
+    MakeBad(program.data() / "menu_glowne.numi", Bad::Pipe, FileKind::Picture);
     test::WriteFile(program.data() / "numi.ini", "[inne]\r\nLanguage=english\r\n");
     test::HeadlessApp h;
     test::ResetState();
@@ -206,7 +207,7 @@ TEST(RobustFilesTest, AStartWithABadPictureReachesTheMenuAndNamesThePictureOnce)
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(topAfterKey, "Form_menu_glowne");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("tlo2.numi"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("menu_glowne.numi"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("Reinstall numi"), std::string::npos) << boxes[0];
 }
 

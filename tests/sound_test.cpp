@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -165,6 +167,56 @@ TEST(SoundTest, MixerLoopsAModuleAndPlaysAClipToItsEnd) {
     EXPECT_TRUE(Mix_PlayingMusic());
     mixer.Release();
     EXPECT_EQ(mixer.CreateStream(fs::path(NUMI_FIXTURES_DIR) / "beep.mp3"), 0u);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// The device is open only while something is to be heard: SDL's mixing thread wakes for every
+// buffer, silent or not, so a program at rest with nothing to play keeps none of it.
+TEST(SoundTest, TheDeviceClosesWhileNothingIsHeardAndOpensForTheNextSound) {
+    test::TempDir dir;
+    test::WriteFile(dir.path() / "m1.numi", SmallModule());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir.path() / "out.raw").c_str(), 1);
+    auto deviceOpen = [] {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        return Mix_QuerySpec(&rate, &format, &channels) != 0;
+    };
+    // Whether `want` holds within the time (the closing waits 100 ms of silence here).
+    auto within = [](int ms, const std::function<bool()>& want) {
+        Uint32 start = SDL_GetTicks();
+        while (!want() && SDL_GetTicks() - start < static_cast<Uint32>(ms)) SDL_Delay(10);
+        return want();
+    };
+    auto closed = [&] { return !deviceOpen(); };
+    MixerSoundOutput mixer(100);
+    ASSERT_TRUE(mixer.OpenDevice(SoundOutput::kDefaultDevice, 44100, false)) << Mix_GetError();
+    EXPECT_TRUE(within(2000, closed)) << "nothing plays after opening";
+
+    SoundHandle clip = mixer.CreateStream(fs::path(NUMI_FIXTURES_DIR) / "beep.mp3");
+    ASSERT_NE(clip, 0u) << Mix_GetError();
+    mixer.PlayStream(clip);
+    EXPECT_TRUE(deviceOpen());
+    EXPECT_TRUE(mixer.IsPlaying(clip));
+    EXPECT_TRUE(within(3000, [&] { return !mixer.IsPlaying(clip); }));
+    EXPECT_TRUE(within(2000, closed)) << "the clip has ended";
+
+    SoundHandle music = mixer.LoadMusic(dir.path() / "m1.numi");
+    ASSERT_NE(music, 0u) << Mix_GetError();
+    mixer.PlayMusic(music);
+    SDL_Delay(400);
+    EXPECT_TRUE(deviceOpen()) << "a tune plays";
+    EXPECT_TRUE(Mix_PlayingMusic());
+    mixer.SetGlobalVolumes(0, -1, -1);
+    EXPECT_TRUE(within(2000, closed)) << "the tune is turned down to nothing";
+    mixer.SetGlobalVolumes(60, -1, -1);
+    EXPECT_TRUE(deviceOpen());
+    EXPECT_TRUE(Mix_PlayingMusic()) << "the tune is heard again";
+    mixer.Stop();
+    EXPECT_TRUE(within(2000, closed)) << "the sound is stopped";
+    mixer.PlayMusic(music);
+    EXPECT_TRUE(Mix_PlayingMusic()) << "a tune made again after the device was closed";
+    mixer.Release();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -81,6 +82,54 @@ TEST(StartupTest, FormsAreCreatedInOrderBehindTheSplashThenTheLoopRuns) {
     EXPECT_EQ(keyTime, 600);
     EXPECT_TRUE(h.display().minimised());
     EXPECT_EQ(ReadSplash(h.app()).gauge, -1);  // the splash is gone
+}
+
+// Notes when its form asks it for the pictures it was given before the form was shown.
+struct PictureNote : Control {
+    PictureNote(Control* parent, std::vector<std::string>* events, std::string what)
+        : Control(parent, "Image1", {0, 0, 10, 10}), events_(events), what_(std::move(what)) {}
+    void LoadPendingPictures() override { events_->push_back(what_); }
+    std::vector<std::string>* events_;
+    std::string what_;
+};
+
+// The start screen comes first: its frame is shown before the screen it hands over to (the menu)
+// decodes its pictures, and those are ready before the first key is handled; the other screens
+// decode theirs only when they are shown.
+TEST(StartupTest, TheSecondScreensPicturesAreReadyBeforeTheFirstKeyAndAfterTheFirstFrame) {
+    HeadlessApp h;
+    std::vector<std::string> events;
+    struct FirstScreen : Form {
+        explicit FirstScreen(std::vector<std::string>* events) : Form("First"), events_(events) {}
+        void Paint(cairo_t* cr) override {
+            events_->push_back("first screen drawn");
+            Form::Paint(cr);
+        }
+        void FormKeyDown(SDL_Keycode) override {
+            events_->push_back("key");
+            Close();
+        }
+        std::vector<std::string>* events_;
+    };
+    std::vector<std::unique_ptr<Form>> forms;
+    std::vector<FormFactory> factories;
+    for (int i = 1; i <= 3; ++i)
+        factories.push_back({"f" + std::to_string(i), [&, i]() -> Form* {
+                                 if (i == 1) forms.push_back(std::make_unique<FirstScreen>(&events));
+                                 else forms.push_back(std::make_unique<Form>("f" + std::to_string(i)));
+                                 forms.back()->Add<PictureNote>(&events, "pictures of screen " + std::to_string(i));
+                                 return forms.back().get();
+                             }});
+    h.KeyAt(300, SDLK_SPACE);  // pressed while the program starts
+    EXPECT_EQ(RunProgram(h.app(), factories), 0);
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events[0], "pictures of screen 1");
+    EXPECT_EQ(events[1], "first screen drawn");
+    EXPECT_EQ(events[2], "pictures of screen 2");
+    EXPECT_EQ(events.back(), "key");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "pictures of screen 3"), 0);
+    EXPECT_TRUE(forms[1]->PicturesLoaded());
+    EXPECT_FALSE(forms[2]->PicturesLoaded());
 }
 
 TEST(StartupTest, AFailingFormIsReportedAndTheProgramEndsWithAFailure) {

@@ -3,6 +3,7 @@
 #   tools/numi.sh run     build the program and its content and start numi from its installation tree
 #   tools/numi.sh test    build everything and run every test
 #   tools/numi.sh bench   build everything and print the benchmark figures
+#   tools/numi.sh bench --peers [WxH] [rounds]   numi beside TuxMath and GCompris, when installed
 #   tools/numi.sh package build everything and make build/numi_VERSION_ARCH.deb, checked by lintian
 #   tools/numi.sh sanitize  the tests under ASan + UBSan and each fuzz target for a minute
 #                           (in build-asan/, with clang)
@@ -25,6 +26,8 @@ case "${1:-run}" in
     # The screen tests run on a virtual clock and share nothing but the installation tree.
     cd build && ctest --output-on-failure -j"$(nproc)" ;;
   bench)
+    # Beside TuxMath and GCompris, probed from outside the same way: tools/peers.sh [WxH] [rounds].
+    if [ "${2:-}" = --peers ]; then shift 2; exec bash tools/peers.sh "$@"; fi
     # The progress store's files go into build/, on the disk numi's own would be on.
     build/bench/numi_progress_bench build
     build/bench/numi_report_bench build

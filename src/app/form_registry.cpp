@@ -74,8 +74,8 @@ public:
     void ShowSummary() override {
         if (Forms().Form_podsumowanie) Forms().Form_podsumowanie->Show();
     }
-    void SetSummaryBackground(const Picture& picture) override {
-        if (Forms().Form_podsumowanie) Forms().Form_podsumowanie->Image_tlo->SetPicture(picture);
+    void SetSummaryBackground(const std::filesystem::path& file) override {
+        if (Forms().Form_podsumowanie) Forms().Form_podsumowanie->Image_tlo->SetPicture(Picture::LoadAside(file));
     }
     void ShowSoundDialog() override {
         if (Forms().Form_ustawienia_dzwieku) Forms().Form_ustawienia_dzwieku->ShowModal();

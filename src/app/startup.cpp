@@ -89,6 +89,7 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
     try {
         app.SetTitle("numi");
         Form* mainForm = nullptr;
+        Form* handedOverTo = nullptr;
         {
             TForm_splash splash;
             splash.Postep_ladowania->SetProgress(0);
@@ -99,11 +100,16 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
             for (int i = 0; i < total; ++i) {
                 Form* created = factories[i].create();
                 if (!mainForm) mainForm = created;
+                else if (!handedOverTo) handedOverTo = created;
                 AdvanceSplash(splash, i + 1, total);
             }
         }
-        // Decoding every screen's pictures leaves freed buffers in the heap that nothing will
-        // reuse for long; they go back to the system rather than count against the program.
+        // Each screen decodes its pictures when it is first shown; the one the first screen
+        // hands over to (the menu) has them ready before the first key can ask for it, without
+        // holding back the first screen's frame.
+        if (handedOverTo) app.BeforeNextInput([handedOverTo] { handedOverTo->LoadPictures(); });
+        // Making the screens leaves freed buffers in the heap that nothing will reuse for long;
+        // they go back to the system rather than count against the program.
         malloc_trim(0);
         app.SleepMs(kPauseAfterStartupMs);
         pictureNotice.Running();

@@ -1,10 +1,13 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace numi {
@@ -38,9 +41,13 @@ public:
     virtual void Release() = 0;
 };
 
-// SDL2_mixer: modules (MOD/XM) and MP3/WAV clips.
+// SDL2_mixer: modules (MOD/XM) and MP3/WAV clips. SDL's mixing thread wakes for every buffer,
+// silent or not, as long as the device is open: after idleCloseMs with nothing to be heard the
+// device is closed (by a thread of its own, which sleeps otherwise), and opened again as soon as
+// something is to play.
 class MixerSoundOutput : public SoundOutput {
 public:
+    explicit MixerSoundOutput(int idleCloseMs = 1000);
     ~MixerSoundOutput() override;
     bool OpenDevice(int device, int rateHz, bool lowQuality) override;
     SoundHandle LoadMusic(const std::filesystem::path& file) override;
@@ -64,12 +71,31 @@ private:
     };
     void ApplyVolumes();
     void FreeFinishedClips();
+    // The device itself, as OpenDevice chose it.
+    bool OpenMixer();
+    bool Audible() const;
+    void CloseMixerWhenSilent();
+    void AskWhetherSilent();
+    void CloseWhenSilentForAWhile();
+    static void ChannelDone(int channel);
+    // Everything below, against the closing thread.
+    std::recursive_mutex mutex_;
+    std::mutex silenceMutex_;
+    std::condition_variable silenceChanged_;
+    bool silenceToCheck_ = false, quitting_ = false;
+    std::thread closer_;
+    int idleCloseMs_;
+    int rateHz_ = 0, bufferFrames_ = 0;
+    bool mixerOpen_ = false;
+    // The tune asked to play (looping) until it is stopped or freed, even while the device is closed.
+    SoundHandle musicPlaying_ = 0;
     bool open_ = false;
     bool silent_ = false;
     SoundHandle next_ = 1;
     struct Music {
-        void* music = nullptr;  // Mix_Music
-        // A module is played from memory, which must outlive it.
+        void* music = nullptr;  // Mix_Music, none while the device is closed
+        // A module is played from memory, which must outlive it (and makes it again after the
+        // device was closed).
         std::shared_ptr<std::string> bytes;
     };
     std::map<SoundHandle, Music> music_;

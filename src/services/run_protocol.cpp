@@ -98,8 +98,8 @@ CreatureWalk BeginCreatureWalk(int count) {
         SeedRandom();
         int n = services.Rng.From1To(30);
         run.CreatureFile = services.DataPath("stworek" + std::to_string(n) + ".numi").string();
-        Picture background = LoadIfPresent(services.DataPath("tlo_pods" + std::to_string(n) + ".numi"));
-        Screens().SetSummaryBackground(background);
+        // A picture of the whole screen: decoded beside the walk that begins now.
+        Screens().SetSummaryBackground(services.DataPath("tlo_pods" + std::to_string(n) + ".numi"));
     }
     return {LoadIfPresent(run.CreatureFile), count == 0 ? 0 : (887 / count) / 3 + 1};
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ public:
     virtual void LaunchExercise(const std::string& formName, const Launch& launch) = 0;
     // The summary comes above the menu, not modally, after the last answer of a run.
     virtual void ShowSummary() = 0;
-    virtual void SetSummaryBackground(const Picture& picture) = 0;
+    // The summary's background, decoded aside while the run goes on (a missing or damaged file
+    // leaves the summary its plain colour).
+    virtual void SetSummaryBackground(const std::filesystem::path& file) = 0;
     // The volumes dialog, modally, from any exercise (F12).
     virtual void ShowSoundDialog() = 0;
     // The credits scrolling over the menu form, with the voice packs and languages the settings

@@ -16,7 +16,7 @@ public:
     Form* Screen(const std::string&) override { return nullptr; }
     void LaunchExercise(const std::string&, const Launch&) override {}
     void ShowSummary() override {}
-    void SetSummaryBackground(const Picture&) override {}
+    void SetSummaryBackground(const std::filesystem::path&) override {}
     void ShowSoundDialog() override {}
     void RunCredits(Form&, const std::vector<std::string>&, const std::vector<std::string>&) override {}
 };

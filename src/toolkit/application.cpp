@@ -71,6 +71,7 @@ void Application::SetTitle(const std::string& title) {
 
 void Application::ProcessMessages() {
     HandleEndRequest();
+    RunStepsBeforeInput();
     // Every event queued by now, including any pushed by other threads while the queue was last
     // read.
     SDL_PumpEvents();
@@ -80,7 +81,31 @@ void Application::ProcessMessages() {
         HandleEndRequest();
     }
     FireDueTimers();
+    if (!cairo_region_is_empty(damage_) && !StepsHeldBack()) Repaint();
+}
+
+bool Application::StepsHeldBack() const {
+    return onlySteps_ && !cairo_region_is_empty(damage_) && clock_->NowMs() - lastShownMs_ < kFrameMs;
+}
+
+int64_t Application::WakeBy(int64_t until) const {
+    for (Timer* t : timers_)
+        if (!t->firing) until = std::min(until, t->due);
+    if (StepsHeldBack()) until = std::min(until, lastShownMs_ + kFrameMs);
+    return until;
+}
+
+void Application::BeforeNextInput(std::function<void()> step) { beforeInput_.push_back(std::move(step)); }
+
+void Application::RunStepsBeforeInput() {
+    if (beforeInput_.empty()) return;
     if (!cairo_region_is_empty(damage_)) Repaint();
+    // A step may ask for more steps.
+    while (!beforeInput_.empty()) {
+        std::vector<std::function<void()>> steps;
+        steps.swap(beforeInput_);
+        for (auto& step : steps) Guard(step);
+    }
 }
 
 void Application::Run(Form& mainForm) {
@@ -117,21 +142,13 @@ void Application::WaitMs(int ms) {
     int64_t deadline = clock_->NowMs() + ms;
     while (clock_->NowMs() < deadline && !terminated_) {
         ProcessMessages();
-        int64_t until = deadline;
-        for (Timer* t : timers_)
-            if (!t->firing) until = std::min(until, t->due);
-        if (clock_->NowMs() < deadline) clock_->IdleUntil(until);
+        if (clock_->NowMs() < deadline) clock_->IdleUntil(WakeBy(deadline));
     }
 }
 
 void Application::SleepMs(int ms) { clock_->SleepMs(ms); }
 
-void Application::Idle() {
-    int64_t until = Clock::kForever;
-    for (Timer* t : timers_)
-        if (!t->firing) until = std::min(until, t->due);
-    clock_->IdleUntil(until);
-}
+void Application::Idle() { clock_->IdleUntil(WakeBy(Clock::kForever)); }
 
 void Application::Guard(const std::function<void()>& f) {
     try {
@@ -336,6 +353,13 @@ void Application::Invalidate() {
     Size win = display_->WindowSize();
     cairo_rectangle_int_t all{0, 0, std::max(win.w, 1), std::max(win.h, 1)};
     cairo_region_union_rectangle(damage_, &all);
+    onlySteps_ = false;
+}
+
+void Application::InvalidateStep(const Rect& design) {
+    bool wasOnlySteps = onlySteps_;
+    Invalidate(design);
+    onlySteps_ = wasOnlySteps;
 }
 
 void Application::Invalidate(const Rect& design) {
@@ -345,6 +369,7 @@ void Application::Invalidate(const Rect& design) {
     Point a = DesignToWindow(box, design.x, design.y), b = DesignToWindow(box, design.Right(), design.Bottom());
     cairo_rectangle_int_t r{a.x - 1, a.y - 1, b.x - a.x + 3, b.y - a.y + 3};
     cairo_region_union_rectangle(damage_, &r);
+    onlySteps_ = false;
 }
 
 void Application::Compose() {
@@ -412,6 +437,8 @@ void Application::Repaint() {
     display_->Present(damage_);
     cairo_region_destroy(damage_);
     damage_ = cairo_region_create();
+    onlySteps_ = true;
+    lastShownMs_ = clock_->NowMs();
 }
 
 cairo_surface_t* Application::Frame() {

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -39,6 +40,10 @@ public:
 
     // Handles every pending input event and due timer, then draws if anything changed.
     void ProcessMessages();
+    // Work that can wait until what is drawn is on the screen, but not until a person's input
+    // needs it: run by the next ProcessMessages once it has shown the changes, before it handles
+    // any input.
+    void BeforeNextInput(std::function<void()> step);
     // Shows mainForm and pumps messages until it closes or Terminate is called.
     void Run(Form& mainForm);
     Form* MainForm() const { return mainForm_; }
@@ -52,8 +57,12 @@ public:
 
     // Asks for the whole screen to be drawn again at the next chance.
     void Invalidate();
-    // Only this rectangle of the design (what one control or one step of an animation changed).
+    // Only this rectangle of the design (what one control changed).
     void Invalidate(const Rect& design);
+    // What one step of an animation changed: steps that come faster than a screen refreshes
+    // are shown together, at most once a frame (kFrameMs), rather than each at its own cost.
+    void InvalidateStep(const Rect& design);
+    static constexpr int kFrameMs = 16;
     // Draws and shows what changed, now.
     void Repaint();
     // The whole screen, drawn afresh at the window's size.
@@ -96,9 +105,14 @@ public:
 
 private:
     void HandleEndRequest();
+    void RunStepsBeforeInput();
     void Dispatch(const SDL_Event& e);
     void DispatchMouse(int wx, int wy, int kind);
     void FireDueTimers();
+    // When the pump must wake next at the latest: the next due timer, or the frame that shows
+    // animation steps held back.
+    int64_t WakeBy(int64_t until) const;
+    bool StepsHeldBack() const;
     void Idle();
     // Draws the damaged part of the frame (all of it when the window's size changed).
     void Compose();
@@ -110,10 +124,14 @@ private:
     cairo_surface_t* frame_ = nullptr;
     // What must be drawn again, in window pixels.
     cairo_region_t* damage_ = nullptr;
+    // Whether all of damage_ is animation steps, and when a frame was last shown.
+    bool onlySteps_ = true;
+    int64_t lastShownMs_ = INT64_MIN / 2;
     std::string title_;
     std::vector<Form*> shown_;
     std::vector<Timer*> timers_;
     std::vector<Flow*> flows_;
+    std::vector<std::function<void()>> beforeInput_;
     Form* mainForm_ = nullptr;
     Control* hover_ = nullptr;
     Control* pressed_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "toolkit/drawing.h"
+#include "toolkit/form.h"
 
 namespace numi {
 
@@ -21,11 +22,31 @@ SpeedButton::SpeedButton(Control* parent, std::string name, Rect bounds) : Contr
 }
 
 void SpeedButton::SetGlyph(const Picture& p) {
+    pending_.reset();
     glyph_ = p.kind() == Picture::Kind::Bitmap ? p.WithCornerColourTransparent() : p;
     Invalidate();
 }
 
-void SpeedButton::LoadGlyph(const std::filesystem::path& path) { SetGlyph(Picture::LoadOrPlaceholder(path)); }
+void SpeedButton::LoadGlyph(const std::filesystem::path& path) {
+    Form* form = OwnerForm();
+    if (form && !form->PicturesLoaded()) {
+        pending_ = path;
+        return;
+    }
+    SetGlyph(Picture::LoadOrPlaceholder(path));
+}
+
+void SpeedButton::LoadPendingPictures() {
+    if (!pending_) return;
+    std::filesystem::path path = std::move(*pending_);
+    pending_.reset();
+    SetGlyph(Picture::LoadOrPlaceholder(path));
+}
+
+const Picture& SpeedButton::Glyph() const {
+    const_cast<SpeedButton*>(this)->LoadPendingPictures();
+    return glyph_;
+}
 
 void SpeedButton::SetCaption(const std::string& text) {
     if (text_.SetText(text)) Invalidate();
@@ -52,6 +73,7 @@ void SpeedButton::Press(bool down) {
 }
 
 void SpeedButton::Paint(cairo_t* cr) {
+    LoadPendingPictures();
     bool down = pressed_ && Hovered();
     if (!flat_) {
         FillRect(cr, 0, 0, Width(), Height(), colors::ButtonFace);

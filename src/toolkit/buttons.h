@@ -17,8 +17,9 @@ class SpeedButton : public Control {
 public:
     SpeedButton(Control* parent, std::string name, Rect bounds);
     void SetGlyph(const Picture& p);
+    // As Image::LoadPicture: on a form not yet shown, decoded when it is first shown.
     void LoadGlyph(const std::filesystem::path& path);
-    const Picture& Glyph() const { return glyph_; }
+    const Picture& Glyph() const;
     void SetCaption(const std::string& text);
     const std::string& Caption() const { return text_.Text(); }
     void SetFont(const Font& f);
@@ -28,8 +29,10 @@ public:
     void SetRimmed(bool rimmed);
     void Paint(cairo_t* cr) override;
     void Press(bool down) override;
+    void LoadPendingPictures() override;
 
 private:
+    std::optional<std::filesystem::path> pending_;
     Picture glyph_;
     CachedText text_;
     bool flat_ = true;

@@ -76,6 +76,8 @@ public:
     // --- used by the toolkit ---
     // Windowed controls (panels, check boxes) lie above what is drawn on a form's canvas.
     virtual bool IsWindowed() const { return false; }
+    // Decodes the pictures this control was given before its form was first shown.
+    virtual void LoadPendingPictures() {}
     virtual void Paint(cairo_t* cr);
     // How far below its bounds a control may draw (text moved down for its accents).
     virtual int PaintOverflow() { return 0; }

@@ -22,8 +22,24 @@ void Form::SetColor(Color c) {
 
 void Form::CenterInDesign() { SetPosition((kDesignWidth - Width()) / 2, (kDesignHeight - Height()) / 2); }
 
+namespace {
+
+void LoadPendingPicturesBelow(Control& c) {
+    c.LoadPendingPictures();
+    for (const std::unique_ptr<Control>& child : c.Children()) LoadPendingPicturesBelow(*child);
+}
+
+}  // namespace
+
+void Form::LoadPictures() {
+    picturesLoaded_ = true;
+    LoadPendingPicturesBelow(*this);
+}
+
 void Form::Show() {
     bool wasShown = shown_;
+    // Before the form's own handler, which may measure them (an auto-sized image).
+    LoadPictures();
     if (!wasShown) {
         ClearCanvas();
         closeRequested = false;
@@ -80,7 +96,7 @@ void Form::DrawOnCanvas(const Rect& changed, const std::function<void(cairo_t*)>
     cairo_t* cr = cairo_create(canvas_);
     draw(cr);
     cairo_destroy(cr);
-    if (IsShown()) Application::Get().Invalidate(Rect{Left() + changed.x, Top() + changed.y, changed.w, changed.h});
+    if (IsShown()) Application::Get().InvalidateStep(Rect{Left() + changed.x, Top() + changed.y, changed.w, changed.h});
 }
 
 namespace {

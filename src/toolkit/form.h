@@ -60,6 +60,14 @@ public:
     // One notch of the mouse wheel: positive away from the user (up), negative towards.
     virtual void FormMouseWheel(int notches) { (void)notches; }
 
+    // Decodes every picture the form's controls were given by file before it was first shown,
+    // and takes those decoded aside while it was hidden; Show does it too. Until a form was first
+    // shown a file given to an image or a button is only noted: the program makes all its
+    // screens at start-up and most of them are never shown in a run, so their pictures would only
+    // cost start-up time and memory.
+    void LoadPictures();
+    bool PicturesLoaded() const { return picturesLoaded_; }
+
     // --- used by the application ---
     void Paint(cairo_t* cr) override;
     bool Opaque() const;
@@ -71,6 +79,7 @@ private:
     std::string caption_ = "numi";
     Color color_ = colors::ButtonFace;
     bool shown_ = false;
+    bool picturesLoaded_ = false;
     cairo_surface_t* canvas_ = nullptr;
     double canvasScale_ = 1.0;
     bool canvasOpaque_ = false;

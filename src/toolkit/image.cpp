@@ -3,12 +3,27 @@
 #include <algorithm>
 
 #include "toolkit/drawing.h"
+#include "toolkit/form.h"
 
 namespace numi {
 
 Image::Image(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
 
+const Picture& Image::GetPicture() const {
+    // Whoever asks for the picture sees the file's, shown or not.
+    const_cast<Image*>(this)->LoadPendingPictures();
+    return picture_;
+}
+
+void Image::SetPicture(std::shared_future<Picture> coming) {
+    pending_.reset();
+    coming_ = std::move(coming);
+    Invalidate();
+}
+
 void Image::SetPicture(const Picture& p) {
+    pending_.reset();
+    coming_ = {};
     picture_ = p;
     bool keyed = transparent_ && (p.kind() == Picture::Kind::Bitmap);
     shown_ = keyed ? p.WithCornerColourTransparent() : p;
@@ -16,7 +31,26 @@ void Image::SetPicture(const Picture& p) {
     Invalidate();
 }
 
-void Image::LoadPicture(const std::filesystem::path& path) { SetPicture(Picture::LoadOrPlaceholder(path)); }
+void Image::LoadPicture(const std::filesystem::path& path) {
+    Form* form = OwnerForm();
+    if (form && !form->PicturesLoaded()) {
+        pending_ = path;
+        return;
+    }
+    SetPicture(Picture::LoadOrPlaceholder(path));
+}
+
+void Image::LoadPendingPictures() {
+    if (coming_.valid()) {
+        Picture p = coming_.get();
+        SetPicture(p);
+        return;
+    }
+    if (!pending_) return;
+    std::filesystem::path path = std::move(*pending_);
+    pending_.reset();
+    SetPicture(Picture::LoadOrPlaceholder(path));
+}
 
 void Image::SetStretch(bool s) {
     stretch_ = s;
@@ -30,15 +64,16 @@ void Image::SetCenter(bool c) {
 
 void Image::SetTransparent(bool t) {
     transparent_ = t;
-    SetPicture(picture_);
+    if (!pending_ && !coming_.valid()) SetPicture(picture_);
 }
 
 void Image::SetAutoSize(bool a) {
     autoSize_ = a;
-    SetPicture(picture_);
+    if (!pending_ && !coming_.valid()) SetPicture(picture_);
 }
 
 void Image::Paint(cairo_t* cr) {
+    LoadPendingPictures();
     if (shown_.Placeholder()) {
         // Plain and quiet: the screen stays usable, nothing looks like part of the exercise, and
         // the light words the screens write over their backgrounds stay readable on it.

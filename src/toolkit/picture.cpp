@@ -487,6 +487,25 @@ Picture Picture::Load(const std::filesystem::path& path) {
     return p;
 }
 
+std::shared_future<Picture> Picture::LoadAside(const std::filesystem::path& path) {
+    // Not through the shared pictures of Load, which belong to the screen's thread.
+    return std::async(std::launch::async, [path] {
+               FileRead read = ReadFileOfKind(path, FileKind::Picture);
+               if (!read.ok()) return Picture{};
+               try {
+                   Picture p = Decode(read.bytes, path.string());
+                   if (p.fineBytes_) {
+                       p.fineFile_ = std::make_shared<const std::filesystem::path>(path);
+                       p.fineBytes_.reset();
+                   }
+                   return p;
+               } catch (const ToolkitError&) {
+                   return Picture{};
+               }
+           })
+        .share();
+}
+
 namespace {
 
 std::function<void(const PictureError&)>& FailureWatcher() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ public:
     // What the screens load: a picture that cannot be loaded is said on stderr, passed to the
     // watcher (WatchPictureFailures) and stands as a placeholder, so no file stops the program.
     static Picture LoadOrPlaceholder(const std::filesystem::path& path);
+    // Reads and decodes the file on a thread of its own, for a large picture needed a little
+    // later (a screen's background decoded beside an animation rather than in front of it). A
+    // file that cannot be loaded gives an empty picture.
+    static std::shared_future<Picture> LoadAside(const std::filesystem::path& path);
     // Takes the reference to the surface.
     static Picture FromSurface(cairo_surface_t* surface, Kind kind);
     static Picture FromDecoded(const DecodedImage& image, Kind kind);

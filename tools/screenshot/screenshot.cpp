@@ -122,8 +122,7 @@ int main(int argc, char** argv) {
                                             ? Services().ResourcePath("zwierz.numi")
                                             : Services().DataPath("stworek" + std::to_string(summaryCreature) + ".numi"))
                                            .string();
-                    Screens().SetSummaryBackground(
-                        Picture::Load(Services().DataPath("tlo_pods" + std::to_string(summaryCreature) + ".numi")));
+                    Screens().SetSummaryBackground(Services().DataPath("tlo_pods" + std::to_string(summaryCreature) + ".numi"));
                 }
                 target->Show();
             }

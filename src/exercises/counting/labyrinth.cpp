@@ -129,13 +129,7 @@ void TForm_labirynt::StationReached(int station, int n) {
     ++NextNumber;
     if (station != 10) return;
     if (n >= top_) {
-        Picture background;
-        try {
-            background = Picture::LoadOrPlaceholder(Services().DataPath("tlo_pods0.numi"));
-        } catch (const std::exception&) {
-            // The summary keeps its plain colour without its picture.
-        }
-        Screens().SetSummaryBackground(background);
+        Screens().SetSummaryBackground(Services().DataPath("tlo_pods0.numi"));
         // The animal led through the mazes is this run's creature on the summary.
         CurrentRun().CreatureFile = Services().ResourcePath("zwierz.numi").string();
         ThenFinishRun(kMazeDoneShownMs);
