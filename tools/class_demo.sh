@@ -15,10 +15,12 @@ mkdir -p "$out"
 work=$(mktemp -d /tmp/numi-classdemo-XXXXXX)
 chmod 755 "$work"
 pids=()
+server=""
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    # The server stops itself (and removes its folder) when its pipe closes; a signal would leave it.
     exec 4>&- 2>/dev/null || true
-    wait 2>/dev/null || true
+    [ -n "$server" ] && wait "$server" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,7 +30,7 @@ numi="$work/inst/bin/numi"
 # The school's server (a private one here), running while the pipe on fd 4 stays open.
 mkfifo "$work/keep"
 "$build/numi_pgserver" < "$work/keep" > "$work/server.out" &
-pids+=($!)
+server=$!
 exec 4> "$work/keep"
 admin=""
 for _ in $(seq 300); do admin=$(head -n1 "$work/server.out" 2>/dev/null || true); [ -n "$admin" ] && break; sleep 0.1; done

@@ -28,12 +28,7 @@ void SpeedButton::SetGlyph(const Picture& p) {
 }
 
 void SpeedButton::LoadGlyph(const std::filesystem::path& path) {
-    Form* form = OwnerForm();
-    if (form && !form->PicturesLoaded()) {
-        pending_ = path;
-        return;
-    }
-    SetGlyph(Picture::LoadOrPlaceholder(path));
+    if (!WaitsForFirstShowing(pending_, path)) SetGlyph(Picture::LoadOrPlaceholder(path));
 }
 
 void SpeedButton::LoadPendingPictures() {

@@ -36,6 +36,13 @@ Form* Control::OwnerForm() {
     return dynamic_cast<Form*>(c);
 }
 
+bool Control::WaitsForFirstShowing(std::optional<std::filesystem::path>& pending, const std::filesystem::path& path) {
+    Form* form = OwnerForm();
+    if (!form || form->PicturesLoaded()) return false;
+    pending = path;
+    return true;
+}
+
 Rect Control::FormBounds() const {
     Rect r = bounds_;
     for (const Control* p = parent_; p && p->parent_; p = p->parent_) {

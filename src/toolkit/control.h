@@ -1,8 +1,10 @@
 #pragma once
 #include <cairo.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +80,9 @@ public:
     virtual bool IsWindowed() const { return false; }
     // Decodes the pictures this control was given before its form was first shown.
     virtual void LoadPendingPictures() {}
+    // Whether a picture named now waits for its form's first showing (kept in `pending`) rather
+    // than being decoded at once.
+    bool WaitsForFirstShowing(std::optional<std::filesystem::path>& pending, const std::filesystem::path& path);
     virtual void Paint(cairo_t* cr);
     // How far below its bounds a control may draw (text moved down for its accents).
     virtual int PaintOverflow() { return 0; }

@@ -32,12 +32,7 @@ void Image::SetPicture(const Picture& p) {
 }
 
 void Image::LoadPicture(const std::filesystem::path& path) {
-    Form* form = OwnerForm();
-    if (form && !form->PicturesLoaded()) {
-        pending_ = path;
-        return;
-    }
-    SetPicture(Picture::LoadOrPlaceholder(path));
+    if (!WaitsForFirstShowing(pending_, path)) SetPicture(Picture::LoadOrPlaceholder(path));
 }
 
 void Image::LoadPendingPictures() {
