@@ -490,6 +490,11 @@ Picture Picture::Load(const std::filesystem::path& path) {
 std::shared_future<Picture> Picture::LoadAside(const std::filesystem::path& path) {
     // Not through the shared pictures of Load, which belong to the screen's thread.
     return std::async(std::launch::async, [path] {
+               // SDL keeps a decoder's error in storage of this thread that it frees only for
+               // threads it made itself.
+               struct SdlThreadEnd {
+                   ~SdlThreadEnd() { SDL_TLSCleanup(); }
+               } end;
                FileRead read = ReadFileOfKind(path, FileKind::Picture);
                if (!read.ok()) return Picture{};
                try {
