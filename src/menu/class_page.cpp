@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/text_encoding.h"
 #include "services/class_uplink.h"
 #include "services/language_catalogue.h"
 #include "services/settings.h"
@@ -34,10 +35,7 @@ std::string PortProblem(const std::string& typed) {
     return "";
 }
 
-std::string Trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
-    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
+std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 
 }  // namespace
 

@@ -17,6 +17,12 @@ namespace {
 // SDL2_mixer's finished-channel hook takes no context: the one open mixer.
 MixerSoundOutput* g_openMixer = nullptr;
 
+// A tune made from its file's bytes, which the mixer reads as it plays (they must outlive it).
+Mix_Music* TuneFrom(const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+}
+
 }  // namespace
 
 MixerSoundOutput::MixerSoundOutput(int idleCloseMs) : idleCloseMs_(idleCloseMs) {}
@@ -117,9 +123,7 @@ SoundHandle MixerSoundOutput::LoadMusic(const std::filesystem::path& file) {
     if (!bytes) return 0;
     auto held = std::make_shared<std::string>(std::move(*bytes));
     if (!OpenMixer()) return 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(held->data(), static_cast<int>(held->size()));
-    if (!rw) return 0;
-    Mix_Music* m = Mix_LoadMUS_RW(rw, 1);
+    Mix_Music* m = TuneFrom(*held);
     if (!m) return 0;
     music_[next_] = Music{m, std::move(held)};
     AskWhetherSilent();
@@ -131,11 +135,7 @@ void MixerSoundOutput::PlayMusic(SoundHandle music) {
     auto it = music_.find(music);
     if (it == music_.end() || !OpenMixer()) return;
     Music& m = it->second;
-    if (!m.music) {
-        SDL_RWops* rw = SDL_RWFromConstMem(m.bytes->data(), static_cast<int>(m.bytes->size()));
-        m.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
-        if (!m.music) return;
-    }
+    if (!m.music && !(m.music = TuneFrom(*m.bytes))) return;
     Mix_PlayMusic(static_cast<Mix_Music*>(m.music), -1);
     musicPlaying_ = music;
 }

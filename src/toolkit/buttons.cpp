@@ -22,20 +22,17 @@ SpeedButton::SpeedButton(Control* parent, std::string name, Rect bounds) : Contr
 }
 
 void SpeedButton::SetGlyph(const Picture& p) {
-    pending_.reset();
+    pending_.Drop();
     glyph_ = p.kind() == Picture::Kind::Bitmap ? p.WithCornerColourTransparent() : p;
     Invalidate();
 }
 
 void SpeedButton::LoadGlyph(const std::filesystem::path& path) {
-    if (!WaitsForFirstShowing(pending_, path)) SetGlyph(Picture::LoadOrPlaceholder(path));
+    if (!pending_.Wait(*this, path)) SetGlyph(Picture::LoadOrPlaceholder(path));
 }
 
 void SpeedButton::LoadPendingPictures() {
-    if (!pending_) return;
-    std::filesystem::path path = std::move(*pending_);
-    pending_.reset();
-    SetGlyph(Picture::LoadOrPlaceholder(path));
+    if (std::optional<std::filesystem::path> path = pending_.Take()) SetGlyph(Picture::LoadOrPlaceholder(*path));
 }
 
 const Picture& SpeedButton::Glyph() const {

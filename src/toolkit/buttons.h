@@ -32,7 +32,7 @@ public:
     void LoadPendingPictures() override;
 
 private:
-    std::optional<std::filesystem::path> pending_;
+    PendingPicture pending_;
     Picture glyph_;
     CachedText text_;
     bool flat_ = true;

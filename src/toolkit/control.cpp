@@ -36,11 +36,17 @@ Form* Control::OwnerForm() {
     return dynamic_cast<Form*>(c);
 }
 
-bool Control::WaitsForFirstShowing(std::optional<std::filesystem::path>& pending, const std::filesystem::path& path) {
-    Form* form = OwnerForm();
+bool PendingPicture::Wait(Control& owner, const std::filesystem::path& path) {
+    Form* form = owner.OwnerForm();
     if (!form || form->PicturesLoaded()) return false;
-    pending = path;
+    path_ = path;
     return true;
+}
+
+std::optional<std::filesystem::path> PendingPicture::Take() {
+    std::optional<std::filesystem::path> path = std::move(path_);
+    path_.reset();
+    return path;
 }
 
 Rect Control::FormBounds() const {

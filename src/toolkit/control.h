@@ -80,9 +80,6 @@ public:
     virtual bool IsWindowed() const { return false; }
     // Decodes the pictures this control was given before its form was first shown.
     virtual void LoadPendingPictures() {}
-    // Whether a picture named now waits for its form's first showing (kept in `pending`) rather
-    // than being decoded at once.
-    bool WaitsForFirstShowing(std::optional<std::filesystem::path>& pending, const std::filesystem::path& path);
     virtual void Paint(cairo_t* cr);
     // How far below its bounds a control may draw (text moved down for its accents).
     virtual int PaintOverflow() { return 0; }
@@ -117,6 +114,21 @@ private:
     bool hovered_ = false;
     CursorKind cursor_ = CursorKind::Default;
     std::vector<std::unique_ptr<Control>> children_;
+};
+
+// A picture a control was given by file before its form was first shown: noted, and decoded
+// when the form shows (or the picture is asked for).
+class PendingPicture {
+public:
+    // Whether the file waits for the owner's form's first showing rather than being decoded now.
+    bool Wait(Control& owner, const std::filesystem::path& path);
+    // The file still waiting, taken; none when nothing waits.
+    std::optional<std::filesystem::path> Take();
+    bool Waiting() const { return path_.has_value(); }
+    void Drop() { path_.reset(); }
+
+private:
+    std::optional<std::filesystem::path> path_;
 };
 
 }  // namespace numi

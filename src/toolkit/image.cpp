@@ -16,13 +16,13 @@ const Picture& Image::GetPicture() const {
 }
 
 void Image::SetPicture(std::shared_future<Picture> coming) {
-    pending_.reset();
+    pending_.Drop();
     coming_ = std::move(coming);
     Invalidate();
 }
 
 void Image::SetPicture(const Picture& p) {
-    pending_.reset();
+    pending_.Drop();
     coming_ = {};
     picture_ = p;
     bool keyed = transparent_ && (p.kind() == Picture::Kind::Bitmap);
@@ -32,7 +32,7 @@ void Image::SetPicture(const Picture& p) {
 }
 
 void Image::LoadPicture(const std::filesystem::path& path) {
-    if (!WaitsForFirstShowing(pending_, path)) SetPicture(Picture::LoadOrPlaceholder(path));
+    if (!pending_.Wait(*this, path)) SetPicture(Picture::LoadOrPlaceholder(path));
 }
 
 void Image::LoadPendingPictures() {
@@ -41,10 +41,7 @@ void Image::LoadPendingPictures() {
         SetPicture(p);
         return;
     }
-    if (!pending_) return;
-    std::filesystem::path path = std::move(*pending_);
-    pending_.reset();
-    SetPicture(Picture::LoadOrPlaceholder(path));
+    if (std::optional<std::filesystem::path> path = pending_.Take()) SetPicture(Picture::LoadOrPlaceholder(*path));
 }
 
 void Image::SetStretch(bool s) {
@@ -59,12 +56,12 @@ void Image::SetCenter(bool c) {
 
 void Image::SetTransparent(bool t) {
     transparent_ = t;
-    if (!pending_ && !coming_.valid()) SetPicture(picture_);
+    if (!pending_.Waiting() && !coming_.valid()) SetPicture(picture_);
 }
 
 void Image::SetAutoSize(bool a) {
     autoSize_ = a;
-    if (!pending_ && !coming_.valid()) SetPicture(picture_);
+    if (!pending_.Waiting() && !coming_.valid()) SetPicture(picture_);
 }
 
 void Image::Paint(cairo_t* cr) {

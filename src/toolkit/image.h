@@ -34,7 +34,7 @@ public:
     void LoadPendingPictures() override;
 
 private:
-    std::optional<std::filesystem::path> pending_;
+    PendingPicture pending_;
     std::shared_future<Picture> coming_;
     Picture picture_;
     Picture shown_;  // picture_ with the transparent colour applied, when asked for

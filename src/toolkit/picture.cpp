@@ -474,6 +474,12 @@ Picture Picture::Load(const std::filesystem::path& path) {
         auto it = loaded.find(key);
         if (it != loaded.end() && it->second.written == written && it->second.size == size) return it->second.picture;
     }
+    Picture p = DecodeFile(path);
+    if (!e1 && !e2) loaded[key] = {written, size, p};
+    return p;
+}
+
+Picture Picture::DecodeFile(const std::filesystem::path& path) {
     FileRead read = ReadFileOfKind(path, FileKind::Picture);
     if (!read.ok())
         throw PictureError(path.string(), read.problem == ReadProblem::Missing ? "the file is missing or cannot be read" : read.Reason());
@@ -483,7 +489,6 @@ Picture Picture::Load(const std::filesystem::path& path) {
         p.fineFile_ = std::make_shared<const std::filesystem::path>(path);
         p.fineBytes_.reset();
     }
-    if (!e1 && !e2) loaded[key] = {written, size, p};
     return p;
 }
 
@@ -495,15 +500,8 @@ std::shared_future<Picture> Picture::LoadAside(const std::filesystem::path& path
                struct SdlThreadEnd {
                    ~SdlThreadEnd() { SDL_TLSCleanup(); }
                } end;
-               FileRead read = ReadFileOfKind(path, FileKind::Picture);
-               if (!read.ok()) return Picture{};
                try {
-                   Picture p = Decode(read.bytes, path.string());
-                   if (p.fineBytes_) {
-                       p.fineFile_ = std::make_shared<const std::filesystem::path>(path);
-                       p.fineBytes_.reset();
-                   }
-                   return p;
+                   return DecodeFile(path);
                } catch (const ToolkitError&) {
                    return Picture{};
                }

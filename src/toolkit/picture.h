@@ -76,6 +76,9 @@ public:
     void Draw(cairo_t* cr, double x, double y) const { Draw(cr, x, y, Width(), Height()); }
 
 private:
+    // The file read and decoded, its finer drawings left in the file: what Load keeps and
+    // LoadAside hands over. Throws as Load does.
+    static Picture DecodeFile(const std::filesystem::path& path);
     static Picture FromMetafile(std::string_view bytes, const std::string& nameForErrors);
     bool OnlyHeldByLoader() const;
     // The drawing to scale from for a target of this many device pixels across.
