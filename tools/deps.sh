@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libcups2-dev libsqlite3-dev sqlite3
   libpq-dev postgresql util-linux openssl
   libgtest-dev

@@ -6,6 +6,10 @@
 #include "toolkit/errors.h"
 #include "toolkit/picture.h"
 
+// Last: Xlib's macros (None, Bool, Status) would rename words of the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
 namespace numi {
 
 Letterbox FitDesign(int windowW, int windowH) {
@@ -118,16 +122,37 @@ void WindowDisplay::Open() {
         window_ = SDL_CreateWindow("numi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignWidth, kDesignHeight,
                                    SDL_WINDOW_RESIZABLE);
     else
-        window_ = SDL_CreateWindow("numi", where.x, where.y, where.w, where.h, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+        window_ = OpenFullScreen(where);
     if (!window_) throw ToolkitError(std::string("numi could not open its window: ") + SDL_GetError());
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) throw ToolkitError(std::string("numi could not draw in its window: ") + SDL_GetError());
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    // Nothing is drawn here: the first frame (the splash) follows at once, and a black one before
+    // it would cost a whole screen's copy to the window system.
     WaitUntilOnScreen();
-    // Black, as the screen's bars are, until the first frame is drawn.
-    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-    SDL_UpdateWindowSurface(window_);
+}
+
+// SDL asks the window manager for full screen after mapping the window and then waits 100 ms for
+// the window to change its size, which a window made at the desktop's size never does (nor any
+// window where no window manager runs): a tenth of a second before anything shows. On X11 the
+// request is put on the window before it is mapped, where every window manager reads it.
+SDL_Window* WindowDisplay::OpenFullScreen(const SDL_Rect& where) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0)
+        return SDL_CreateWindow("numi", where.x, where.y, where.w, where.h, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    SDL_Window* window = SDL_CreateWindow("numi", where.x, where.y, where.w, where.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    if (!window) return nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        ::Display* x = info.info.x11.display;
+        Atom state = XInternAtom(x, "_NET_WM_STATE", False);
+        Atom fullScreen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+        XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&fullScreen), 1);
+    }
+    SDL_ShowWindow(window);
+    return window;
 }
 
 // What is drawn before the window system has put the window on the screen is lost, and the

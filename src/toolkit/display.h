@@ -150,6 +150,7 @@ public:
 
 private:
     void Open();
+    SDL_Window* OpenFullScreen(const SDL_Rect& where);
     void Release();
     void WaitUntilOnScreen();
     SDL_Window* window_ = nullptr;
