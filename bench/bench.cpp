@@ -21,6 +21,7 @@
 #include "formats/rtf_reader.h"
 #include "platform/files.h"
 #include "app/start_screen.h"
+#include "menu/main_menu.h"
 #include "exercises/exercise_form.h"
 #include "app/startup.h"
 #include "services/run_protocol.h"
@@ -60,15 +61,45 @@ public:
     long wakeUps = 0;
 };
 
-// The window, noting when its first frame reached the screen.
+// The window, noting when its first frame reached the screen, and when a frame first showed the
+// screen being waited for.
 class TimedWindow : public numi::WindowDisplay {
 public:
     void Present(const cairo_region_t* changed) override {
         WindowDisplay::Present(changed);
         if (firstShown == Steady::time_point{}) firstShown = Steady::now();
+        if (awaited && awaited->IsShown()) {
+            awaitedShown = Steady::now();
+            awaited = nullptr;
+        }
     }
     Steady::time_point firstShown{};
+    const numi::Form* awaited = nullptr;
+    Steady::time_point awaitedShown{};
 };
+
+// A click as the window system delivers it, in the middle of a control.
+void ClickOn(numi::Control& c) {
+    using namespace numi;
+    Rect r = c.FormBounds();
+    Form* f = c.OwnerForm();
+    Point p = DesignToWindow(Application::Get().Box(), f->Left() + r.x + r.w / 2 + 0.5, f->Top() + r.y + r.h / 2 + 0.5);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = p.x;
+    e.motion.y = p.y;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = p.x;
+    e.button.y = p.y;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
 
 // How often the program's other threads (the sound's above all) were woken: their context
 // switches, summed from /proc.
@@ -238,8 +269,31 @@ int main() {
     script.Then(3000, [&] {
         silentWakeUps = otherPerSecond();
         silentLoad = LoadNow();
-        app.Terminate();
     });
+    // A child opens "adding numbers" from its panel: from the click to the exercise's first frame
+    // on the window, the first time (its pictures decoded then) and again after going back.
+    auto* menu = static_cast<TForm_menu_glowne*>(Forms().Form_menu_glowne);
+    Form* adding = Forms().Form_dodawanie_odejmowanie2;
+    Steady::time_point clickAt{};
+    std::vector<double> launchMs;
+    std::string launchLoad;
+    for (int round = 0; round < 2; ++round) {
+        script.Then(500, [&] {
+            menu->Panel_dodawanie->SetVisible(true);
+            app.Repaint();
+        });
+        script.Then(300, [&] {
+            if (timed) timed->awaited = adding;
+            clickAt = Steady::now();
+            ClickOn(*menu->Panel_dodawanie->FindByName("Btn_d2"));
+        });
+        script.Then(1500, [&] {
+            if (timed && timed->awaited == nullptr) launchMs.push_back(Ms(timed->awaitedShown - clickAt));
+            launchLoad = LoadNow();
+            adding->Close();
+        });
+    }
+    script.Then(500, [&] { app.Terminate(); });
     script.Start();
     app.Run(main);
 
@@ -410,6 +464,9 @@ int main() {
                 idleWakeUps, idleLoad.c_str());
     std::printf("other threads' wake-ups on the menu: %.2f a second with its tune, %.2f with nothing playing %s\n",
                 soundWakeUps, silentWakeUps, silentLoad.c_str());
+    if (launchMs.size() == 2)
+        std::printf("a launcher click to its exercise on screen: %.1f ms the first time, %.1f ms again %s\n", launchMs[0],
+                    launchMs[1], launchLoad.c_str());
     std::printf("CPU while in WaitMs:      %.2f %% of a core %s\n", waitCpu, waitLoad.c_str());
     std::printf("a full exercise frame drawn and shown: %.2f ms (40 pictures and frames, at the window's size) %s\n", drawMs,
                 drawLoad.c_str());

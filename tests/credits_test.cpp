@@ -89,6 +89,7 @@ TEST(CreditsTest, LibraryPageNamesWhatIsLinkedAndShippedWithLicencesInTheChosenL
         {"libgobject-2.0", "GLib"},   {"libcups.so", "libcups"},       {"libjpeg", "libjpeg-turbo"},
         {"libpng16", "libpng"},       {"libmodplug", "libmodplug"},    {"libmpg123", "mpg123"},
         {"libsqlite3", "SQLite"},     {"libz.so", "zlib"},             {"libpq.so", "libpq (PostgreSQL)"},
+        {"libX11.so", "Xlib"},
     };
     // The C and C++ runtimes come with the system, not with numi.
     const char* runtime[] = {"libc.so", "libm.so", "libstdc++", "libgcc_s", "ld-linux", "libpthread", "libdl.so"};

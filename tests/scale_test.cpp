@@ -283,6 +283,35 @@ TEST(ScaleTest, ABitmapMadeAtTwiceItsSizeIsLaidOutAtHalfAndDrawnFromAllItsPixels
     cairo_surface_destroy(target);
 }
 
+// A picture made at twice its size keeps no pixels at its layout size while it is only drawn
+// larger (as on every screen over 800 x 600); drawn at that size, they are made from the file's
+// pixels as before, and kept only among the scaled copies.
+TEST(ScaleTest, ABitmapMadeAtTwiceItsSizeMakesItsLayoutPixelsOnlyWhenTheyAreDrawn) {
+    FitScaledPicturesToScreen(640, 480);
+    Picture fine = Picture::Decode(CheckerBitmap(64, 7559), "fine.bmp");
+    Picture plain = Picture::Decode(CheckerBitmap(64, 2835), "plain.bmp");
+    EXPECT_EQ(ScaledPictureBytes(), 0u);
+    auto drawn = [](const Picture& p, int side) {
+        cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+        cairo_t* cr = cairo_create(target);
+        p.Draw(cr, 0, 0, side, side);
+        cairo_destroy(cr);
+        Frame f = CopyOf(target);
+        cairo_surface_destroy(target);
+        return f;
+    };
+    const size_t full = 64u * 64 * 4, half = 32u * 32 * 4;
+    Frame large = drawn(fine, 64);
+    EXPECT_EQ(ScaledPictureBytes(), full) << "only the file's own pixels, at their size";
+    Frame layout = drawn(fine, 32);
+    EXPECT_EQ(ScaledPictureBytes(), full + half);
+    Frame halved = drawn(plain, 32);
+    EXPECT_EQ(layout.px, halved.px);
+    EXPECT_NE(large.px, std::vector<uint32_t>(large.px.size(), large.px[0]));
+    ASSERT_NE(fine.Surface(), nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(fine.Surface()), 32);
+}
+
 // Pictures are kept scaled for the next frames within a budget that follows the window: three
 // full-screen pictures at 4K (75 MB) stay, where a fixed budget for smaller screens would scale two
 // of them again for every frame. A window of another size drops the copies made for the old one.

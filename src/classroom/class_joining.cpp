@@ -1,6 +1,6 @@
 #include "classroom/class_joining.h"
 
-#include <libpq-fe.h>
+#include "classroom/pg_connection.h"
 
 #include <cstdlib>
 #include <memory>
@@ -102,9 +102,9 @@ std::string ConninfoOf(const ClassAddress& a) {
 ClassAddress AddressOf(const std::string& conninfo) {
     ClassAddress a;
     char* error = nullptr;
-    std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> options(PQconninfoParse(conninfo.c_str(), &error),
-                                                                           PQconninfoFree);
-    if (error) PQfreemem(error);
+    std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> options(Pq().PQconninfoParse(conninfo.c_str(), &error),
+                                                                           Pq().PQconninfoFree);
+    if (error) Pq().PQfreemem(error);
     if (!options) return a;
     for (const PQconninfoOption* o = options.get(); o->keyword; ++o) {
         if (!o->val) continue;
@@ -125,15 +125,15 @@ ClassAddress AddressOf(const std::string& conninfo) {
 
 bool ConninfoHasPassword(const std::string& conninfo) {
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+    PQconninfoOption* options = Pq().PQconninfoParse(conninfo.c_str(), &error);
     if (!options) {
-        PQfreemem(error);
+        Pq().PQfreemem(error);
         return false;
     }
     bool has = false;
     for (PQconninfoOption* o = options; o->keyword; ++o)
         if (std::string(o->keyword) == "password" && o->val && *o->val) has = true;
-    PQconninfoFree(options);
+    Pq().PQconninfoFree(options);
     return has;
 }
 

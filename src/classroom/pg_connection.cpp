@@ -13,11 +13,18 @@ std::string Trimmed(const char* text) {
 
 }  // namespace
 
+const PqFunctions& Pq() {
+    static OnDemandLibrary library("libpq.so.5");
+    static PqFunctions table;
+    if (!library.Fill(table)) throw ServerError("", "the class server cannot be reached from here: " + library.Error());
+    return table;
+}
+
 std::string ConninfoForLog(const std::string& conninfo) {
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+    PQconninfoOption* options = Pq().PQconninfoParse(conninfo.c_str(), &error);
     if (!options) {
-        PQfreemem(error);
+        Pq().PQfreemem(error);
         return "(a connection string libpq cannot read)";
     }
     std::string shown;
@@ -26,7 +33,7 @@ std::string ConninfoForLog(const std::string& conninfo) {
         if (!shown.empty()) shown += ' ';
         shown += std::string(o->keyword) + "=" + o->val;
     }
-    PQconninfoFree(options);
+    Pq().PQconninfoFree(options);
     return shown;
 }
 
@@ -36,33 +43,33 @@ ServerConnection::ServerConnection(const std::string& conninfo, int statementTim
     std::string timeout = "-c statement_timeout=" + std::to_string(statementTimeoutMs);
     const char* keys[] = {"connect_timeout", "options", "application_name", "dbname", nullptr};
     const char* values[] = {"5", timeout.c_str(), "numi", conninfo.c_str(), nullptr};
-    conn_ = PQconnectdbParams(keys, values, 1);
+    conn_ = Pq().PQconnectdbParams(keys, values, 1);
     if (!conn_) throw ServerError("", "no memory for a connection to the class server");
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        std::string why = Trimmed(PQerrorMessage(conn_));
-        PQfinish(conn_);
+    if (Pq().PQstatus(conn_) != CONNECTION_OK) {
+        std::string why = Trimmed(Pq().PQerrorMessage(conn_));
+        Pq().PQfinish(conn_);
         conn_ = nullptr;
         throw ServerError("", "cannot connect to the class server (" + ConninfoForLog(conninfo) + "): " + why);
     }
     // Notices (a table that already exists, ...) are the setup's business, not stderr's.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    Pq().PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
 }
 
 ServerConnection::~ServerConnection() {
-    if (conn_) PQfinish(conn_);
+    if (conn_) Pq().PQfinish(conn_);
 }
 
 void ServerConnection::Fail(PGresult* result, const char* doing) {
     std::string state;
     std::string why;
     if (result) {
-        const char* s = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        const char* s = Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE);
         if (s) state = s;
-        why = Trimmed(PQresultErrorMessage(result));
-        PQclear(result);
+        why = Trimmed(Pq().PQresultErrorMessage(result));
+        Pq().PQclear(result);
     }
-    if (why.empty()) why = Trimmed(PQerrorMessage(conn_));
-    if (PQstatus(conn_) != CONNECTION_OK && state.empty()) state = "08006";
+    if (why.empty()) why = Trimmed(Pq().PQerrorMessage(conn_));
+    if (Pq().PQstatus(conn_) != CONNECTION_OK && state.empty()) state = "08006";
     throw ServerError(state, std::string(doing) + ": " + why);
 }
 
@@ -70,34 +77,34 @@ ServerRows ServerConnection::Exec(const char* sql, const std::vector<ServerValue
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const ServerValue& p : params) values.push_back(p ? p->c_str() : nullptr);
-    PGresult* result = PQexecParams(conn_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+    PGresult* result = Pq().PQexecParams(conn_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr,
                                     nullptr, 0);
-    ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    ExecStatusType status = result ? Pq().PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(result, "the class server refused a statement");
     return ServerRows(result);
 }
 
 void ServerConnection::Prepare(const char* name, const char* sql) {
-    PGresult* result = PQprepare(conn_, name, sql, 0, nullptr);
-    if (!result || PQresultStatus(result) != PGRES_COMMAND_OK) Fail(result, "the class server refused a statement");
-    PQclear(result);
+    PGresult* result = Pq().PQprepare(conn_, name, sql, 0, nullptr);
+    if (!result || Pq().PQresultStatus(result) != PGRES_COMMAND_OK) Fail(result, "the class server refused a statement");
+    Pq().PQclear(result);
 }
 
 ServerRows ServerConnection::Run(const char* name, const std::vector<ServerValue>& params) {
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const ServerValue& p : params) values.push_back(p ? p->c_str() : nullptr);
-    PGresult* result = PQexecPrepared(conn_, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0);
-    ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    PGresult* result = Pq().PQexecPrepared(conn_, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0);
+    ExecStatusType status = result ? Pq().PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(result, "the class server refused a statement");
     return ServerRows(result);
 }
 
 void ServerConnection::Script(const char* sql) {
-    PGresult* result = PQexec(conn_, sql);
-    ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    PGresult* result = Pq().PQexec(conn_, sql);
+    ExecStatusType status = result ? Pq().PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(result, "the class server refused a statement");
-    PQclear(result);
+    Pq().PQclear(result);
 }
 
 }  // namespace numi

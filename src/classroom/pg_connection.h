@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/on_demand_library.h"
+
 namespace numi {
 
 // What the class server said when a call failed: its SQLSTATE (empty when the connection itself
@@ -22,13 +24,24 @@ private:
     std::string state_;
 };
 
+#define NUMI_LIBPQ_FUNCTIONS(X)                                                                                         \
+    X(PQclear) X(PQconnectdbParams) X(PQconninfoFree) X(PQconninfoParse) X(PQerrorMessage) X(PQexec) X(PQexecParams)   \
+    X(PQexecPrepared) X(PQfinish) X(PQfreemem) X(PQgetisnull) X(PQgetvalue) X(PQntuples) X(PQprepare)                 \
+    X(PQresultErrorField) X(PQresultErrorMessage) X(PQresultStatus) X(PQsetNoticeProcessor) X(PQstatus)
+struct PqFunctions {
+    NUMI_LIBRARY_FUNCTIONS(NUMI_LIBPQ_FUNCTIONS)
+};
+// The class server's client, loaded when a class server is first used (most machines never have
+// one). Throws ServerError, as an unreachable server does, when libpq is not installed.
+const PqFunctions& Pq();
+
 // The rows a statement returned, freed when it goes.
 class ServerRows {
 public:
-    explicit ServerRows(PGresult* result) : result_(result, PQclear) {}
-    int Count() const { return PQntuples(result_.get()); }
-    std::string Text(int row, int column) const { return PQgetvalue(result_.get(), row, column); }
-    bool IsNull(int row, int column) const { return PQgetisnull(result_.get(), row, column) == 1; }
+    explicit ServerRows(PGresult* result) : result_(result, Pq().PQclear) {}
+    int Count() const { return Pq().PQntuples(result_.get()); }
+    std::string Text(int row, int column) const { return Pq().PQgetvalue(result_.get(), row, column); }
+    bool IsNull(int row, int column) const { return Pq().PQgetisnull(result_.get(), row, column) == 1; }
     int64_t Int(int row, int column) const { return std::stoll(Text(row, column)); }
 
 private:
@@ -55,7 +68,7 @@ public:
     ServerRows Run(const char* name, const std::vector<ServerValue>& params);
     // Several fixed statements at once (the schema): no parameters, never text from outside.
     void Script(const char* sql);
-    bool Ok() const { return PQstatus(conn_) == CONNECTION_OK; }
+    bool Ok() const { return Pq().PQstatus(conn_) == CONNECTION_OK; }
     PGconn* Handle() const { return conn_; }
 
 private:

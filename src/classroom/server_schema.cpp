@@ -163,7 +163,7 @@ void SetUpClassServer(ServerConnection& server) {
         }
         server.Script("COMMIT");
     } catch (...) {
-        if (server.Ok()) PQclear(PQexec(server.Handle(), "ROLLBACK"));
+        if (server.Ok()) Pq().PQclear(Pq().PQexec(server.Handle(), "ROLLBACK"));
         throw;
     }
 }

@@ -132,6 +132,7 @@ const std::vector<CreditedWork>& CreditedLibraries() {
         {"GLib", "lic_lgpl21plus"},    {"libcups", "lic_apache"},      {"libjpeg-turbo", "lic_jpeg"},
         {"libpng", "lic_png"},         {"libmodplug", "lic_public"},   {"mpg123", "lic_lgpl21"},
         {"zlib", "lic_zlib"},          {"SQLite", "lic_public"},       {"libpq (PostgreSQL)", "lic_postgresql"},
+        {"Xlib", "lic_mit"},
     };
     return libraries;
 }

@@ -2,6 +2,8 @@
 
 #include <cups/cups.h>
 
+#include "platform/on_demand_library.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,14 +13,36 @@
 namespace numi {
 namespace {
 
+#define NUMI_CUPS_FUNCTIONS(X)                                                                                                   \
+    X(httpConnect2) X(httpClose) X(cupsServer) X(ippPort) X(cupsEncryption) X(cupsGetDests2) X(cupsFreeDests) X(cupsGetDest)    \
+    X(cupsLastError) X(cupsSetServer) X(cupsGetOption) X(cupsCopyDestInfo) X(cupsFindDestDefault) X(ippGetString)                \
+    X(pwgMediaForPWG) X(pwgMediaForLegacy) X(pwgMediaForPPD) X(cupsGetDestMediaByName) X(cupsGetDestMediaDefault)                \
+    X(cupsFindDestSupported) X(ippGetValueTag) X(ippGetResolution) X(cupsFreeDestInfo) X(cupsAddOption) X(cupsPrintFile2)        \
+    X(cupsFreeOptions) X(cupsLastErrorString)
+struct CupsFunctions {
+    NUMI_LIBRARY_FUNCTIONS(NUMI_CUPS_FUNCTIONS)
+};
+
+// The print service's client, loaded when printing is first asked for; null when it is not
+// installed, and then there is no service to reach, as when nothing answers on its address.
+const CupsFunctions* LoadedCups() {
+    static OnDemandLibrary library("libcups.so.2");
+    static CupsFunctions table;
+    return library.Fill(table) ? &table : nullptr;
+}
+
+// Once LoadedCups() has said yes.
+const CupsFunctions& Cups() { return *LoadedCups(); }
+
 // A connection to the service, or none when nothing answers on its address.
 struct Connection {
     http_t* http = nullptr;
     Connection() {
-        http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+        if (LoadedCups())
+            http = Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC, Cups().cupsEncryption(), 1, 5000, nullptr);
     }
     ~Connection() {
-        if (http) httpClose(http);
+        if (http) Cups().httpClose(http);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -27,31 +51,34 @@ struct Connection {
 struct Dests {
     cups_dest_t* list = nullptr;
     int count = 0;
-    explicit Dests(http_t* http) { count = cupsGetDests2(http, &list); }
-    ~Dests() { cupsFreeDests(count, list); }
+    explicit Dests(http_t* http) { count = Cups().cupsGetDests2(http, &list); }
+    ~Dests() { Cups().cupsFreeDests(count, list); }
     Dests(const Dests&) = delete;
     Dests& operator=(const Dests&) = delete;
-    cups_dest_t* Find(const std::string& name) const { return cupsGetDest(name.c_str(), nullptr, count, list); }
+    cups_dest_t* Find(const std::string& name) const { return Cups().cupsGetDest(name.c_str(), nullptr, count, list); }
 };
 
 // The service refuses the connection outright when it is down; a lookup that fails for that
 // reason counts as no service rather than no queue.
 bool ServiceGone() {
-    ipp_status_t e = cupsLastError();
+    ipp_status_t e = Cups().cupsLastError();
     return e == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || e == IPP_STATUS_ERROR_INTERNAL;
 }
 
 }  // namespace
 
 std::string CurrentPrintServer() {
-    const char* server = cupsServer();
+    if (!LoadedCups()) return "";
+    const char* server = Cups().cupsServer();
     if (!server || !*server) return "";
     // The library gives the host and the port apart; a local socket has no port.
     if (server[0] == '/') return server;
-    return std::string(server) + ":" + std::to_string(ippPort());
+    return std::string(server) + ":" + std::to_string(Cups().ippPort());
 }
 
-void UsePrintServer(const std::string& server) { cupsSetServer(server.empty() ? nullptr : server.c_str()); }
+void UsePrintServer(const std::string& server) {
+    if (LoadedCups()) Cups().cupsSetServer(server.empty() ? nullptr : server.c_str());
+}
 
 PrintQueues ListPrintQueues() {
     PrintQueues result;
@@ -81,29 +108,29 @@ PrintMedia QueueMedia(const std::string& queue) {
         return media;
     }
     // A paused queue is told before anything is sent: its job would only wait there.
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* state = Cups().cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* accepting = Cups().cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     if ((state && std::atoi(state) == IPP_PSTATE_STOPPED) || (accepting && std::string(accepting) == "false")) {
         media.status = PrintStatus::Paused;
-        const char* message = cupsGetOption("printer-state-message", dest->num_options, dest->options);
+        const char* message = Cups().cupsGetOption("printer-state-message", dest->num_options, dest->options);
         media.detail = message ? message : "";
         return media;
     }
-    cups_dinfo_t* info = cupsCopyDestInfo(c.http, dest);
+    cups_dinfo_t* info = Cups().cupsCopyDestInfo(c.http, dest);
     if (!info) return media;
     // The queue's own default paper (or the user's choice among the queue's options), by its
     // standard name. The library's media lookup prefers a borderless letter page over it.
-    const char* name = cupsGetOption("media", dest->num_options, dest->options);
+    const char* name = Cups().cupsGetOption("media", dest->num_options, dest->options);
     if (!name)
-        if (ipp_attribute_t* media_default = cupsFindDestDefault(c.http, dest, info, "media"))
-            name = ippGetString(media_default, 0, nullptr);
-    pwg_media_t* paper = name ? pwgMediaForPWG(name) : nullptr;
-    if (!paper && name) paper = pwgMediaForLegacy(name);
-    if (!paper && name) paper = pwgMediaForPPD(name);
+        if (ipp_attribute_t* media_default = Cups().cupsFindDestDefault(c.http, dest, info, "media"))
+            name = Cups().ippGetString(media_default, 0, nullptr);
+    pwg_media_t* paper = name ? Cups().pwgMediaForPWG(name) : nullptr;
+    if (!paper && name) paper = Cups().pwgMediaForLegacy(name);
+    if (!paper && name) paper = Cups().pwgMediaForPPD(name);
     // The media database knows the paper's margins; the paper's name alone does not.
     cups_size_t size{};
-    bool known = paper && cupsGetDestMediaByName(c.http, dest, info, paper->pwg, CUPS_MEDIA_FLAGS_DEFAULT, &size);
-    if (!known) known = cupsGetDestMediaDefault(c.http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    bool known = paper && Cups().cupsGetDestMediaByName(c.http, dest, info, paper->pwg, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    if (!known) known = Cups().cupsGetDestMediaDefault(c.http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
     if (known && size.width > 0 && size.length > 0 && (!paper || (std::abs(size.width - paper->width) < 100 &&
                                                                   std::abs(size.length - paper->length) < 100))) {
         media.widthMm = std::min(size.width, size.length) / 100.0;
@@ -118,16 +145,16 @@ PrintMedia QueueMedia(const std::string& queue) {
         media.widthMm = std::min(paper->width, paper->length) / 100.0;
         media.heightMm = std::max(paper->width, paper->length) / 100.0;
     }
-    ipp_attribute_t* resolution = cupsFindDestDefault(c.http, dest, info, "printer-resolution");
-    if (!resolution) resolution = cupsFindDestSupported(c.http, dest, info, "printer-resolution");
-    if (resolution && ippGetValueTag(resolution) == IPP_TAG_RESOLUTION) {
+    ipp_attribute_t* resolution = Cups().cupsFindDestDefault(c.http, dest, info, "printer-resolution");
+    if (!resolution) resolution = Cups().cupsFindDestSupported(c.http, dest, info, "printer-resolution");
+    if (resolution && Cups().ippGetValueTag(resolution) == IPP_TAG_RESOLUTION) {
         int y = 0;
         ipp_res_t units = IPP_RES_PER_INCH;
-        int x = ippGetResolution(resolution, 0, &y, &units);
+        int x = Cups().ippGetResolution(resolution, 0, &y, &units);
         if (units == IPP_RES_PER_CM) x = int(x * 2.54 + 0.5);
         if (x >= 72 && x <= 4800) media.dpi = x;
     }
-    cupsFreeDestInfo(info);
+    Cups().cupsFreeDestInfo(info);
     return media;
 }
 
@@ -144,15 +171,15 @@ PrintResult SubmitPdf(const std::string& queue, const std::string& pdfPath, cons
         return result;
     }
     cups_option_t* options = nullptr;
-    int count = cupsAddOption("copies", std::to_string(std::max(1, copies)).c_str(), 0, &options);
+    int count = Cups().cupsAddOption("copies", std::to_string(std::max(1, copies)).c_str(), 0, &options);
     // Pages come turned as they are meant to be read (the table sheet landscape, worksheets
     // portrait): a queue set to turn pages must not turn them.
-    count = cupsAddOption("orientation-requested", "3", count, &options);
-    result.job = cupsPrintFile2(c.http, queue.c_str(), pdfPath.c_str(), title.c_str(), count, options);
-    cupsFreeOptions(count, options);
+    count = Cups().cupsAddOption("orientation-requested", "3", count, &options);
+    result.job = Cups().cupsPrintFile2(c.http, queue.c_str(), pdfPath.c_str(), title.c_str(), count, options);
+    Cups().cupsFreeOptions(count, options);
     if (result.job <= 0) {
         result.status = PrintStatus::Rejected;
-        result.detail = cupsLastErrorString() ? cupsLastErrorString() : "";
+        result.detail = Cups().cupsLastErrorString() ? Cups().cupsLastErrorString() : "";
     }
     return result;
 }

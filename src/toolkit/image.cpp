@@ -25,8 +25,9 @@ void Image::SetPicture(const Picture& p) {
     pending_.Drop();
     coming_ = {};
     picture_ = p;
-    bool keyed = transparent_ && (p.kind() == Picture::Kind::Bitmap);
-    shown_ = keyed ? p.WithCornerColourTransparent() : p;
+    // Keyed when first drawn: screens set up dozens of images that a run may never show.
+    keyPending_ = transparent_ && p.kind() == Picture::Kind::Bitmap;
+    shown_ = keyPending_ ? Picture{} : p;
     if (autoSize_ && !p.Empty()) SetBounds({Left(), Top(), p.Width(), p.Height()});
     Invalidate();
 }
@@ -66,6 +67,10 @@ void Image::SetAutoSize(bool a) {
 
 void Image::Paint(cairo_t* cr) {
     LoadPendingPictures();
+    if (keyPending_) {
+        shown_ = picture_.WithCornerColourTransparent();
+        keyPending_ = false;
+    }
     if (shown_.Placeholder()) {
         // Plain and quiet: the screen stays usable, nothing looks like part of the exercise, and
         // the light words the screens write over their backgrounds stay readable on it.

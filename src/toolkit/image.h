@@ -38,6 +38,7 @@ private:
     std::shared_future<Picture> coming_;
     Picture picture_;
     Picture shown_;  // picture_ with the transparent colour applied, when asked for
+    bool keyPending_ = false;
     bool stretch_ = false, center_ = false, transparent_ = false, autoSize_ = false;
 };
 

@@ -253,21 +253,21 @@ cairo_surface_t* ScaledCopy(cairo_surface_t* from, int w, int h) {
 // first) and forgets a picture when its last copy is gone.
 class ScaledPixels {
 public:
-    cairo_surface_t* Get(const std::shared_ptr<cairo_surface_t>& source, int w, int h,
-                         const std::function<cairo_surface_t*()>& make) {
+    std::shared_ptr<cairo_surface_t> Get(const std::shared_ptr<cairo_surface_t>& source, int w, int h,
+                                         const std::function<cairo_surface_t*()>& make) {
         ++clock_;
         for (Entry& e : entries_)
             if (e.w == w && e.h == h && !e.source.owner_before(source) && !source.owner_before(e.source) &&
                 !e.source.expired()) {
                 e.used = clock_;
-                return e.pixels.get();
+                return e.pixels;
             }
         std::shared_ptr<cairo_surface_t> pixels(make(), cairo_surface_destroy);
         size_t bytes = static_cast<size_t>(w) * h * 4;
         entries_.push_back({source, w, h, pixels, bytes, clock_});
         total_ += bytes;
         Trim();
-        return pixels.get();
+        return pixels;
     }
 
     // A full-screen picture at 4K is 33 MB: a fixed limit that holds one screen's pictures at
@@ -378,6 +378,8 @@ cairo_surface_t* CairoFromSdl(SDL_Surface* surface) {
 Picture Picture::FromSurface(cairo_surface_t* surface, Kind kind) {
     Picture p;
     p.surface_.reset(surface, cairo_surface_destroy);
+    p.width_ = cairo_image_surface_get_width(surface);
+    p.height_ = cairo_image_surface_get_height(surface);
     p.kind_ = kind;
     return p;
 }
@@ -402,10 +404,15 @@ Picture Picture::Decode(std::string_view bytes, const std::string& name) {
         bool fine = kind == Kind::Bitmap ? BitmapMarkedFine(data) : JpegMarkedFine(data);
         int w = cairo_image_surface_get_width(c), h = cairo_image_surface_get_height(c);
         if (!fine || w < 2 || h < 2) return FromSurface(c, kind);
-        // Only the layout size is kept decoded; the full pixels are decoded again, from the file's
-        // bytes, when a larger screen draws the picture (and then kept only scaled, in the cache).
-        Picture p = FromSurface(ScaledCopy(c, w / 2, h / 2), kind);
+        // Nothing is kept decoded: a screen larger than the layout (most screens) draws the full
+        // pixels, decoded again from the file's bytes and kept only scaled, in the cache; the
+        // layout size is made from them the same way when it is wanted. The picture holds a
+        // pixel that stands for it there.
         cairo_surface_destroy(c);
+        Picture p = FromSurface(NewSurface(1, 1), kind);
+        p.width_ = w / 2;
+        p.height_ = h / 2;
+        p.layoutDeferred_ = true;
         p.fineBytes_ = std::make_shared<const std::string>(data);
         return p;
     };
@@ -549,6 +556,8 @@ Picture Picture::FromMetafile(std::string_view bytes, const std::string& name) {
     p.metafile_->Draw(cr, 0, 0, w, h);
     cairo_destroy(cr);
     p.surface_.reset(s, cairo_surface_destroy);
+    p.width_ = w;
+    p.height_ = h;
     p.kind_ = Kind::Metafile;
     return p;
 }
@@ -607,7 +616,7 @@ std::shared_ptr<cairo_surface_t> Picture::DecodeFiner(int deviceWidth) const {
 
 std::vector<std::shared_ptr<cairo_surface_t>> Picture::Sources() const {
     std::vector<std::shared_ptr<cairo_surface_t>> all;
-    if (surface_) all.push_back(surface_);
+    if (surface_) all.push_back(Layout());
     for (const auto& f : finer_) all.push_back(f);
     std::shared_ptr<const std::string> bytes = FineBytes();
     if (bytes && kind_ == Kind::Icon) {
@@ -620,11 +629,20 @@ std::vector<std::shared_ptr<cairo_surface_t>> Picture::Sources() const {
     return all;
 }
 
-cairo_surface_t* Picture::SourceFor(int deviceWidth) const {
-    if (Width() >= deviceWidth || finer_.empty()) return surface_.get();
+std::shared_ptr<cairo_surface_t> Picture::Layout() const {
+    if (!layoutDeferred_) return surface_;
+    return Scaled().Get(surface_, width_, height_, [&] {
+        std::shared_ptr<cairo_surface_t> fine = DecodeFiner(width_ * 2);
+        // The file gone since: a blank of the picture's size rather than nothing.
+        return fine ? ScaledCopy(fine.get(), width_, height_) : NewSurface(width_, height_);
+    });
+}
+
+std::shared_ptr<cairo_surface_t> Picture::SourceFor(int deviceWidth) const {
+    if (Width() >= deviceWidth || finer_.empty()) return Layout();
     for (const auto& f : finer_)
-        if (cairo_image_surface_get_width(f.get()) >= deviceWidth) return f.get();
-    return finer_.back().get();
+        if (cairo_image_surface_get_width(f.get()) >= deviceWidth) return f;
+    return finer_.back();
 }
 
 void Picture::DrawInUserSpace(cairo_t* cr, double x, double y, double w, double h) const {
@@ -632,7 +650,8 @@ void Picture::DrawInUserSpace(cairo_t* cr, double x, double y, double w, double 
         metafile_->Draw(cr, x, y, w, h);
         return;
     }
-    cairo_surface_t* from = SourceFor(static_cast<int>(w));
+    std::shared_ptr<cairo_surface_t> source = SourceFor(static_cast<int>(w));
+    cairo_surface_t* from = source.get();
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, w / cairo_image_surface_get_width(from), h / cairo_image_surface_get_height(from));
@@ -649,7 +668,7 @@ void Picture::Draw(cairo_t* cr, double x, double y, double w, double h) const {
         DrawInUserSpace(cr, x, y, w, h);
         return;
     }
-    cairo_surface_t* pixels;
+    std::shared_ptr<cairo_surface_t> pixels;
     if (metafile_) {
         pixels = Scaled().Get(surface_, d.w, d.h, [&] {
             cairo_surface_t* s = NewSurface(d.w, d.h);
@@ -661,7 +680,7 @@ void Picture::Draw(cairo_t* cr, double x, double y, double w, double h) const {
     } else if ((fineBytes_ || fineFile_) && d.w > Width()) {
         pixels = Scaled().Get(surface_, d.w, d.h, [&] {
             std::shared_ptr<cairo_surface_t> fine = DecodeFiner(d.w);
-            if (!fine) return ScaledCopy(surface_.get(), d.w, d.h);
+            if (!fine) return ScaledCopy(Layout().get(), d.w, d.h);
             if (cairo_image_surface_get_width(fine.get()) == d.w && cairo_image_surface_get_height(fine.get()) == d.h) {
                 cairo_surface_t* exact = fine.get();
                 cairo_surface_reference(exact);
@@ -670,28 +689,31 @@ void Picture::Draw(cairo_t* cr, double x, double y, double w, double h) const {
             return ScaledCopy(fine.get(), d.w, d.h);
         });
     } else {
-        cairo_surface_t* from = SourceFor(d.w);
+        std::shared_ptr<cairo_surface_t> from = SourceFor(d.w);
         // A drawing made for this scale may miss the snapped size by the rounding of its corner:
         // it is copied as it is rather than resampled by a pixel.
-        bool fits = std::abs(cairo_image_surface_get_width(from) - d.w) <= (from == surface_.get() ? 0 : 1) &&
-                    std::abs(cairo_image_surface_get_height(from) - d.h) <= (from == surface_.get() ? 0 : 1);
-        pixels = fits ? from : Scaled().Get(surface_, d.w, d.h, [&] { return ScaledCopy(from, d.w, d.h); });
+        int slack = cairo_image_surface_get_width(from.get()) == width_ && cairo_image_surface_get_height(from.get()) == height_ ? 0 : 1;
+        bool fits = std::abs(cairo_image_surface_get_width(from.get()) - d.w) <= slack &&
+                    std::abs(cairo_image_surface_get_height(from.get()) - d.h) <= slack;
+        pixels = fits ? from : Scaled().Get(surface_, d.w, d.h, [&] { return ScaledCopy(from.get(), d.w, d.h); });
     }
     // Whole pixels onto whole pixels: a plain copy, no resampling at all.
     cairo_save(cr);
     UsePixelSpace(cr);
-    cairo_set_source_surface(cr, pixels, d.x, d.y);
+    cairo_set_source_surface(cr, pixels.get(), d.x, d.y);
     cairo_rectangle(cr, d.x, d.y, d.w, d.h);
     cairo_fill(cr);
     cairo_restore(cr);
 }
 
-int Picture::Width() const { return surface_ ? cairo_image_surface_get_width(surface_.get()) : 0; }
-int Picture::Height() const { return surface_ ? cairo_image_surface_get_height(surface_.get()) : 0; }
+int Picture::Width() const { return surface_ ? width_ : 0; }
+int Picture::Height() const { return surface_ ? height_ : 0; }
+
+cairo_surface_t* Picture::Surface() const { return surface_ ? Layout().get() : nullptr; }
 
 Picture Picture::WithCornerColourTransparent() const {
     if (!surface_ || Width() == 0 || Height() == 0) return *this;
-    Picture p = FromSurface(KeyCornerColour(surface_.get()), kind_);
+    Picture p = FromSurface(KeyCornerColour(Layout().get()), kind_);
     for (const auto& f : finer_) p.finer_.emplace_back(KeyCornerColour(f.get()), cairo_surface_destroy);
     p.fineBytes_ = fineBytes_;
     p.fineFile_ = fineFile_;

@@ -58,8 +58,9 @@ public:
     int Width() const;
     int Height() const;
     Kind kind() const { return kind_; }
-    // The pixels at the layout size.
-    cairo_surface_t* Surface() const { return surface_.get(); }
+    // The pixels at the layout size (made again from the file when they were let go: valid until
+    // the next picture is drawn).
+    cairo_surface_t* Surface() const;
     // Its drawings, the layout one first, then the finer ones by width (decoded for the asking).
     std::vector<std::shared_ptr<cairo_surface_t>> Sources() const;
 
@@ -82,9 +83,16 @@ private:
     static Picture FromMetafile(std::string_view bytes, const std::string& nameForErrors);
     bool OnlyHeldByLoader() const;
     // The drawing to scale from for a target of this many device pixels across.
-    cairo_surface_t* SourceFor(int deviceWidth) const;
+    std::shared_ptr<cairo_surface_t> SourceFor(int deviceWidth) const;
+    // The layout-size pixels: surface_, or for a picture whose layout pixels are made only when
+    // wanted, those pixels kept among the scaled ones.
+    std::shared_ptr<cairo_surface_t> Layout() const;
     void DrawInUserSpace(cairo_t* cr, double x, double y, double w, double h) const;
+    // The layout pixels, and the picture's identity among the scaled copies; a single pixel
+    // when layoutDeferred_.
     std::shared_ptr<cairo_surface_t> surface_;
+    int width_ = 0, height_ = 0;
+    bool layoutDeferred_ = false;
     // Widest last; empty for most pictures.
     std::vector<std::shared_ptr<cairo_surface_t>> finer_;
     // Finer drawings kept in the file's bytes (an icon's larger frames, a bitmap or JPEG stored at
