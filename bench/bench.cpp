@@ -311,6 +311,17 @@ int main() {
         app.Repaint();
     }
     double drawMs = Ms(Steady::now() - drawStart) / frames;
+    // As a screen of its own is drawn when it is shown: the bars beside it stay as they are.
+    auto screenStart = Steady::now();
+    for (int i = 0; i < frames; ++i) {
+        app.InvalidateScreen();
+        app.Repaint();
+    }
+    double screenMs = Ms(Steady::now() - screenStart) / frames;
+    // The same frames drawn but not sent: what is left is the window system's copy.
+    auto composeStart = Steady::now();
+    for (int i = 0; i < frames; ++i) app.Frame();
+    double composeMs = Ms(Steady::now() - composeStart) / frames;
     std::string drawLoad = LoadNow();
     // The creature's walk after a right answer, as the child sees it (each step drawn and shown,
     // 10 ms between steps): the answer's own part (up to the first step on the screen), the
@@ -468,8 +479,9 @@ int main() {
         std::printf("a launcher click to its exercise on screen: %.1f ms the first time, %.1f ms again %s\n", launchMs[0],
                     launchMs[1], launchLoad.c_str());
     std::printf("CPU while in WaitMs:      %.2f %% of a core %s\n", waitCpu, waitLoad.c_str());
-    std::printf("a full exercise frame drawn and shown: %.2f ms (40 pictures and frames, at the window's size) %s\n", drawMs,
-                drawLoad.c_str());
+    std::printf("a full exercise frame drawn and shown: %.2f ms (40 pictures and frames, at the window's size; %.2f ms of it "
+                "drawing; %.2f ms without the bars beside the screen, as when it is shown) %s\n",
+                drawMs, composeMs, screenMs, drawLoad.c_str());
     std::printf("the creature's walk:      %.2f %% of a core drawing it (%.3f ms of CPU a step), %.2f %% with the summary's "
                 "background decoded meanwhile; first step on screen %.1f ms after the answer %s\n",
                 walkDrawShare, stepMs, walkShare, firstStepMs, walkLoad.c_str());

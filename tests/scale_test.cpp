@@ -312,6 +312,51 @@ TEST(ScaleTest, ABitmapMadeAtTwiceItsSizeMakesItsLayoutPixelsOnlyWhenTheyAreDraw
     EXPECT_EQ(cairo_image_surface_get_width(fine.Surface()), 32);
 }
 
+// Drawn larger than the file's own pixels (a background at 4K), a picture keeps no copy at that size
+// for a screen drawn once or in parts: those are scaled from the file's pixels where they are
+// drawn. The second drawing of the whole keeps the copy, and every way gives the same pixels.
+TEST(ScaleTest, APictureEnlargedBeyondItsFileIsKeptScaledOnlyWhenDrawnWholeAgain) {
+    FitScaledPicturesToScreen(640, 480);
+    Picture fine = Picture::Decode(CheckerBitmap(64, 7559), "fine.bmp");
+    const int side = 150;
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, side, side);
+    auto drawn = [&](const Rect* part) {
+        cairo_t* cr = cairo_create(target);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_paint(cr);
+        if (part) {
+            cairo_rectangle(cr, part->x, part->y, part->w, part->h);
+            cairo_clip(cr);
+        }
+        fine.Draw(cr, 0, 0, side, side);
+        cairo_destroy(cr);
+        return CopyOf(target);
+    };
+    const size_t file = 64u * 64 * 4, copy = size_t{side} * side * 4;
+    Frame first = drawn(nullptr);
+    EXPECT_EQ(ScaledPictureBytes(), file) << "drawn once: only the file's pixels are kept";
+    const Rect part{20, 30, 40, 50};
+    Frame inPart = drawn(&part);
+    EXPECT_EQ(ScaledPictureBytes(), file) << "a part drawn is not the whole drawn again";
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            bool inside = part.Contains(Point{x, y});
+            ASSERT_EQ(inPart.At(x, y) & 0xFFFFFF, inside ? first.At(x, y) & 0xFFFFFF : 0xFF0000u) << x << "," << y;
+        }
+    Frame again = drawn(nullptr);
+    EXPECT_EQ(ScaledPictureBytes(), file + copy) << "drawn whole again: kept scaled";
+    Frame fromCopy = drawn(nullptr);
+    EXPECT_EQ(ScaledPictureBytes(), file + copy);
+    for (size_t i = 0; i < first.px.size(); ++i) {
+        ASSERT_EQ(again.px[i] & 0xFFFFFF, first.px[i] & 0xFFFFFF) << i;
+        ASSERT_EQ(fromCopy.px[i] & 0xFFFFFF, first.px[i] & 0xFFFFFF) << i;
+    }
+    int grey = 0;
+    for (uint32_t p : first.px) grey += (p & 0xFF) != 0 && (p & 0xFF) != 0xFF;
+    EXPECT_GT(grey, 0) << "the checks are smoothed, not copied";
+    cairo_surface_destroy(target);
+}
+
 // Pictures are kept scaled for the next frames within a budget that follows the window: three
 // full-screen pictures at 4K (75 MB) stay, where a fixed budget for smaller screens would scale two
 // of them again for every frame. A window of another size drops the copies made for the old one.
@@ -337,6 +382,41 @@ TEST(ScaleTest, ScaledCopiesFollowTheWindowAndGoWhenItsSizeChanges) {
     h.app().Invalidate();
     h.app().Repaint();
     EXPECT_EQ(ScaledPictureBytes(), 3 * screen4k);
+}
+
+// A window the window system shows black until it is drawn gets, as its first frame, only what the
+// forms cover (a splash, not 33 MB of black at 4K); uncovered, it gets everything. A window that
+// shows what lay under it gets the whole frame at once.
+TEST(ScaleTest, AWindowThatStartsBlackIsFirstSentOnlyWhatItsFormsCover) {
+    for (bool startsBlack : {true, false}) {
+        SCOPED_TRACE(startsBlack ? "starts black" : "shows what lay under it");
+        test::HeadlessApp h(Size{3840, 2160});
+        h.display().startsBlack = startsBlack;
+        Form splash("Form_test", {200, 213, 400, 174});
+        splash.SetColor(colors::White);
+        splash.Show();
+        h.app().Repaint();
+        auto isWhole = [](Rect r) { return r.x == 0 && r.y == 0 && r.w == 3840 && r.h == 2160; };
+        Letterbox box = h.app().Box();
+        Point a = DesignToWindow(box, 200, 213), b = DesignToWindow(box, 600, 387);
+        Rect sent = h.display().lastChanged();
+        if (startsBlack) {
+            EXPECT_TRUE(sent.x >= a.x - 1 && sent.y >= a.y - 1 && sent.Right() <= b.x + 2 && sent.Bottom() <= b.y + 2)
+                << sent.x << "," << sent.y << " " << sent.w << "x" << sent.h;
+        } else {
+            EXPECT_TRUE(isWhole(sent));
+        }
+        Frame f = CopyOf(h.app().Frame());
+        EXPECT_EQ(f.At((a.x + b.x) / 2, (a.y + b.y) / 2) & 0xFFFFFF, 0xFFFFFFu) << "the form is drawn";
+        SDL_Event uncovered{};
+        uncovered.type = SDL_WINDOWEVENT;
+        uncovered.window.event = SDL_WINDOWEVENT_EXPOSED;
+        SDL_PushEvent(&uncovered);
+        int before = h.display().presents();
+        h.app().ProcessMessages();
+        EXPECT_EQ(h.display().presents(), before + 1);
+        EXPECT_TRUE(isWhole(h.display().lastChanged()));
+    }
 }
 
 // A card with a frame of one colour and stripes inside, made at the screen's scale.

@@ -6,7 +6,7 @@
 #   rss     resident memory at 10 s (MB, the process and its children)
 #   wakeups context switches a second of all its threads, from 10 s to 15 s
 # Prints the medians of the rounds and each peer's ratio to numi, with the machine's load.
-# Usage: tools/peers.sh [WxH] [rounds]
+# Usage: tools/peers.sh [WxH] [rounds]; NUMI_PROGRAM=PATH probes another build of numi in its place.
 set -u
 size="${1:-1024x768}"
 rounds="${2:-3}"
@@ -16,7 +16,7 @@ PATH="$PATH:/usr/games"
 display=":$((90 + RANDOM % 100))"
 
 declare -A command=(
-  [numi]="$root/build/numi/numi"
+  [numi]="${NUMI_PROGRAM:-$root/build/numi/numi}"
   [tuxmath]="tuxmath"
   [gcompris]="gcompris-qt"
 )

@@ -315,7 +315,7 @@ void Application::ShowForm(Form& form) {
     shown_.push_back(&form);
     form.SetShownByApplication(true);
     form.SetVisible(true);
-    Invalidate();
+    InvalidateScreen();
 }
 
 void Application::HideForm(Form& form) {
@@ -326,7 +326,7 @@ void Application::HideForm(Form& form) {
     form.SetVisible(false);
     if (hover_ && IsInside(hover_, &form)) UpdateHover(nullptr);
     if (pressed_ && IsInside(pressed_, &form)) pressed_ = nullptr;
-    Invalidate();
+    InvalidateScreen();
 }
 
 void Application::ShowModal(Form& form) {
@@ -356,6 +356,8 @@ void Application::Invalidate() {
     onlySteps_ = false;
 }
 
+void Application::InvalidateScreen() { Invalidate(Rect{0, 0, kDesignWidth, kDesignHeight}); }
+
 void Application::InvalidateStep(const Rect& design) {
     bool wasOnlySteps = onlySteps_;
     Invalidate(design);
@@ -372,11 +374,19 @@ void Application::Invalidate(const Rect& design) {
     onlySteps_ = false;
 }
 
-void Application::Compose() {
+void Application::Compose(bool whole) {
     cairo_surface_t* target = display_->FrameSurface();
     if (target != frame_) {
+        bool first = !frame_;
         frame_ = target;
         Invalidate();
+        if (first && !whole && display_->StartsBlack()) {
+            // What no form covers is already black on the screen; the rest of the frame is drawn
+            // when the window is first uncovered (it is, once mapped), with the screen that follows.
+            cairo_region_destroy(damage_);
+            damage_ = cairo_region_create();
+            for (Form* f : shown_) Invalidate(f->Bounds());
+        }
     }
     Size win{cairo_image_surface_get_width(frame_), cairo_image_surface_get_height(frame_)};
     FitScaledPicturesToScreen(win.w, win.h);
@@ -443,7 +453,7 @@ void Application::Repaint() {
 
 cairo_surface_t* Application::Frame() {
     Invalidate();
-    Compose();
+    Compose(true);
     return frame_;
 }
 

@@ -55,8 +55,12 @@ public:
     // A plain pause: input waits until the next time messages are processed.
     void SleepMs(int ms);
 
-    // Asks for the whole screen to be drawn again at the next chance.
+    // Asks for the whole window to be drawn again at the next chance, the bars beside the screen
+    // too (the window new, resized or uncovered).
     void Invalidate();
+    // The screen without the bars, which stay black while forms come and go (a quarter of the
+    // pixels sent on a wide window).
+    void InvalidateScreen();
     // Only this rectangle of the design (what one control changed).
     void Invalidate(const Rect& design);
     // What one step of an animation changed: steps that come faster than a screen refreshes
@@ -114,8 +118,9 @@ private:
     int64_t WakeBy(int64_t until) const;
     bool StepsHeldBack() const;
     void Idle();
-    // Draws the damaged part of the frame (all of it when the window's size changed).
-    void Compose();
+    // Draws the damaged part of the frame (all of it when the window's size changed; on a new
+    // window that starts black, only what the forms cover unless the whole is asked for).
+    void Compose(bool whole = false);
     void UpdateHover(Control* c);
 
     std::unique_ptr<Clock> clock_;

@@ -128,9 +128,24 @@ void WindowDisplay::Open() {
     if (!screen) throw ToolkitError(std::string("numi could not draw in its window: ") + SDL_GetError());
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-    // Nothing is drawn here: the first frame (the splash) follows at once, and a black one before
-    // it would cost a whole screen's copy to the window system.
     WaitUntilOnScreen();
+    if (!windowed_) BlackenOnTheServer();
+}
+
+// SDL leaves a new window showing what lay under it. A black frame of ours would be a whole
+// screen's copy to the window system (33 MB at 4K) before the splash; on X11 the server fills the
+// window itself instead, while the program goes on starting, and the first frame sends the splash
+// alone. Set only once the window is on the screen: set before, the server's fill would hold up
+// the window's appearing.
+void WindowDisplay::BlackenOnTheServer() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    ::Display* x = info.info.x11.display;
+    XSetWindowBackground(x, info.info.x11.window, BlackPixel(x, DefaultScreen(x)));
+    XClearWindow(x, info.info.x11.window);
+    XFlush(x);
+    startsBlack_ = true;
 }
 
 // SDL asks the window manager for full screen after mapping the window and then waits 100 ms for

@@ -68,6 +68,9 @@ public:
     virtual bool RestoreMode() = 0;
     // The program's own pointer, shown for CursorKind::Custom.
     virtual void SetCustomCursor(const Picture& picture, int hotX, int hotY) = 0;
+    // Whether the window system shows the new window black until the program draws into it, so
+    // that the first frame need send only what the forms cover.
+    virtual bool StartsBlack() const { return false; }
 };
 
 // No window at all: tests and the screenshot tool. SDL events (pushed by the tests as a person's
@@ -95,6 +98,7 @@ public:
         return !switchFails;
     }
     void SetCustomCursor(const Picture&, int, int) override { customCursor = true; }
+    bool StartsBlack() const override { return startsBlack; }
 
     // What the screen reports and what was asked of it.
     std::vector<DisplayMode> modes{{800, 600, 32, 60}};
@@ -103,6 +107,7 @@ public:
     std::vector<DisplayMode> switches;
     int restores = 0;
     bool customCursor = false;
+    bool startsBlack = false;
 
     int presents() const { return presents_; }
     // The bounds of what the last frame changed, in window pixels.
@@ -146,6 +151,7 @@ public:
     bool SwitchMode(const DisplayMode& mode) override;
     bool RestoreMode() override;
     void SetCustomCursor(const Picture& picture, int hotX, int hotY) override;
+    bool StartsBlack() const override { return startsBlack_; }
     SDL_Window* window() const { return window_; }
 
 private:
@@ -153,8 +159,10 @@ private:
     SDL_Window* OpenFullScreen(const SDL_Rect& where);
     void Release();
     void WaitUntilOnScreen();
+    void BlackenOnTheServer();
     SDL_Window* window_ = nullptr;
     bool windowed_ = false;
+    bool startsBlack_ = false;
     // The window's surface, and the cairo surface over its pixels (or of our own, copied to it,
     // when its pixels are not in cairo's layout).
     SDL_Surface* screen_ = nullptr;

@@ -255,19 +255,30 @@ class ScaledPixels {
 public:
     std::shared_ptr<cairo_surface_t> Get(const std::shared_ptr<cairo_surface_t>& source, int w, int h,
                                          const std::function<cairo_surface_t*()>& make) {
-        ++clock_;
-        for (Entry& e : entries_)
-            if (e.w == w && e.h == h && !e.source.owner_before(source) && !source.owner_before(e.source) &&
-                !e.source.expired()) {
-                e.used = clock_;
-                return e.pixels;
-            }
+        if (auto kept = Find(source, w, h)) return kept;
         std::shared_ptr<cairo_surface_t> pixels(make(), cairo_surface_destroy);
+        Forget(source, w, h);  // a mark of an earlier drawing
         size_t bytes = static_cast<size_t>(w) * h * 4;
         entries_.push_back({source, w, h, pixels, bytes, clock_});
         total_ += bytes;
         Trim();
         return pixels;
+    }
+
+    // The copy kept for this picture at this size, or nothing.
+    std::shared_ptr<cairo_surface_t> Find(const std::shared_ptr<cairo_surface_t>& source, int w, int h) {
+        ++clock_;
+        Entry* e = Lookup(source, w, h);
+        if (!e) return nullptr;
+        e->used = clock_;
+        return e->pixels;
+    }
+    // Whether the picture was drawn whole at this size before (since the window took its size);
+    // marks it so when not.
+    bool DrawnWholeBefore(const std::shared_ptr<cairo_surface_t>& source, int w, int h) {
+        if (Lookup(source, w, h)) return true;
+        entries_.push_back({source, w, h, nullptr, 0, ++clock_});
+        return false;
     }
 
     // A full-screen picture at 4K is 33 MB: a fixed limit that holds one screen's pictures at
@@ -290,10 +301,23 @@ private:
     struct Entry {
         std::weak_ptr<cairo_surface_t> source;
         int w, h;
+        // None for a mark of a drawing made straight from the picture's source.
         std::shared_ptr<cairo_surface_t> pixels;
         size_t bytes;
         uint64_t used;
     };
+    Entry* Lookup(const std::shared_ptr<cairo_surface_t>& source, int w, int h) {
+        for (Entry& e : entries_)
+            if (e.w == w && e.h == h && !e.source.owner_before(source) && !source.owner_before(e.source) && !e.source.expired())
+                return &e;
+        return nullptr;
+    }
+    void Forget(const std::shared_ptr<cairo_surface_t>& source, int w, int h) {
+        if (Entry* e = Lookup(source, w, h)) {
+            total_ -= e->bytes;
+            entries_.erase(entries_.begin() + (e - entries_.data()));
+        }
+    }
     void Trim() {
         auto dead = [](const Entry& e) { return e.source.expired(); };
         for (const Entry& e : entries_)
@@ -413,6 +437,8 @@ Picture Picture::Decode(std::string_view bytes, const std::string& name) {
         p.width_ = w / 2;
         p.height_ = h / 2;
         p.layoutDeferred_ = true;
+        p.fineW_ = w;
+        p.fineH_ = h;
         p.fineBytes_ = std::make_shared<const std::string>(data);
         return p;
     };
@@ -669,7 +695,28 @@ void Picture::Draw(cairo_t* cr, double x, double y, double w, double h) const {
         return;
     }
     std::shared_ptr<cairo_surface_t> pixels;
-    if (metafile_) {
+    if (fineW_ > 0 && (d.w > fineW_ || d.h > fineH_)) {
+        // Larger than the file's own pixels (a background at 4K), a kept copy would be more than
+        // three times their size. A screen drawn once (most are) or in parts (a button's
+        // highlight, the creature's steps) is scaled from the file's pixels where it is drawn,
+        // which costs no more than making the copy would; the copy is made for the second drawing
+        // of the whole picture at this size, as frames that repaint all of it come again.
+        pixels = Scaled().Find(surface_, d.w, d.h);
+        if (!pixels) {
+            double x1, y1, x2, y2;
+            cairo_save(cr);
+            UsePixelSpace(cr);
+            cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+            cairo_restore(cr);
+            bool whole = x1 <= d.x && y1 <= d.y && x2 >= d.x + d.w && y2 >= d.y + d.h;
+            if (!whole || !Scaled().DrawnWholeBefore(surface_, d.w, d.h)) {
+                DrawEnlarged(cr, d);
+                return;
+            }
+            std::shared_ptr<cairo_surface_t> own = FilePixels();
+            pixels = Scaled().Get(surface_, d.w, d.h, [&] { return ScaledCopy(own.get(), d.w, d.h); });
+        }
+    } else if (metafile_) {
         pixels = Scaled().Get(surface_, d.w, d.h, [&] {
             cairo_surface_t* s = NewSurface(d.w, d.h);
             cairo_t* own = cairo_create(s);
@@ -706,6 +753,31 @@ void Picture::Draw(cairo_t* cr, double x, double y, double w, double h) const {
     cairo_restore(cr);
 }
 
+std::shared_ptr<cairo_surface_t> Picture::FilePixels() const {
+    return Scaled().Get(surface_, fineW_, fineH_, [&]() -> cairo_surface_t* {
+        std::shared_ptr<cairo_surface_t> fine = DecodeFiner(fineW_);
+        if (!fine || cairo_image_surface_get_width(fine.get()) != fineW_ || cairo_image_surface_get_height(fine.get()) != fineH_)
+            return NewSurface(fineW_, fineH_);  // the file gone or changed since: a blank rather than nothing
+        return cairo_surface_reference(fine.get());
+    });
+}
+
+void Picture::DrawEnlarged(cairo_t* cr, const Rect& d) const {
+    std::shared_ptr<cairo_surface_t> own = FilePixels();
+    // As ScaledCopy samples, moved by whole pixels: the same pixels as drawing a copy.
+    cairo_save(cr);
+    UsePixelSpace(cr);
+    cairo_rectangle(cr, d.x, d.y, d.w, d.h);
+    cairo_clip(cr);
+    cairo_translate(cr, d.x, d.y);
+    cairo_scale(cr, static_cast<double>(d.w) / fineW_, static_cast<double>(d.h) / fineH_);
+    cairo_set_source_surface(cr, own.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 int Picture::Width() const { return surface_ ? width_ : 0; }
 int Picture::Height() const { return surface_ ? height_ : 0; }
 
@@ -717,6 +789,8 @@ Picture Picture::WithCornerColourTransparent() const {
     for (const auto& f : finer_) p.finer_.emplace_back(KeyCornerColour(f.get()), cairo_surface_destroy);
     p.fineBytes_ = fineBytes_;
     p.fineFile_ = fineFile_;
+    p.fineW_ = fineW_;
+    p.fineH_ = fineH_;
     p.cornerKeyed_ = true;
     return p;
 }

@@ -15,6 +15,7 @@ struct SDL_Surface;
 namespace numi {
 
 struct DecodedImage;
+struct Rect;
 class Metafile;
 
 // The largest picture accepted: far beyond anything the program draws (its screen is 800 x 600),
@@ -102,6 +103,13 @@ private:
     std::shared_ptr<const std::filesystem::path> fineFile_;
     std::shared_ptr<const std::string> FineBytes() const;
     std::shared_ptr<cairo_surface_t> DecodeFiner(int deviceWidth) const;
+    // The file's own pixels when they are larger than the layout (a bitmap or JPEG stored at twice
+    // its size); 0 when the finer drawings are of several sizes or none.
+    int fineW_ = 0, fineH_ = 0;
+    // Those pixels, kept among the scaled copies.
+    std::shared_ptr<cairo_surface_t> FilePixels() const;
+    // Drawn larger than the file's own pixels: scaled from them for only the part being drawn.
+    void DrawEnlarged(cairo_t* cr, const Rect& device) const;
     bool cornerKeyed_ = false;
     bool placeholder_ = false;
     Kind kind_ = Kind::None;
