@@ -305,23 +305,22 @@ int main() {
     for (int k = 1; k <= 40; ++k) exercise->FindByName("Image_ramka" + std::to_string(k))->SetVisible(true);
     app.Repaint();
     const int frames = 50;
-    auto drawStart = Steady::now();
-    for (int i = 0; i < frames; ++i) {
+    auto msPerFrame = [&](const std::function<void()>& frame) {
+        auto start = Steady::now();
+        for (int i = 0; i < frames; ++i) frame();
+        return Ms(Steady::now() - start) / frames;
+    };
+    double drawMs = msPerFrame([&] {
         app.Invalidate();
         app.Repaint();
-    }
-    double drawMs = Ms(Steady::now() - drawStart) / frames;
+    });
     // As a screen of its own is drawn when it is shown: the bars beside it stay as they are.
-    auto screenStart = Steady::now();
-    for (int i = 0; i < frames; ++i) {
+    double screenMs = msPerFrame([&] {
         app.InvalidateScreen();
         app.Repaint();
-    }
-    double screenMs = Ms(Steady::now() - screenStart) / frames;
+    });
     // The same frames drawn but not sent: what is left is the window system's copy.
-    auto composeStart = Steady::now();
-    for (int i = 0; i < frames; ++i) app.Frame();
-    double composeMs = Ms(Steady::now() - composeStart) / frames;
+    double composeMs = msPerFrame([&] { app.Frame(); });
     std::string drawLoad = LoadNow();
     // The creature's walk after a right answer, as the child sees it (each step drawn and shown,
     // 10 ms between steps): the answer's own part (up to the first step on the screen), the
@@ -409,18 +408,14 @@ int main() {
     print->Btn_kartyClick();
     print->ChooseKind(WorksheetKinds().size() - 1);
     app.Repaint();
-    auto previewStart = Steady::now();
-    for (int i = 0; i < frames; ++i) {
+    double previewMs = msPerFrame([&] {
         app.Invalidate();
         app.Repaint();
-    }
-    double previewMs = Ms(Steady::now() - previewStart) / frames;
-    auto newSheetStart = Steady::now();
-    for (int i = 0; i < frames; ++i) {
+    });
+    double newSheetMs = msPerFrame([&] {
         print->Btn_nowa->OnClick();
         app.Repaint();
-    }
-    double newSheetMs = Ms(Steady::now() - newSheetStart) / frames;
+    });
     print->Hide();
 
     // The child picker of a family of nine, from the moment the start screen hands over to it

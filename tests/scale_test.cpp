@@ -386,7 +386,7 @@ TEST(ScaleTest, ScaledCopiesFollowTheWindowAndGoWhenItsSizeChanges) {
 
 // A window the window system shows black until it is drawn gets, as its first frame, only what the
 // forms cover (a splash, not 33 MB of black at 4K); uncovered, it gets everything. A window that
-// shows what lay under it gets the whole frame at once.
+// shows what lay under it gets the whole frame at once. Later screens leave the bars alone.
 TEST(ScaleTest, AWindowThatStartsBlackIsFirstSentOnlyWhatItsFormsCover) {
     for (bool startsBlack : {true, false}) {
         SCOPED_TRACE(startsBlack ? "starts black" : "shows what lay under it");
@@ -416,6 +416,12 @@ TEST(ScaleTest, AWindowThatStartsBlackIsFirstSentOnlyWhatItsFormsCover) {
         h.app().ProcessMessages();
         EXPECT_EQ(h.display().presents(), before + 1);
         EXPECT_TRUE(isWhole(h.display().lastChanged()));
+        // Screens that come and go leave the bars beside them as they are.
+        splash.Hide();
+        h.app().Repaint();
+        Rect screen = h.display().lastChanged();
+        EXPECT_TRUE(screen.x >= box.x - 1 && screen.Right() <= box.x + box.w + 2 && screen.w >= box.w)
+            << screen.x << " " << screen.w << " in " << box.x << " " << box.w;
     }
 }
 
