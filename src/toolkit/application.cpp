@@ -379,13 +379,15 @@ void Application::Compose(bool whole) {
     if (target != frame_) {
         bool first = !frame_;
         frame_ = target;
-        Invalidate();
         if (first && !whole && display_->StartsBlack()) {
             // What no form covers is already black on the screen; the rest of the frame is drawn
             // when the window is first uncovered (it is, once mapped), with the screen that follows.
+            // (The whole window was asked for when the application was made.)
             cairo_region_destroy(damage_);
             damage_ = cairo_region_create();
             for (Form* f : shown_) Invalidate(f->Bounds());
+        } else {
+            Invalidate();
         }
     }
     Size win{cairo_image_surface_get_width(frame_), cairo_image_surface_get_height(frame_)};

@@ -97,6 +97,23 @@ std::string NoScreenMessage() {
 
 }  // namespace
 
+namespace {
+
+// The X11 connection and window behind an SDL window; no display under another window system.
+struct X11Window {
+    ::Display* display = nullptr;
+    ::Window window = 0;
+};
+
+X11Window X11WindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+}  // namespace
+
 WindowDisplay::WindowDisplay(bool windowed) : windowed_(windowed) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw ToolkitError(NoScreenMessage() + " " + SDL_GetError());
     try {
@@ -138,13 +155,11 @@ void WindowDisplay::Open() {
 // alone. Set only once the window is on the screen: set before, the server's fill would hold up
 // the window's appearing.
 void WindowDisplay::BlackenOnTheServer() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    ::Display* x = info.info.x11.display;
-    XSetWindowBackground(x, info.info.x11.window, BlackPixel(x, DefaultScreen(x)));
-    XClearWindow(x, info.info.x11.window);
-    XFlush(x);
+    X11Window w = X11WindowOf(window_);
+    if (!w.display) return;
+    XSetWindowBackground(w.display, w.window, BlackPixel(w.display, DefaultScreen(w.display)));
+    XClearWindow(w.display, w.window);
+    XFlush(w.display);
     startsBlack_ = true;
 }
 
@@ -158,13 +173,10 @@ SDL_Window* WindowDisplay::OpenFullScreen(const SDL_Rect& where) {
         return SDL_CreateWindow("numi", where.x, where.y, where.w, where.h, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
     SDL_Window* window = SDL_CreateWindow("numi", where.x, where.y, where.w, where.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (!window) return nullptr;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-        ::Display* x = info.info.x11.display;
-        Atom state = XInternAtom(x, "_NET_WM_STATE", False);
-        Atom fullScreen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
-        XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&fullScreen), 1);
+    if (X11Window w = X11WindowOf(window); w.display) {
+        Atom state = XInternAtom(w.display, "_NET_WM_STATE", False);
+        Atom fullScreen = XInternAtom(w.display, "_NET_WM_STATE_FULLSCREEN", False);
+        XChangeProperty(w.display, w.window, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&fullScreen), 1);
     }
     SDL_ShowWindow(window);
     return window;

@@ -234,16 +234,23 @@ cairo_surface_t* DecodeRaster(std::string_view data, bool bitmap) {
     return c;
 }
 
-cairo_surface_t* ScaledCopy(cairo_surface_t* from, int w, int h) {
-    cairo_surface_t* out = NewSurface(w, h);
-    cairo_t* cr = cairo_create(out);
+// Paints `from` smoothly scaled to w x h at cr's origin, the edges held rather than faded. A copy
+// kept scaled and a picture drawn straight from its pixels both sample this way, so they give the
+// same pixels.
+void PaintScaled(cairo_t* cr, cairo_surface_t* from, int w, int h) {
     cairo_scale(cr, static_cast<double>(w) / cairo_image_surface_get_width(from),
                 static_cast<double>(h) / cairo_image_surface_get_height(from));
     cairo_set_source_surface(cr, from, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
+}
+
+cairo_surface_t* ScaledCopy(cairo_surface_t* from, int w, int h) {
+    cairo_surface_t* out = NewSurface(w, h);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    PaintScaled(cr, from, w, h);
     cairo_destroy(cr);
     return out;
 }
@@ -764,17 +771,13 @@ std::shared_ptr<cairo_surface_t> Picture::FilePixels() const {
 
 void Picture::DrawEnlarged(cairo_t* cr, const Rect& d) const {
     std::shared_ptr<cairo_surface_t> own = FilePixels();
-    // As ScaledCopy samples, moved by whole pixels: the same pixels as drawing a copy.
+    // Moved by whole pixels: the same pixels as drawing a copy.
     cairo_save(cr);
     UsePixelSpace(cr);
     cairo_rectangle(cr, d.x, d.y, d.w, d.h);
     cairo_clip(cr);
     cairo_translate(cr, d.x, d.y);
-    cairo_scale(cr, static_cast<double>(d.w) / fineW_, static_cast<double>(d.h) / fineH_);
-    cairo_set_source_surface(cr, own.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_paint(cr);
+    PaintScaled(cr, own.get(), d.w, d.h);
     cairo_restore(cr);
 }
 
