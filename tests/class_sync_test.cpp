@@ -672,8 +672,9 @@ TEST(ClassSyncRules, ClassPageFigures) {
     std::vector<std::vector<ReportRun>> histories = {
         {run({{"2 + 2 =", false}, {"2 + 2 =", true}, {"3 + 4 =", true}})},
         {run({{"2 + 2 =", false}, {"5 + 5 =", false}}), run({{"2 + 2 =", false}, {"3 + 4 =", false}})},
+        {},
         {}};
-    std::vector<ChildReport> reports(3);
+    std::vector<ChildReport> reports(4);
     reports[0].child = {1, "Ola", 1};
     reports[0].dailyMs = std::vector<int64_t>(30, 0);
     reports[0].dailyMs[29] = 60000;
@@ -683,10 +684,16 @@ TEST(ClassSyncRules, ClassPageFigures) {
     reports[2].child = {3, "Ala", 1};
     reports[2].dailyMs = std::vector<int64_t>(30, 0);
     reports[2].dailyMs[10] = 5000;  // three weeks ago: not this week
+    // Zoë's one run this week has no length that can be believed (or ended in the millisecond it began).
+    reports[3].child = {4, "Zoë", 1};
+    reports[3].dailyMs = std::vector<int64_t>(30, 0);
+    reports[3].dailyRuns = std::vector<int>(30, 0);
+    reports[3].dailyRuns[28] = 1;
     ClassSummary s = SummarizeClass("3b", reports, histories);
-    ASSERT_EQ(s.practised.size(), 2u);
+    ASSERT_EQ(s.practised.size(), 3u);
     EXPECT_EQ(s.practised[0].first, "Kuba");
     EXPECT_EQ(s.practised[1].first, "Ola");
+    EXPECT_EQ(s.practised[2].first, "Zoë");
     EXPECT_EQ(s.notPractised, std::vector<std::string>{"Ala"});
     ASSERT_EQ(s.hardest.size(), 1u);  // 3 + 4: 1 of 2 is under the three first answers needed
     EXPECT_EQ(s.hardest[0].fact, "2 + 2");

@@ -16,6 +16,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/drawing.h"
 #include "toolkit/picture.h"
+#include "toolkit/text.h"
 
 namespace numi {
 namespace {
@@ -175,6 +176,69 @@ TEST(LegibilityTest, ContrastRatiosAndRims) {
         EXPECT_NEAR(ContrastRatio(colors::White, c.text), c.ratio, 0.05);
         EXPECT_EQ(LegibleRim(c.text), c.rim) << int(c.text.r) << "," << int(c.text.g);
     }
+}
+
+// A rimmed text is kept as pixels after it is first drawn. Drawn from them, at a scale that is not
+// whole and from a place within a pixel, it looks as when its rim is stroked where it is drawn; moved
+// by whole pixels it is the same pixels moved; new words or a new rim are drawn anew.
+TEST(LegibilityTest, ARimmedTextDrawnFromItsKeptPixelsLooksAsWhenStroked) {
+    constexpr int kW = 420, kH = 90;
+    constexpr double kScale = 1.25;
+    const Color kBlue{40, 60, 160, 255};
+    struct Drawn {
+        std::vector<uint32_t> px;
+        uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * kW + x]; }
+    };
+    // turned: a turn far too small to move a pixel, which keeps the text off its kept pixels.
+    auto draw = [&](const TextLayout& text, double x, double y, Color rim, bool turned) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, kBlue.r / 255.0, kBlue.g / 255.0, kBlue.b / 255.0);
+        cairo_paint(cr);
+        cairo_scale(cr, kScale, kScale);
+        if (turned) cairo_rotate(cr, 1e-12);
+        text.DrawWithRim(cr, x, y, 260, rim, 3);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        Drawn d;
+        for (int row = 0; row < kH; ++row) {
+            auto* p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + row * cairo_image_surface_get_stride(s));
+            d.px.insert(d.px.end(), p, p + kW);
+        }
+        cairo_surface_destroy(s);
+        return d;
+    };
+    // The largest difference of a channel, and how many pixels are not the background.
+    auto compare = [](const Drawn& a, const Drawn& b, int shift = 0) {
+        int worst = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x + shift < kW; ++x)
+                for (int c = 0; c < 24; c += 8)
+                    worst = std::max(worst, std::abs(int((a.At(x, y) >> c) & 0xFF) - int((b.At(x + shift, y) >> c) & 0xFF)));
+        return worst;
+    };
+    auto inked = [&](const Drawn& d) {
+        return std::count_if(d.px.begin(), d.px.end(), [&](uint32_t p) { return !Near(PixelColor(p), kBlue); });
+    };
+
+    TextLayout text;
+    text.Set("Świetnie! 1234", Font{"Tahoma", 17, true, Color{255, 255, 0, 255}}, 0, Align::Left);
+    Drawn kept = draw(text, 10.25, 12.6, colors::Black, false);
+    Drawn stroked = draw(text, 10.25, 12.6, colors::Black, true);
+    EXPECT_GT(inked(kept), 1000);
+    EXPECT_LE(compare(kept, stroked), 3);
+    // Eight design pixels are ten whole window pixels at this scale.
+    EXPECT_EQ(compare(kept, draw(text, 18.25, 12.6, colors::Black, false), 10), 0);
+    // Another place within a pixel.
+    EXPECT_LE(compare(draw(text, 10.5, 12.6, colors::Black, false), draw(text, 10.5, 12.6, colors::Black, true)), 3);
+
+    Drawn whiteRim = draw(text, 10.25, 12.6, colors::White, false);
+    EXPECT_GT(compare(kept, whiteRim), 100);
+    EXPECT_LE(compare(whiteRim, draw(text, 10.25, 12.6, colors::White, true)), 3);
+    text.Set("Brawo!", Font{"Tahoma", 17, true, Color{255, 255, 0, 255}}, 0, Align::Left);
+    Drawn newWords = draw(text, 10.25, 12.6, colors::Black, false);
+    EXPECT_LT(inked(newWords), inked(kept));
+    EXPECT_LE(compare(newWords, draw(text, 10.25, 12.6, colors::Black, true)), 3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "toolkit/display.h"
 #include "toolkit/image.h"
 #include "toolkit/errors.h"
+#include "toolkit/form.h"
 #include "toolkit/picture.h"
 
 namespace numi {
@@ -237,6 +238,78 @@ TEST(PictureTest, BitmapGlyphsLoseTheirCornerColour) {
     Picture keyed = p.WithCornerColourTransparent();
     EXPECT_EQ(PixelAt(keyed, 0, 0), 0u);
     EXPECT_EQ(PixelAt(keyed, 1, 1), 0xFF0000FFu);
+}
+
+// A picture over the whole form hides the form's colour, which is then not drawn beneath it: only
+// a picture with nothing see-through may hide it, and only over the whole form.
+TEST(PictureTest, OnlyAPictureWithNothingSeeThroughHidesTheFormsColour) {
+    test::HeadlessApp h;
+    test::TempDir dir;
+    // Magenta, with a blue square in the middle.
+    cairo_surface_t* square = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_t* cr = cairo_create(square);
+    cairo_set_source_rgb(cr, 1, 0, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, 2, 2, 4, 4);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    assetgen::WriteBmp24(square, dir.path() / "square.numi");
+    Picture bitmap = Picture::Load(dir.path() / "square.numi");
+    // Blue on the right half, nothing on the left.
+    cairo_surface_t* half = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cr = cairo_create(half);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, 4, 0, 4, 8);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    const struct {
+        const char* what;
+        Picture picture;
+        bool opaque;
+    } cases[] = {
+        {"JPEG", Picture::Decode(JpegOf(16, 8), "green.jpg"), true},
+        {"24-bit bitmap", bitmap, true},
+        {"bitmap without its corner colour", bitmap.WithCornerColourTransparent(), false},
+        {"PNG half see-through", Picture::Decode(test::PngOf(half), "half.png"), false},
+        {"drawn by the program", Picture::Drawn(8, 8, 1.0, [](cairo_t*) {}), true},
+    };
+    cairo_surface_destroy(square);
+    cairo_surface_destroy(half);
+    const Color kRed{255, 0, 0, 255};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.picture.Opaque(), c.opaque) << c.what;
+        for (int width : {kDesignWidth, kDesignWidth / 2}) {
+            Form form("Form_cover");
+            form.SetColor(kRed);
+            Image* image = form.Add<Image>("Image_cover", Rect{0, 0, width, kDesignHeight});
+            image->SetStretch(true);
+            image->SetPicture(c.picture);
+            // What the frame held before: white.
+            cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kDesignWidth, kDesignHeight);
+            cairo_t* fcr = cairo_create(frame);
+            cairo_set_source_rgb(fcr, 1, 1, 1);
+            cairo_paint(fcr);
+            form.Paint(fcr);
+            cairo_destroy(fcr);
+            cairo_surface_flush(frame);
+            auto at = [&](int x, int y) {
+                return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(frame) + y * cairo_image_surface_get_stride(frame))[x] &
+                       0xFFFFFFu;
+            };
+            // The picture's left edge (see-through in two of them), and beside a half-wide picture.
+            if (c.opaque) {
+                EXPECT_NE(at(10, 10), 0xFF0000u) << c.what << " at " << width;
+                EXPECT_NE(at(10, 10), 0xFFFFFFu) << c.what << " at " << width;
+            } else {
+                EXPECT_EQ(at(10, 10), 0xFF0000u) << c.what << " at " << width;
+            }
+            if (width < kDesignWidth) {
+                EXPECT_EQ(at(kDesignWidth - 10, 300), 0xFF0000u) << c.what;
+            }
+            cairo_surface_destroy(frame);
+        }
+    }
 }
 
 // The screens are all made at start-up; a file given to one of them is decoded only when that

@@ -129,6 +129,11 @@ TEST(ReportDataTest, TimePerDayAndPerExerciseOverTheLastThirtyDays) {
     EXPECT_EQ(r.dailyMs[0], 1 * kMinute);
     EXPECT_EQ(r.TotalMs(), 36 * kMinute + 4000);
     EXPECT_EQ(r.runsInDays, 5);
+    ASSERT_EQ(r.dailyRuns.size(), size_t(kReportDays));
+    EXPECT_EQ(r.dailyRuns[29], 2);
+    EXPECT_EQ(r.dailyRuns[26], 1);
+    EXPECT_EQ(r.dailyRuns[24], 1);
+    EXPECT_EQ(r.dailyRuns[0], 1);
     ASSERT_EQ(r.exerciseMs.size(), 3u);
     EXPECT_EQ(r.exerciseMs[0].exercise, kTables);
     EXPECT_EQ(r.exerciseMs[0].ms, 30 * kMinute);

@@ -366,8 +366,9 @@ TEST(ScaleTest, ScaledCopiesFollowTheWindowAndGoWhenItsSizeChanges) {
     test::HeadlessApp h(Size{1600, 1200});
     Form form("Form_test");
     Image* images[3];
+    // Each a design pixel beside the one before, so that none hides those beneath it.
     for (int i = 0; i < 3; ++i) {
-        images[i] = form.Add<Image>("Image_" + std::to_string(i), Rect{0, 0, kDesignWidth, kDesignHeight});
+        images[i] = form.Add<Image>("Image_" + std::to_string(i), Rect{i, 0, kDesignWidth, kDesignHeight});
         images[i]->SetStretch(true);
         images[i]->SetPicture(i == 0 ? plain : others[i - 1]);
     }

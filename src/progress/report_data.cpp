@@ -231,6 +231,7 @@ ChildReport BuildChildReport(const Child& child, const std::vector<ReportRun>& h
     r.lastDay = LocalDay(scope.nowMs);
     r.firstDay = r.lastDay - (kReportDays - 1);
     r.dailyMs.assign(kReportDays, 0);
+    r.dailyRuns.assign(kReportDays, 0);
     r.runs = int64_t(history.size());
 
     std::map<std::string, int64_t> exerciseMs;
@@ -252,6 +253,7 @@ ChildReport BuildChildReport(const Child& child, const std::vector<ReportRun>& h
             int64_t day = LocalDay(run.started);
             if (day >= r.firstDay && day <= r.lastDay) {
                 ++r.runsInDays;
+                ++r.dailyRuns[size_t(day - r.firstDay)];
                 // A run never ended (numi killed) lasted until its last answer.
                 std::optional<int64_t> end = run.ended;
                 if (!end && !run.answers.empty()) end = run.answers.back().at;
@@ -326,9 +328,14 @@ ClassSummary SummarizeClass(const std::string& name, const std::vector<ChildRepo
     summary.name = name;
     for (const ChildReport& r : reports) {
         int64_t ms = 0;
+        int runs = 0;
         size_t days = r.dailyMs.size();
-        for (size_t d = days > kClassWeekDays ? days - kClassWeekDays : 0; d < days; ++d) ms += r.dailyMs[d];
-        if (ms > 0) summary.practised.push_back({ChildDisplayName(r.child), ms});
+        for (size_t d = days > kClassWeekDays ? days - kClassWeekDays : 0; d < days; ++d) {
+            ms += r.dailyMs[d];
+            if (d < r.dailyRuns.size()) runs += r.dailyRuns[d];
+        }
+        // A run whose length is not known or not believable (a clock put back) is practice all the same.
+        if (ms > 0 || runs > 0) summary.practised.push_back({ChildDisplayName(r.child), ms});
         else summary.notPractised.push_back(ChildDisplayName(r.child));
     }
     std::stable_sort(summary.practised.begin(), summary.practised.end(),

@@ -115,6 +115,7 @@ struct ChildReport {
     int64_t runs = 0, answers = 0;          // all the child's history
     int64_t runsInDays = 0;                 // runs that began within the days
     std::vector<int64_t> dailyMs;           // time practised on each day, oldest first
+    std::vector<int> dailyRuns;             // runs begun on each day, oldest first
     std::vector<ExerciseTime> exerciseMs;   // within the days, the longest first
     std::vector<ExerciseTrend> trends;      // every exercise with answers, most answered first
     FactGrid times, sums;                   // a · b and a + b

@@ -106,10 +106,14 @@ void Control::Invalidate() {
 
 void Control::Paint(cairo_t* cr) { PaintChildren(cr, false), PaintChildren(cr, true); }
 
-void Control::PaintChildren(cairo_t* cr, bool windowed) {
+void Control::PaintChildren(cairo_t* cr, bool windowed, const Control* from) {
     double cx0, cy0, cx1, cy1;
     cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
     for (const auto& child : children_) {
+        if (from) {
+            if (child.get() != from) continue;
+            from = nullptr;
+        }
         if (!child->visible_ || child->IsWindowed() != windowed) continue;
         const Rect& b = child->bounds_;
         int h = b.h + child->PaintOverflow();
@@ -122,6 +126,21 @@ void Control::PaintChildren(cairo_t* cr, bool windowed) {
         child->Paint(cr);
         cairo_restore(cr);
     }
+}
+
+const Control* Control::ChildCovering(cairo_t* cr) const {
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    // The clip is whole device pixels: back in design units it may miss a bound by a rounding.
+    constexpr double kSlack = 1e-6;
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        const Control* c = it->get();
+        const Rect& b = c->bounds_;
+        if (c->visible_ && !c->IsWindowed() && b.x <= cx0 + kSlack && b.y <= cy0 + kSlack && b.x + b.w >= cx1 - kSlack &&
+            b.y + b.h >= cy1 - kSlack && c->CoversOpaquely())
+            return c;
+    }
+    return nullptr;
 }
 
 Control* Control::ControlAt(Point local) {

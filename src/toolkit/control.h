@@ -83,7 +83,12 @@ public:
     virtual void Paint(cairo_t* cr);
     // How far below its bounds a control may draw (text moved down for its accents).
     virtual int PaintOverflow() { return 0; }
-    void PaintChildren(cairo_t* cr, bool windowed);
+    // Draws the children of one kind, from `from` on when it is given (those before it are hidden).
+    void PaintChildren(cairo_t* cr, bool windowed, const Control* from = nullptr);
+    // Whether every pixel of its bounds is drawn opaque, so nothing beneath it needs drawing.
+    virtual bool CoversOpaquely() const { return false; }
+    // The last non-windowed child that hides everything beneath it where cr draws, if any.
+    const Control* ChildCovering(cairo_t* cr) const;
     // The deepest visible child under a local point, or this control.
     Control* ControlAt(Point local);
     const std::vector<std::unique_ptr<Control>>& Children() const { return children_; }

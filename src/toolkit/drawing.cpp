@@ -47,6 +47,16 @@ void SnappedRectangle(cairo_t* cr, double x, double y, double w, double h) {
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
 }
 
+bool PixelTransform(cairo_t* cr, double& kx, double& ky, double& tx, double& ty) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0) return false;
+    double sx, sy;
+    SurfaceScale(cr, sx, sy);
+    kx = m.xx * sx, ky = m.yy * sy, tx = m.x0 * sx, ty = m.y0 * sy;
+    return true;
+}
+
 void UsePixelSpace(cairo_t* cr) {
     double sx, sy;
     SurfaceScale(cr, sx, sy);

@@ -15,6 +15,9 @@ void SnappedRectangle(cairo_t* cr, double x, double y, double w, double h);
 bool SnappedDeviceRect(cairo_t* cr, double x, double y, double w, double h, Rect& device);
 // User space becomes the target's own pixels (those SnappedDeviceRect counts in).
 void UsePixelSpace(cairo_t* cr);
+// User space to the target's own pixels as px = kx * x + tx, py = ky * y + ty; false when user
+// space is turned or skewed.
+bool PixelTransform(cairo_t* cr, double& kx, double& ky, double& tx, double& ty);
 void FillRect(cairo_t* cr, double x, double y, double w, double h, Color c);
 // A rectangle with corners of radius r as a closed sub-path of its own, for the caller to fill or
 // stroke.

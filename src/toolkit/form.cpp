@@ -172,8 +172,10 @@ void Form::Paint(cairo_t* cr) {
         PaintChildren(cr, true);
         return;
     }
-    FillRect(cr, 0, 0, Width(), Height(), color_);
-    PaintChildren(cr, false);
+    // A background picture over the whole form hides its colour (a whole screen's fill at 4K).
+    const Control* cover = ChildCovering(cr);
+    if (!cover) FillRect(cr, 0, 0, Width(), Height(), color_);
+    PaintChildren(cr, false, cover);
     if (canvas_) {
         cairo_set_source_surface(cr, canvas_, 0, 0);
         cairo_paint(cr);

@@ -65,6 +65,13 @@ void Image::SetAutoSize(bool a) {
     if (!pending_.Waiting() && !coming_.valid()) SetPicture(picture_);
 }
 
+bool Image::CoversOpaquely() const {
+    // A picture still to be decoded or keyed is not known yet: its first drawing is not skipped.
+    if (pending_.Waiting() || coming_.valid() || keyPending_) return false;
+    if (shown_.Placeholder()) return true;
+    return shown_.Opaque() && (stretch_ || (shown_.Width() == Width() && shown_.Height() == Height()));
+}
+
 void Image::Paint(cairo_t* cr) {
     LoadPendingPictures();
     if (keyPending_) {

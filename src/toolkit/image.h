@@ -31,6 +31,7 @@ public:
     // The control takes the size of every picture put into it.
     void SetAutoSize(bool a);
     void Paint(cairo_t* cr) override;
+    bool CoversOpaquely() const override;
     void LoadPendingPictures() override;
 
 private:

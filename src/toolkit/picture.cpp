@@ -61,7 +61,8 @@ void CheckSize(int64_t width, int64_t height) {
 }
 
 // The headers of a Windows bitmap, and the pixel rows an uncompressed one needs, against the file.
-void CheckBitmap(std::string_view b) {
+// Returns whether its depth leaves no room for see-through pixels.
+bool CheckBitmap(std::string_view b) {
     if (b.size() < 26) Reject("the bitmap is cut short");
     uint32_t pixelsAt = Le32(b, 10);
     uint32_t headerSize = Le32(b, 14);
@@ -87,11 +88,13 @@ void CheckBitmap(std::string_view b) {
         Reject("the bitmap is compressed in a way this program does not read");
     if (pixelsAt == 0) pixelsAt = 14 + headerSize;
     if (pixelsAt > b.size()) Reject("the bitmap is cut short");
-    if (compression == kRle8 || compression == kRle4) return;  // run lengths end where their data ends
+    bool opaque = bpp <= 8 || bpp == 24;
+    if (compression == kRle8 || compression == kRle4) return opaque;  // run lengths end where their data ends
     uint64_t rowBytes = (static_cast<uint64_t>(width) * bpp + 31) / 32 * 4;
     if (rowBytes * static_cast<uint64_t>(height) > b.size() - pixelsAt)
         Reject("the bitmap is cut short: " + std::to_string(width) + " x " + std::to_string(height) + " pixels need " +
                std::to_string(rowBytes * height) + " bytes, the file holds " + std::to_string(b.size() - pixelsAt));
+    return opaque;
 }
 
 // Walks a JPEG's markers: every segment inside the file, a frame size within the limits before the
@@ -429,12 +432,16 @@ Picture Picture::FromDecoded(const DecodedImage& image, Kind kind) {
 
 Picture Picture::Decode(std::string_view bytes, const std::string& name) {
     auto fail = [&](const std::string& reason) { return PictureError(name, reason); };
-    auto sdlDecode = [&](std::string_view data, Kind kind) {
+    auto sdlDecode = [&](std::string_view data, Kind kind, bool opaque) {
         cairo_surface_t* c = DecodeRaster(data, kind == Kind::Bitmap);
         if (!c) throw fail(IMG_GetError());
         bool fine = kind == Kind::Bitmap ? BitmapMarkedFine(data) : JpegMarkedFine(data);
         int w = cairo_image_surface_get_width(c), h = cairo_image_surface_get_height(c);
-        if (!fine || w < 2 || h < 2) return FromSurface(c, kind);
+        if (!fine || w < 2 || h < 2) {
+            Picture p = FromSurface(c, kind);
+            p.opaque_ = opaque;
+            return p;
+        }
         // Nothing is kept decoded: a screen larger than the layout (most screens) draws the full
         // pixels, decoded again from the file's bytes and kept only scaled, in the cache; the
         // layout size is made from them the same way when it is wanted. The picture holds a
@@ -447,18 +454,18 @@ Picture Picture::Decode(std::string_view bytes, const std::string& name) {
         p.fineW_ = w;
         p.fineH_ = h;
         p.fineBytes_ = std::make_shared<const std::string>(data);
+        p.opaque_ = opaque;
         return p;
     };
     try {
         // Every picture is measured before a decoder sees it: a damaged or hostile header is
         // turned away here in microseconds instead of costing a decoder minutes or for ever.
         if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-            CheckBitmap(bytes);
-            return sdlDecode(bytes, Kind::Bitmap);
+            return sdlDecode(bytes, Kind::Bitmap, CheckBitmap(bytes));
         }
         if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xFF\xD8\xFF") {
             CheckJpeg(bytes);
-            return sdlDecode(bytes, Kind::Jpeg);
+            return sdlDecode(bytes, Kind::Jpeg, true);
         }
         if (bytes.substr(0, kPngSignature.size()) == kPngSignature) return FromSurface(DecodePng(bytes), Kind::Png);
         if (LooksLikeMetafile(bytes)) return FromMetafile(bytes, name);
@@ -606,6 +613,7 @@ Picture Picture::Drawn(int w, int h, double finerScale, const std::function<void
         return s;
     };
     Picture p = FromSurface(render(1.0), Kind::Bitmap);
+    p.opaque_ = true;
     if (finerScale > 1.0) p.finer_.emplace_back(render(finerScale), cairo_surface_destroy);
     return p;
 }

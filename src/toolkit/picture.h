@@ -59,6 +59,8 @@ public:
     int Width() const;
     int Height() const;
     Kind kind() const { return kind_; }
+    // No pixel of it lets what lies beneath show (a JPEG, a bitmap without an alpha channel).
+    bool Opaque() const { return opaque_ && !cornerKeyed_; }
     // The pixels at the layout size (made again from the file when they were let go: valid until
     // the next picture is drawn).
     cairo_surface_t* Surface() const;
@@ -111,6 +113,7 @@ private:
     // Drawn larger than the file's own pixels: scaled from them for only the part being drawn.
     void DrawEnlarged(cairo_t* cr, const Rect& device) const;
     bool cornerKeyed_ = false;
+    bool opaque_ = false;
     bool placeholder_ = false;
     Kind kind_ = Kind::None;
     std::shared_ptr<const Metafile> metafile_;

@@ -4,15 +4,20 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/files.h"
+#include "toolkit/drawing.h"
 
 namespace numi {
 namespace {
+
+// Larger than any caption at 8K: beyond it the rim is stroked where it is drawn.
+constexpr int kMaxRimPixelsSide = 8192;
 
 // Fonts that carry hand-made bitmaps for a few sizes (the Tahoma we ship) would be drawn from
 // those wherever a size comes near one, placed by the outlines' advances: at a scaled screen the
@@ -117,6 +122,7 @@ void TextLayout::Set(const std::string& utf8, const Font& font, int wrapWidth, A
 }
 
 void TextLayout::Apply(const std::string& utf8, const Font& font, int wrapWidth, Align align, bool breakWords) {
+    rimPixels_.reset();
     px_ = font.px;
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, FamilyFor(font.name));
@@ -191,7 +197,67 @@ void TextLayout::Draw(cairo_t* cr, double x, double y, int boxWidth) const {
     cairo_restore(cr);
 }
 
+// Kept for one scale, one place within a pixel and one rim: the pixels are the same wherever
+// whole pixels move them.
+struct TextLayout::RimPixels {
+    double kx, ky, fx, fy;
+    int boxWidth;
+    Color rim;
+    double rimWidth;
+    int left, top;  // of the pixels, from the pixel the text's corner falls in
+    std::shared_ptr<cairo_surface_t> pixels;
+};
+
 void TextLayout::DrawWithRim(cairo_t* cr, double x, double y, int boxWidth, Color rim, double rimWidth) const {
+    double kx, ky, tx, ty;
+    // On paper (a PDF, a printer) the words stay words.
+    if (cairo_surface_get_type(cairo_get_target(cr)) != CAIRO_SURFACE_TYPE_IMAGE || !PixelTransform(cr, kx, ky, tx, ty) || kx <= 0 ||
+        ky <= 0) {
+        StrokeRimAndDraw(cr, x, y, boxWidth, rim, rimWidth);
+        return;
+    }
+    double px = kx * x + tx, py = ky * y + ty;
+    double cornerX = std::floor(px), cornerY = std::floor(py);
+    double fx = px - cornerX, fy = py - cornerY;
+    const RimPixels* kept = rimPixels_.get();
+    if (!kept || kept->kx != kx || kept->ky != ky || kept->fx != fx || kept->fy != fy || kept->boxWidth != boxWidth ||
+        !(kept->rim == rim) || kept->rimWidth != rimWidth) {
+        // The ink with its rim, and a pixel for the smoothing around it.
+        PangoRectangle ink;
+        pango_layout_get_extents(layout_, &ink, nullptr);
+        Size ext = Extents();
+        double left = 0;
+        if (pango_layout_get_width(layout_) < 0) {
+            if (align_ == Align::Right) left = boxWidth - ext.w;
+            else if (align_ == Align::Center) left = (boxWidth - ext.w) / 2.0;
+        }
+        double x0 = left + double(ink.x) / PANGO_SCALE - rimWidth, x1 = left + double(ink.x + ink.width) / PANGO_SCALE + rimWidth;
+        double y0 = lift_ + double(ink.y) / PANGO_SCALE - rimWidth, y1 = lift_ + double(ink.y + ink.height) / PANGO_SCALE + rimWidth;
+        int pl = static_cast<int>(std::floor(fx + x0 * kx)) - 1, pr = static_cast<int>(std::ceil(fx + x1 * kx)) + 1;
+        int pt = static_cast<int>(std::floor(fy + y0 * ky)) - 1, pb = static_cast<int>(std::ceil(fy + y1 * ky)) + 1;
+        if (pr - pl > kMaxRimPixelsSide || pb - pt > kMaxRimPixelsSide) {
+            StrokeRimAndDraw(cr, x, y, boxWidth, rim, rimWidth);
+            return;
+        }
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, pr - pl), std::max(1, pb - pt));
+        cairo_t* own = cairo_create(s);
+        cairo_matrix_t m{kx, 0, 0, ky, fx - pl - kx * x, fy - pt - ky * y};
+        cairo_set_matrix(own, &m);
+        StrokeRimAndDraw(own, x, y, boxWidth, rim, rimWidth);
+        cairo_destroy(own);
+        cairo_surface_flush(s);
+        rimPixels_ = std::make_shared<RimPixels>(
+            RimPixels{kx, ky, fx, fy, boxWidth, rim, rimWidth, pl, pt, std::shared_ptr<cairo_surface_t>(s, cairo_surface_destroy)});
+        kept = rimPixels_.get();
+    }
+    cairo_save(cr);
+    UsePixelSpace(cr);
+    cairo_set_source_surface(cr, kept->pixels.get(), cornerX + kept->left, cornerY + kept->top);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void TextLayout::StrokeRimAndDraw(cairo_t* cr, double x, double y, int boxWidth, Color rim, double rimWidth) const {
     Size ext = Extents();
     double left = x;
     if (pango_layout_get_width(layout_) < 0) {
