@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -322,9 +323,9 @@ int main() {
     // The same frames drawn but not sent: what is left is the window system's copy.
     double composeMs = msPerFrame([&] { app.Frame(); });
     std::string drawLoad = LoadNow();
-    // The creature's walk after a right answer, as the child sees it (each step drawn and shown,
-    // 10 ms between steps): the answer's own part (up to the first step on the screen), the
-    // CPU of a step, and the share of a core the whole walk takes.
+    // The creature's walk after a right answer, as the child sees it (the first step alone, then
+    // steps two at a time 20 ms apart, each drawn and shown): the answer's own part (up to the
+    // first step on the screen), the CPU of a step, and the share of a core the whole walk takes.
     CurrentRun().CreatureX = kCreatureStart;
     double walkCpu0 = CpuSeconds(), walkDrawCpu0 = CpuSeconds(RUSAGE_THREAD);
     auto walkStart = Steady::now();
@@ -333,9 +334,10 @@ int main() {
     app.Repaint();
     double firstStepMs = Ms(Steady::now() - walkStart);
     // (The message loop has ended, so the pause between steps is a plain one.)
-    for (int i = 1; i < walk.steps; ++i) {
-        app.SleepMs(10);
-        StepCreature(*exercise, walk.creature);
+    for (int left = walk.steps - 1, n = std::min(left, kCreatureStepsTogether); left > 0;
+         left -= n, n = std::min(left, kCreatureStepsTogether)) {
+        app.SleepMs(n * kCreatureStepMs);
+        StepCreature(*exercise, walk.creature, n);
         app.ProcessMessages();
     }
     double walkSeconds = Ms(Steady::now() - walkStart) / 1000;

@@ -106,11 +106,16 @@ TEST(ProtocolTest, ACreatureStepRedrawsOnlyItsPlaceAndLeavesNoTrail) {
         shownAt.push_back(h.clock().NowMs());
     };
     CurrentRun().CreatureX = kCreatureStart;
+    const int64_t start = h.clock().NowMs();
     AdvanceCreature(10, form);  // from x = -87 to x = 3, 3 pixels a step, one every 10 ms
-    // Steps come faster than a screen refreshes: a frame shows at most two of them, and frames
-    // follow each other no faster than the screen's.
-    ASSERT_GE(changed.size(), 30u * 10 / Application::kFrameMs - 1);
+    // Steps come faster than a screen refreshes: they are shown two at a time, at an even pace no
+    // faster than the screen's, and the walk takes as long as thirty steps of 10 ms.
+    EXPECT_EQ(h.clock().NowMs() - start, 30 * kCreatureStepMs);
+    // The first step alone, then fourteen pairs (the last step is shown by the next message pass).
+    ASSERT_EQ(changed.size(), 15u);
+    // (The first frames wait for the screen's own frame before them.)
     for (size_t i = 1; i < shownAt.size(); ++i) EXPECT_GE(shownAt[i] - shownAt[i - 1], Application::kFrameMs);
+    for (size_t i = 3; i < shownAt.size(); ++i) EXPECT_EQ(shownAt[i] - shownAt[i - 1], 2 * kCreatureStepMs) << testing::PrintToString(shownAt);
     const double scale = h.app().Box().scale;
     for (const Rect& r : changed) {
         EXPECT_LE(r.w, static_cast<int>((87 + 2 * 3) * scale) + 4);

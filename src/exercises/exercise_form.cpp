@@ -1,5 +1,6 @@
 #include "exercises/exercise_form.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -222,9 +223,11 @@ void ExerciseForm::ThenWalkCreature() {
             DrawCreatureInPlace(*this, walk->creature);
             return;
         }
-        steps_.Loop(kCreatureStepMs, [this, walk, left = walk->steps]() mutable {
-            StepCreature(*this, walk->creature);
-            return --left > 0 ? kCreatureStepMs : -1;
+        steps_.Loop(kCreatureStepMs, [this, walk, left = walk->steps, n = 1]() mutable {
+            StepCreature(*this, walk->creature, n);
+            left -= n;
+            n = std::min(left, kCreatureStepsTogether);
+            return left > 0 ? n * kCreatureStepMs : -1;
         });
     });
 }

@@ -44,9 +44,6 @@ struct ExerciseIdentity {
 
 // A second press on the same answer this soon after the first is the rest of a double click.
 constexpr int kDoubleClickMs = 500;
-// A step of the creature's walk.
-constexpr int kCreatureStepMs = 10;
-
 // What every exercise screen shares: borderless, full screen, keys seen first by the form, the
 // exit button in the top-left corner with Escape leaving as it does, F12 for the volumes, and the
 // steps of the run. An answer's steps and pauses run on the pump's timers (Then): meanwhile the

@@ -1,5 +1,7 @@
 #include "services/run_protocol.h"
 
+#include <algorithm>
+
 #include "services/screen_host.h"
 #include "services/shared_state.h"
 #include "services/sound.h"
@@ -47,6 +49,8 @@ void DrawCreature(Form& form, const Picture& creature, int fromX) {
         SnappedRectangle(cr, before.x, before.y, before.w, before.h);
         cairo_fill(cr);
         cairo_restore(cr);
+        // Nothing else is drawn on the creature's row of the layer: its pixels are copied, not blended.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         creature.Draw(cr, now.x, now.y);
     });
 }
@@ -104,9 +108,9 @@ CreatureWalk BeginCreatureWalk(int count) {
     return {LoadIfPresent(run.CreatureFile), count == 0 ? 0 : (887 / count) / 3 + 1};
 }
 
-void StepCreature(Form& form, const Picture& creature) {
-    CurrentRun().CreatureX += 3;
-    DrawCreature(form, creature, CurrentRun().CreatureX - 3);
+void StepCreature(Form& form, const Picture& creature, int steps) {
+    CurrentRun().CreatureX += 3 * steps;
+    DrawCreature(form, creature, CurrentRun().CreatureX - 3 * steps);
 }
 
 void DrawCreatureInPlace(Form& form, const Picture& creature) { DrawCreature(form, creature, CurrentRun().CreatureX); }
@@ -114,9 +118,9 @@ void DrawCreatureInPlace(Form& form, const Picture& creature) { DrawCreature(for
 void AdvanceCreature(int count, Form& form) {
     CreatureWalk walk = BeginCreatureWalk(count);
     if (count == 0) DrawCreatureInPlace(form, walk.creature);
-    for (int i = 0; i < walk.steps; ++i) {
-        Application::Get().WaitMs(10);
-        StepCreature(form, walk.creature);
+    for (int left = walk.steps, n = std::min(left, 1); left > 0; left -= n, n = std::min(left, kCreatureStepsTogether)) {
+        Application::Get().WaitMs(n * kCreatureStepMs);
+        StepCreature(form, walk.creature, n);
     }
 }
 

@@ -12,6 +12,12 @@ class Label;
 constexpr int kCreatureY = 547;
 constexpr int kCreatureStart = -87;
 constexpr Color kRemarkRight = colors::Lime;
+// A step of the creature's walk every 10 ms. A screen shows a frame at most every 16 ms, so the
+// steps are taken two at a time, 20 ms apart (the first alone): every frame shows the creature 6
+// pixels on, where steps taken one at a time showed it 3 and 6 pixels on by turns, and each pair
+// costs one wake-up and one drawing instead of two.
+constexpr int kCreatureStepMs = 10;
+constexpr int kCreatureStepsTogether = 2;
 
 // The generator's state becomes a well-mixed value of the time and of how many seeds came before.
 void SeedRandom();
@@ -28,11 +34,11 @@ struct CreatureWalk {
     int steps = 0;
 };
 CreatureWalk BeginCreatureWalk(int count);
-// One step of 3 pixels to the right, drawn on the form's canvas.
-void StepCreature(Form& form, const Picture& creature);
+// Steps of 3 pixels to the right, drawn on the form's canvas.
+void StepCreature(Form& form, const Picture& creature, int steps = 1);
 void DrawCreatureInPlace(Form& form, const Picture& creature);
-// A whole walk at once, 10 ms a step (a count of 0 only draws), for what is not an exercise: the
-// benchmark and the tests of the walk itself.
+// A whole walk at once, at the pace of an exercise's (a count of 0 only draws), for the tests of
+// the walk itself.
 void AdvanceCreature(int count, Form& form);
 
 }  // namespace numi

@@ -759,9 +759,14 @@ void Picture::Draw(cairo_t* cr, double x, double y, double w, double h) const {
                     std::abs(cairo_image_surface_get_height(from.get()) - d.h) <= slack;
         pixels = fits ? from : Scaled().Get(surface_, d.w, d.h, [&] { return ScaledCopy(from.get(), d.w, d.h); });
     }
-    // Whole pixels onto whole pixels: a plain copy, no resampling at all.
+    // Whole pixels onto whole pixels: a plain copy, no resampling at all (and no blending where
+    // nothing of the picture is see-through).
     cairo_save(cr);
     UsePixelSpace(cr);
+    // (A drawing a pixel short of the place, copied as it is, leaves that pixel as it was.)
+    if (Opaque() && cairo_get_operator(cr) == CAIRO_OPERATOR_OVER && cairo_image_surface_get_width(pixels.get()) >= d.w &&
+        cairo_image_surface_get_height(pixels.get()) >= d.h)
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, pixels.get(), d.x, d.y);
     cairo_rectangle(cr, d.x, d.y, d.w, d.h);
     cairo_fill(cr);
