@@ -1,10 +1,12 @@
 // Remarks stand on every exercise's own picture: the text of a praise or a correction, in its
 // colour, has what surrounds its glyphs in a contrast a child can read (4.5:1, as the web's
 // accessibility guidelines ask of body text).
+#include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "app/exercise_table.h"
@@ -239,6 +241,18 @@ TEST(LegibilityTest, ARimmedTextDrawnFromItsKeptPixelsLooksAsWhenStroked) {
     Drawn newWords = draw(text, 10.25, 12.6, colors::Black, false);
     EXPECT_LT(inked(newWords), inked(kept));
     EXPECT_LE(compare(newWords, draw(text, 10.25, 12.6, colors::Black, true)), 3);
+
+    // On paper the words stay words.
+    test::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "rim.pdf";
+    cairo_surface_t* paper = cairo_pdf_surface_create(pdf.c_str(), 300, 100);
+    cairo_t* cr = cairo_create(paper);
+    text.DrawWithRim(cr, 10, 10, 260, colors::Black, 3);
+    cairo_destroy(cr);
+    cairo_surface_destroy(paper);
+    std::vector<std::string> pages = test::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("Brawo!"), std::string::npos) << pages[0];
 }
 
 }  // namespace

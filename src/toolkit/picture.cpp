@@ -763,9 +763,10 @@ void Picture::Draw(cairo_t* cr, double x, double y, double w, double h) const {
     // nothing of the picture is see-through).
     cairo_save(cr);
     UsePixelSpace(cr);
-    // (A drawing a pixel short of the place, copied as it is, leaves that pixel as it was.)
+    // (A drawing a pixel short of the place, copied as it is, leaves that pixel as it was. On
+    // paper a copy is no quicker, and a PDF would hold it as a fallback image.)
     if (Opaque() && cairo_get_operator(cr) == CAIRO_OPERATOR_OVER && cairo_image_surface_get_width(pixels.get()) >= d.w &&
-        cairo_image_surface_get_height(pixels.get()) >= d.h)
+        cairo_image_surface_get_height(pixels.get()) >= d.h && cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE)
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, pixels.get(), d.x, d.y);
     cairo_rectangle(cr, d.x, d.y, d.w, d.h);
