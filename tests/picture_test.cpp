@@ -220,19 +220,24 @@ TEST(PictureTest, DamagedPicturesFailFastAndSayWhy) {
     }
 }
 
-TEST(PictureTest, BitmapGlyphsLoseTheirCornerColour) {
-    test::TempDir dir;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+// A 24-bit bitmap of side x side pixels: magenta, with a blue square in the middle half.
+Picture MagentaWithBlueSquare(const std::filesystem::path& file, int side) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
     cairo_t* cr = cairo_create(s);
     cairo_set_source_rgb(cr, 1, 0, 1);
     cairo_paint(cr);
     cairo_set_source_rgb(cr, 0, 0, 1);
-    cairo_rectangle(cr, 1, 1, 2, 2);
+    cairo_rectangle(cr, side / 4, side / 4, side / 2, side / 2);
     cairo_fill(cr);
     cairo_destroy(cr);
-    assetgen::WriteBmp24(s, dir.path() / "glyph.numi");
+    assetgen::WriteBmp24(s, file);
     cairo_surface_destroy(s);
-    Picture p = Picture::Load(dir.path() / "glyph.numi");
+    return Picture::Load(file);
+}
+
+TEST(PictureTest, BitmapGlyphsLoseTheirCornerColour) {
+    test::TempDir dir;
+    Picture p = MagentaWithBlueSquare(dir.path() / "glyph.numi", 4);
     EXPECT_EQ(p.kind(), Picture::Kind::Bitmap);
     EXPECT_EQ(PixelAt(p, 0, 0), 0xFFFF00FFu);
     Picture keyed = p.WithCornerColourTransparent();
@@ -245,20 +250,10 @@ TEST(PictureTest, BitmapGlyphsLoseTheirCornerColour) {
 TEST(PictureTest, OnlyAPictureWithNothingSeeThroughHidesTheFormsColour) {
     test::HeadlessApp h;
     test::TempDir dir;
-    // Magenta, with a blue square in the middle.
-    cairo_surface_t* square = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
-    cairo_t* cr = cairo_create(square);
-    cairo_set_source_rgb(cr, 1, 0, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 1);
-    cairo_rectangle(cr, 2, 2, 4, 4);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    assetgen::WriteBmp24(square, dir.path() / "square.numi");
-    Picture bitmap = Picture::Load(dir.path() / "square.numi");
+    Picture bitmap = MagentaWithBlueSquare(dir.path() / "square.numi", 8);
     // Blue on the right half, nothing on the left.
     cairo_surface_t* half = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
-    cr = cairo_create(half);
+    cairo_t* cr = cairo_create(half);
     cairo_set_source_rgb(cr, 0, 0, 1);
     cairo_rectangle(cr, 4, 0, 4, 8);
     cairo_fill(cr);
@@ -274,7 +269,6 @@ TEST(PictureTest, OnlyAPictureWithNothingSeeThroughHidesTheFormsColour) {
         {"PNG half see-through", Picture::Decode(test::PngOf(half), "half.png"), false},
         {"drawn by the program", Picture::Drawn(8, 8, 1.0, [](cairo_t*) {}), true},
     };
-    cairo_surface_destroy(square);
     cairo_surface_destroy(half);
     const Color kRed{255, 0, 0, 255};
     for (const auto& c : cases) {

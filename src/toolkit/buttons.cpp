@@ -93,7 +93,9 @@ void SpeedButton::Paint(cairo_t* cr) {
     double total = glyph_.Width() + gap + textWidth;
     double x = (Width() - total) / 2 + (down ? 1 : 0);
     double shift = down ? 1 : 0;
-    cairo_push_group(cr);
+    // Faded as one when disabled (glyph and caption overlap); drawn straight otherwise.
+    const bool faded = !EnabledWithParents();
+    if (faded) cairo_push_group(cr);
     if (!glyph_.Empty()) glyph_.Draw(cr, static_cast<int>(x), (Height() - glyph_.Height()) / 2 + shift);
     if (!text_.Empty()) {
         double textX = static_cast<int>(x + glyph_.Width() + gap), textY = (Height() - text.h) / 2 + shift;
@@ -101,8 +103,10 @@ void SpeedButton::Paint(cairo_t* cr) {
         if (rimmed_) text_.Layout().DrawWithRim(cr, textX, textY, textWidth, LegibleRim(font.color), std::max(2.0, font.px / 6.0));
         else text_.Layout().Draw(cr, textX, textY, textWidth);
     }
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, EnabledWithParents() ? 1.0 : 0.4);
+    if (faded) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.4);
+    }
 }
 
 CheckBox::CheckBox(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
