@@ -326,6 +326,9 @@ int main() {
     // The creature's walk after a right answer, as the child sees it (the first step alone, then
     // steps two at a time 20 ms apart, each drawn and shown): the answer's own part (up to the
     // first step on the screen), the CPU of a step, and the share of a core the whole walk takes.
+    // The frames just drawn and not sent left the whole window to be sent: it is sent before the
+    // answer, as the screen the child answers on is already shown.
+    app.Repaint();
     CurrentRun().CreatureX = kCreatureStart;
     double walkCpu0 = CpuSeconds(), walkDrawCpu0 = CpuSeconds(RUSAGE_THREAD);
     auto walkStart = Steady::now();
