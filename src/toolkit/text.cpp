@@ -184,12 +184,16 @@ std::pair<double, double> TextLayout::InkRows() const {
     return {lift_ + double(ink.y) / PANGO_SCALE, double(ink.height) / PANGO_SCALE};
 }
 
+double TextLayout::AlignOffset(int boxWidth) const {
+    // A wrapped text is aligned by pango within its wrap width.
+    if (pango_layout_get_width(layout_) >= 0) return 0;
+    if (align_ == Align::Right) return boxWidth - Extents().w;
+    if (align_ == Align::Center) return (boxWidth - Extents().w) / 2.0;
+    return 0;
+}
+
 void TextLayout::Draw(cairo_t* cr, double x, double y, int boxWidth) const {
-    Size ext = Extents();
-    if (pango_layout_get_width(layout_) < 0) {
-        if (align_ == Align::Right) x += boxWidth - ext.w;
-        else if (align_ == Align::Center) x += (boxWidth - ext.w) / 2.0;
-    }
+    x += AlignOffset(boxWidth);
     cairo_save(cr);
     cairo_set_source_rgba(cr, color_.r / 255.0, color_.g / 255.0, color_.b / 255.0, color_.a / 255.0);
     cairo_move_to(cr, x, y + lift_);
@@ -225,12 +229,7 @@ void TextLayout::DrawWithRim(cairo_t* cr, double x, double y, int boxWidth, Colo
         // The ink with its rim, and a pixel for the smoothing around it.
         PangoRectangle ink;
         pango_layout_get_extents(layout_, &ink, nullptr);
-        Size ext = Extents();
-        double left = 0;
-        if (pango_layout_get_width(layout_) < 0) {
-            if (align_ == Align::Right) left = boxWidth - ext.w;
-            else if (align_ == Align::Center) left = (boxWidth - ext.w) / 2.0;
-        }
+        double left = AlignOffset(boxWidth);
         double x0 = left + double(ink.x) / PANGO_SCALE - rimWidth, x1 = left + double(ink.x + ink.width) / PANGO_SCALE + rimWidth;
         double y0 = lift_ + double(ink.y) / PANGO_SCALE - rimWidth, y1 = lift_ + double(ink.y + ink.height) / PANGO_SCALE + rimWidth;
         int pl = static_cast<int>(std::floor(fx + x0 * kx)) - 1, pr = static_cast<int>(std::ceil(fx + x1 * kx)) + 1;
@@ -258,14 +257,8 @@ void TextLayout::DrawWithRim(cairo_t* cr, double x, double y, int boxWidth, Colo
 }
 
 void TextLayout::StrokeRimAndDraw(cairo_t* cr, double x, double y, int boxWidth, Color rim, double rimWidth) const {
-    Size ext = Extents();
-    double left = x;
-    if (pango_layout_get_width(layout_) < 0) {
-        if (align_ == Align::Right) left += boxWidth - ext.w;
-        else if (align_ == Align::Center) left += (boxWidth - ext.w) / 2.0;
-    }
     cairo_save(cr);
-    cairo_move_to(cr, left, y + lift_);
+    cairo_move_to(cr, x + AlignOffset(boxWidth), y + lift_);
     pango_cairo_layout_path(cr, layout_);
     cairo_set_source_rgba(cr, rim.r / 255.0, rim.g / 255.0, rim.b / 255.0, rim.a / 255.0);
     cairo_set_line_width(cr, 2 * rimWidth);

@@ -63,6 +63,8 @@ public:
 private:
     void Apply(const std::string& utf8, const Font& font, int wrapWidth, Align align, bool breakWords);
     bool FitsInTwoLines(Size box) const;
+    // Where an unwrapped text begins in a box of boxWidth, by its alignment.
+    double AlignOffset(int boxWidth) const;
     void StrokeRimAndDraw(cairo_t* cr, double x, double y, int boxWidth, Color rim, double rimWidth) const;
     // The rim and the glyphs as last drawn, kept as pixels: stroking the rim is the dearest part
     // of a screen's text, and a screen drawn again draws the same words at the same scale.
