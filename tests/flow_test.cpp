@@ -10,11 +10,13 @@
 
 #include "app/form_registry.h"
 #include "exercises/addsub/add_subtract_dots.h"
+#include "exercises/addsub/add_subtract_numbers.h"
 #include "exercises/addsub/dots_signs_questions.h"
 #include "exercises/addsub/find_operation.h"
 #include "exercises/addsub/missing_sign_plus_minus.h"
 #include "exercises/compare/compare_numbers.h"
 #include "exercises/compare/compare_pictures.h"
+#include "exercises/counting/count_pictures.h"
 #include "exercises/counting/counting_questions.h"
 #include "exercises/counting/find_dots.h"
 #include "exercises/counting/labyrinth.h"
@@ -423,6 +425,10 @@ TEST(AnswerFlowTest, EveryExerciseRunsToItsSummaryAndIsLogged) {
         EXPECT_EQ(run.summary.right, run.summary.asked - 1);
         EXPECT_EQ(run.summary.count, std::to_string(run.summary.asked - 1) + " of " + std::to_string(run.summary.asked) + " right");
         EXPECT_EQ(run.summary.stars, run.summary.asked >= 5 ? 2 : 1);
+        // Nine tiles a question, several of them right: still one question each.
+        if (c.form() == Forms().Form_wybierz_dzialanie1) {
+            EXPECT_EQ(run.summary.asked, 10);
+        }
         EXPECT_TRUE(run.summary.creature);
         EXPECT_FALSE(Forms().Form_podsumowanie->IsShown());
         EXPECT_EQ(CurrentRun().MistakeCount, 1);
@@ -500,6 +506,199 @@ TEST(AnswerFlowTest, EveryExerciseKeepsItsAnswersInTheProgress) {
         EXPECT_EQ(db.QueryInt("SELECT completed FROM runs ORDER BY id LIMIT 1"), 0);
         EXPECT_EQ(db.QueryInt("SELECT count(*) FROM runs"), 2);
     }
+}
+
+// The pauses an answer names hold what they say and nothing more: the answered sum stays in sight
+// through its pause and the next sum takes its answer the moment it is drawn; a crossed-out link
+// holds no click; hurrying the counting hint before it starts leaves the pause before the count.
+struct NamedPause {
+    const char* name;
+    std::function<void(FlowRun&)> play;
+};
+
+const NamedPause kNamedPauses[] = {
+    {"adding: the answered sum stays, the next takes its answer at once",
+     [](FlowRun& r) {
+         auto& form = *static_cast<TForm_dodawanie_odejmowanie2*>(Forms().Form_dodawanie_odejmowanie2);
+         std::string answered, shownInPause, typedInPause, next;
+         int64_t answeredAt = -1, nextAt = -1;
+         int tasksBefore = -1, answeredWith = -1;
+         std::function<void()> watch = [&] {
+             if (form.Label_wyrazenie->Caption() != answered) {
+                 nextAt = r.h.clock().NowMs();
+                 next = form.Label_wyrazenie->Caption();
+                 // Typed the moment it shows, as a quick child would.
+                 Answer a = Typed(form, true);
+                 for (Control* press : a.before) r.h.Tap(press);
+                 r.h.Tap(a.last);
+                 r.h.app().Settle();
+                 r.h.Press(SDLK_ESCAPE);
+                 return;
+             }
+             if (r.h.clock().NowMs() - answeredAt == 1000) {
+                 shownInPause = form.Label_wyrazenie->Caption();
+                 typedInPause = form.Label_odpowiedz->Caption();
+             }
+             r.h.At(r.h.clock().NowMs() + 10, watch);
+         };
+         r.h.At(r.h.clock().NowMs() + 100, [&] {
+             answered = form.Label_wyrazenie->Caption();
+             tasksBefore = CurrentRun().QuestionsLeft;
+             answeredWith = form.Entry().Expected();
+             Answer a = Typed(form, true);
+             for (Control* press : a.before) r.h.Tap(press);
+             answeredAt = r.h.clock().NowMs();
+             r.h.Tap(a.last);
+             watch();
+         });
+         form.ShowModal();
+         EXPECT_EQ(shownInPause, answered);
+         EXPECT_EQ(typedInPause, std::to_string(answeredWith));
+         EXPECT_GE(nextAt - answeredAt, 1500);
+         EXPECT_EQ(CurrentRun().QuestionsLeft, tasksBefore - 2) << "the next sum's answer was dropped";
+         EXPECT_EQ(CurrentRun().MistakeCount, 0);
+     }},
+    {"snake: a right link 300 ms after a wrong one is judged",
+     [](FlowRun& r) {
+         auto& form = *static_cast<TForm_waz*>(Forms().Form_waz);
+         int target = -1;
+         bool framed = false;
+         r.h.At(r.h.clock().NowMs() + 100, [&] {
+             target = form.NextTarget;
+             r.h.Tap((*form.Links)[target + 1]);
+             r.h.ClickOnAt(r.h.clock().NowMs() + 300, (*form.Links)[target]);
+             r.h.At(r.h.clock().NowMs() + 350, [&] {
+                 framed = (*form.Frames)[target]->Visible();
+                 r.h.Press(SDLK_ESCAPE);
+             });
+         });
+         form.ShowModal();
+         EXPECT_TRUE(framed);
+         EXPECT_EQ(form.NextTarget, target + form.SkipStep);
+         EXPECT_EQ(CurrentRun().MistakeCount, 1);
+     }},
+    {"counting: a hurry before the count keeps the pause before it",
+     [](FlowRun& r) {
+         auto& form = *static_cast<TForm_liczenie_1_10*>(Forms().Form_liczenie_1_10);
+         int64_t secondWrongAt = -1, countAt = -1;
+         std::function<void()> watch = [&] {
+             if (!form.Label_podpowiedz->Caption().empty()) {
+                 countAt = r.h.clock().NowMs();
+                 r.h.Press(SDLK_ESCAPE);
+                 r.h.Press(SDLK_ESCAPE);
+                 return;
+             }
+             r.h.At(r.h.clock().NowMs() + 10, watch);
+         };
+         r.h.At(r.h.clock().NowMs() + 100, [&] {
+             r.h.Tap(Typed(form, false).last);
+             r.h.app().Settle();
+             secondWrongAt = r.h.clock().NowMs();
+             r.h.Tap(Typed(form, false).last);
+             // The background is clicked just after the hint has begun, in the pause before the count.
+             r.h.ClickOnAt(secondWrongAt + 1600, form.Image_tlo);
+             watch();
+         });
+         form.ShowModal();
+         ASSERT_GT(countAt, 0);
+         EXPECT_GE(countAt - secondWrongAt, 1500 + 750);
+         EXPECT_EQ(form.HintTickMs, 0);
+     }},
+};
+
+TEST(AnswerFlowTest, NamedPausesHoldWhatTheySayAndNoMore) {
+    for (const NamedPause& c : kNamedPauses) {
+        SCOPED_TRACE(c.name);
+        FlowRun r;
+        c.play(r);
+    }
+}
+
+// Escape (or the exit button) after the run's last answer, while its walk or last pause runs, is
+// back on the menu as always, but the run was answered to its end: it is kept as completed and
+// its log closes with the mistakes, not as left early.
+TEST(AnswerFlowTest, EscapeAfterTheLastAnswerEndsACompleteRun) {
+    for (const FlowCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FlowRun r("[inne]\r\nLogi=1\r\nLanguage=english\r\n");
+        CurrentSettings().QuestionCount = 10;
+        ExerciseForm& form = *c.form();
+        bool escaped = false, inPause = false;
+        std::function<void()> play = [&] {
+            if (!form.IsShown()) return;
+            if (!form.Answering() && r.h.app().TopForm() == &form) {
+                Answer answer = c.right(form);
+                for (Control* press : answer.before) {
+                    r.h.ClickOn(press);
+                    r.h.app().WaitMs(kDoubleClickMs);
+                }
+                r.h.Tap(answer.last);
+                if (form.AllAnswered()) {
+                    r.h.app().WaitMs(50);
+                    inPause = form.Answering();
+                    escaped = true;
+                    r.h.Press(SDLK_ESCAPE);
+                }
+            }
+            r.h.At(r.h.clock().NowMs() + 37, play);
+        };
+        r.h.At(r.h.clock().NowMs() + 100, play);
+        form.ShowModal();
+        r.h.app().WaitMs(5000);
+        ASSERT_TRUE(escaped);
+        EXPECT_TRUE(inPause);
+        EXPECT_FALSE(form.IsShown());
+        EXPECT_FALSE(Forms().Form_podsumowanie->IsShown());
+        EXPECT_EQ(r.sound->playingMusic, "m0a.numi");
+        if (c.form() != Forms().Form_labirynt) {
+            EXPECT_EQ(CurrentRun().QuestionsLeft, 0);
+        }
+        auto* store = dynamic_cast<ProgressStore*>(Services().Progress.get());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->Db().QueryInt("SELECT completed FROM runs ORDER BY id DESC LIMIT 1"), 1);
+        std::vector<std::string> lines = test::LogLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "....:[Mistakes: 0]:....");
+    }
+}
+
+// A press belongs to the task it was made on: the same number again at once answers the next
+// question when that question came meanwhile (rows counted from both sides can share a number).
+TEST(AnswerFlowTest, TheSameKeyAtOnceOnTheNextTaskIsJudged) {
+    FlowRun r;
+    auto& form = *static_cast<TForm_ktory_obrazek*>(Forms().Form_ktory_obrazek);
+    auto number = [&](int step) {
+        WhichStep s = WhichQuestion(step);
+        return WhichAnswer(form.MarkedColumn[s.row - 1], s.fromLeft);
+    };
+    int stepsBefore = -1, stepsAfter = -1, same = -1;
+    r.h.At(r.h.clock().NowMs() + 100, [&] {
+        // Tasks are drawn until two steps in a row share their answer.
+        for (int i = 0; i < 500 && same < 0; ++i) {
+            form.FormShow();
+            for (int step = 0; step < 8 && same < 0; ++step)
+                if (number(step) == number(step + 1)) same = step;
+        }
+        if (same < 0) {
+            r.h.Press(SDLK_ESCAPE);
+            return;
+        }
+        for (int step = 0; step < same; ++step) {
+            r.h.Tap((*form.Numbers)[number(step)]);
+            r.h.app().WaitMs(kDoubleClickMs);
+        }
+        stepsBefore = form.QuestionStep;
+        r.h.Tap((*form.Numbers)[number(same)]);
+        r.h.ClickOnAt(r.h.clock().NowMs() + 150, (*form.Numbers)[number(same)]);
+        r.h.At(r.h.clock().NowMs() + 300, [&] {
+            stepsAfter = form.QuestionStep;
+            r.h.Press(SDLK_ESCAPE);
+        });
+    });
+    form.ShowModal();
+    ASSERT_GE(same, 0);
+    EXPECT_EQ(stepsAfter, stepsBefore + 2);
+    EXPECT_EQ(CurrentRun().MistakeCount, 0);
 }
 
 }  // namespace

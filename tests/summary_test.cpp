@@ -25,10 +25,11 @@ TEST(RunScoreTest, StarsByTheShareOfQuestionsMissedAtTheFirstTry) {
     for (const auto& c : cases) EXPECT_EQ(StarsFor(c.right, c.asked), c.stars) << c.right << " of " << c.asked;
 }
 
-// Answers in the order given: right or wrong, and whether the question is one asked again.
+// Answers in the order given: right or wrong, whether the question is one asked again, and
+// whether a right answer leaves more of its question to find (nine tiles, several of them right).
 TEST(RunScoreTest, EachQuestionCountsOnceByItsFirstAnswer) {
     struct Given {
-        bool right, askedAgain;
+        bool right, askedAgain, ends = true;
     };
     const struct {
         const char* what;
@@ -41,10 +42,15 @@ TEST(RunScoreTest, EachQuestionCountsOnceByItsFirstAnswer) {
         {"a question asked again counts no more, right or wrong",
          {{false, false}, {true, false}, {true, false}, {false, true}, {true, true}, {true, false}}, 3, 2},
         {"a wrong answer left unfinished is no question", {{true, false}, {false, false}}, 1, 1},
+        {"three right picks make one question, right at once",
+         {{true, false, false}, {true, false, false}, {true, false, true}}, 1, 1},
+        {"a wrong pick after a right first one does not spoil it",
+         {{true, false, false}, {false, false}, {true, false, true}}, 1, 1},
+        {"a wrong first pick spoils the whole question", {{false, false}, {true, false, false}, {true, false, true}}, 1, 0},
     };
     for (const auto& c : cases) {
         FirstAnswers count;
-        for (Given g : c.answers) count.Answer(g.right, g.askedAgain);
+        for (Given g : c.answers) count.Answer(g.right, g.askedAgain, g.ends);
         EXPECT_EQ(count.Asked(), c.asked) << c.what;
         EXPECT_EQ(count.Right(), c.right) << c.what;
     }

@@ -54,8 +54,11 @@ Picture ExerciseForm::RandomPicture() const {
 bool ExerciseForm::TakeAnswer(int answerId) {
     if (steps_.Running()) return false;
     int64_t now = Application::Get().GetClock().NowMs();
-    if (answerId != kAnyPress && answerId == lastAnswerId_ && now - lastAnswerAtMs_ < kDoubleClickMs) return false;
+    int task = TaskInHand();
+    if (answerId != kAnyPress && answerId == lastAnswerId_ && task == lastAnswerTask_ && now - lastAnswerAtMs_ < kDoubleClickMs)
+        return false;
     lastAnswerId_ = answerId;
+    lastAnswerTask_ = task;
     lastAnswerAtMs_ = now;
     return true;
 }
@@ -103,6 +106,7 @@ void ExerciseForm::StartRun(const std::string& instruction, int tasks, bool logS
     ProgramServices& services = Services();
     steps_.Cancel();
     lastAnswerId_ = kAnyPress;
+    finishing_ = false;
     Label* label = instructionLabel ? instructionLabel : Label_komentarz;
     label->SetCaption(services.Text("p", instruction));
     if (logStart && settings.LoggingOn) LogLine(label->Caption(), static_cast<uint8_t>(LogKind::Start));
@@ -140,9 +144,10 @@ void ExerciseForm::RecordStart(int tasks) {
     Keep([&](ProgressKeeper& k) { k.BeginRun(begin); });
 }
 
-void ExerciseForm::RecordAnswer(bool right, const std::string& task, const std::string& answer) {
+void ExerciseForm::RecordAnswer(bool right, const std::string& task, const std::string& answer, bool endsQuestion) {
     if (!recording_) return;
-    firstAnswers_.Answer(right, comeBack_ && deck_.AskingAgain());
+    firstAnswers_.Answer(right, comeBack_ && deck_.AskingAgain(), endsQuestion);
+    if (right && endsQuestion) ++questionsEnded_;
     CurrentRun().QuestionsAsked = firstAnswers_.Asked();
     CurrentRun().RightFirstTime = firstAnswers_.Right();
     int64_t now = Application::Get().GetClock().NowMs();
@@ -199,8 +204,8 @@ void ExerciseForm::CountThenRemark(bool right, const std::string& task, const st
 
 void ExerciseForm::Remark(bool right) { GiveFeedback(right ? 1 : 0, Label_komentarz, WrongRemarkColour(identity_.gameId)); }
 
-void ExerciseForm::Praise(const std::string& task, const std::string& answer) {
-    RecordAnswer(true, task, answer);
+void ExerciseForm::Praise(const std::string& task, const std::string& answer, bool endsQuestion) {
+    RecordAnswer(true, task, answer, endsQuestion);
     Remark(true);
 }
 
@@ -208,7 +213,9 @@ void ExerciseForm::LogAnswerLine(const std::string& task, const std::string& ans
     if (identity_.logsAnswers && CurrentSettings().LoggingOn) LogAnswer(task, answer, right);
 }
 
-void ExerciseForm::TaskDone() { --CurrentRun().QuestionsLeft; }
+void ExerciseForm::TaskDone() {
+    if (--CurrentRun().QuestionsLeft == 0) finishing_ = true;
+}
 
 bool ExerciseForm::TasksLeft() const { return CurrentRun().QuestionsLeft > 0; }
 
@@ -240,6 +247,7 @@ void ExerciseForm::ThenNextOrFinish(std::function<void()> next, int finishPauseM
 }
 
 void ExerciseForm::ThenFinishRun(int pauseMs) {
+    finishing_ = true;
     Then(pauseMs, [this] {
         RecordEnd(true);
         Close();
@@ -247,10 +255,16 @@ void ExerciseForm::ThenFinishRun(int pauseMs) {
     });
 }
 
+bool ExerciseForm::AllAnswered() const { return recording_ && finishing_; }
+
 void ExerciseForm::Btn_wyjscieClick() {
+    // Leaving after the last answer, while its walk or last pause runs, still goes straight back
+    // to the menu; but every question was answered, so the run is kept and logged as complete.
+    bool complete = AllAnswered();
     steps_.Cancel();
-    RecordEnd(false);
-    if (CurrentSettings().LoggingOn) LogLine(std::to_string(CurrentRun().MistakeCount), static_cast<uint8_t>(LogKind::LeftEarly));
+    RecordEnd(complete);
+    if (CurrentSettings().LoggingOn)
+        LogLine(std::to_string(CurrentRun().MistakeCount), static_cast<uint8_t>(complete ? LogKind::Summary : LogKind::LeftEarly));
     PlayMusic("m0a.numi");
     Close();
 }

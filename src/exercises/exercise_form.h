@@ -64,12 +64,15 @@ public:
     const Launch& Launched() const { return launch_; }
     // The run left as the exit button leaves it (the program is ending).
     void Leave() { Btn_wyjscieClick(); }
+    // Whether the run's last question has been answered (its walk or last pause may still run).
+    bool AllAnswered() const;
     // Whether an answer's steps are still to run.
     bool Answering() const { return steps_.Running(); }
 
     // An answer the child may not give now: the steps of the last one still run, or the same
-    // answer (answerId, any number the screen gives it) was taken a moment ago, as the second
-    // press of a double click. When it may be given, it is taken: call once per press.
+    // answer (answerId, any number the screen gives it) was taken a moment ago on the same task,
+    // as the second press of a double click. A press on a task that came since is that task's
+    // answer. When it may be given, it is taken: call once per press.
     static constexpr int kAnyPress = -1;
     bool TakeAnswer(int answerId = kAnyPress);
 
@@ -90,7 +93,9 @@ protected:
                          std::function<void()> after);
     // The parts of a right answer, for exercises whose task takes several right answers: the
     // praise (the answer kept in the child's progress), the count and the remark.
-    void Praise(const std::string& task, const std::string& answer);
+    // A right answer that leaves more of its question to find (one of several matching tiles)
+    // passes endsQuestion false: the question's first try was its first answer.
+    void Praise(const std::string& task, const std::string& answer, bool endsQuestion = true);
     void CountAnswer(bool right, const std::string& task, const std::string& answer);
     void Remark(bool right);
     void LogAnswerLine(const std::string& task, const std::string& answer, bool right);
@@ -126,7 +131,10 @@ protected:
     std::vector<std::string> ComeBackFirst();
     // An answer kept in the child's progress, with the time the child took since the question
     // came (CountAnswer and Praise keep theirs; this is for an answer that has neither).
-    void RecordAnswer(bool right, const std::string& task, const std::string& answer);
+    void RecordAnswer(bool right, const std::string& task, const std::string& answer, bool endsQuestion = true);
+    // What a press answers, for the double-click rule: by default the question in hand, which
+    // a right answer ends.
+    virtual int TaskInHand() const { return questionsEnded_; }
 
 private:
     // The run's beginning and end in the child's progress. A keeper that fails never stops a run.
@@ -146,7 +154,11 @@ private:
     std::function<bool(SDL_Keycode)> answerKeys_;
     Flow steps_;
     int lastAnswerId_ = kAnyPress;
+    int lastAnswerTask_ = 0;
     int64_t lastAnswerAtMs_ = 0;
+    int questionsEnded_ = 0;
+    // The summary is on its way: the last task was done (or the run said it was over).
+    bool finishing_ = false;
 };
 
 }  // namespace numi

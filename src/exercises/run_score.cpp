@@ -2,16 +2,17 @@
 
 namespace numi {
 
-void FirstAnswers::Answer(bool right, bool askedAgain) {
-    if (!right) {
-        missed_ = true;
-        return;
+void FirstAnswers::Answer(bool right, bool askedAgain, bool endsQuestion) {
+    if (!tried_) {
+        tried_ = true;
+        firstRight_ = right;
     }
+    if (!right || !endsQuestion) return;
     if (!askedAgain) {
         ++asked_;
-        if (!missed_) ++right_;
+        if (firstRight_) ++right_;
     }
-    missed_ = false;
+    tried_ = false;
 }
 
 int StarsFor(int right, int asked) {

@@ -6,8 +6,9 @@
 namespace numi {
 namespace {
 
-// A new question holds the keys a moment; so does the correction before the hint.
-constexpr int kNewQuestionHeldMs = 1500;
+// The answered sum stays in sight a moment before the next one is drawn; so does the correction
+// before the hint.
+constexpr int kAnsweredShownMs = 1500;
 constexpr int kWrongShownMs = 1100;
 
 }  // namespace
@@ -64,13 +65,9 @@ void TForm_dodawanie_odejmowanie2::CheckAnswer() {
     if (entry_.Right()) {
         AnswerRight(task, answer);
         ThenWalkCreature();
-        // The next question comes at once, and a press in its first moments belongs to the last.
-        ThenNextOrFinish(
-            [this] {
-                NewQuestion();
-                Then(kNewQuestionHeldMs, [] {});
-            },
-            kNewQuestionHeldMs);
+        // A press while the answered sum is still shown belongs to it; the next sum takes presses
+        // from the moment it is drawn.
+        ThenNextOrFinish([this] { NewQuestion(); }, kAnsweredShownMs, kAnsweredShownMs);
         return;
     }
     AnswerWrong(task, answer);

@@ -80,7 +80,8 @@ void TForm_wybierz_dzialanie1::Btn_dzialanieClick(int tile) {
         return;
     }
     --MatchesLeft;
-    Praise(StatedQuestion(), expressions_[tile].text);
+    // The question is the number: it is answered once its last match is found.
+    Praise(StatedQuestion(), expressions_[tile].text, MatchesLeft == 0);
     Tiles->Judge(tile, true);
     if (MatchesLeft > 0) return;
     TaskDone();

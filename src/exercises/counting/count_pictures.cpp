@@ -59,7 +59,7 @@ void TForm_liczenie_1_10::NewTask() {
     ProgramServices& services = Services();
     Digits->ShowAll();
     HintTickMs = 10;
-    hintRunning_ = false;
+    hintRunning_ = counting_ = false;
     SeedRandom();
     WrongTries = 0;
     Label_wyswietlacz->SetCaption("?");
@@ -97,8 +97,9 @@ void TForm_liczenie_1_10::CheckAnswer() {
 void TForm_liczenie_1_10::CountAloud() {
     hintNumber_ = PictureCount == 0 ? 0 : 1;
     Loop(0, [this] {
+        counting_ = true;
         if (StopHint || hintNumber_ > PictureCount) {
-            hintRunning_ = false;
+            hintRunning_ = counting_ = false;
             return -1;
         }
         int n = hintNumber_++;
@@ -111,10 +112,12 @@ void TForm_liczenie_1_10::CountAloud() {
 
 void TForm_liczenie_1_10::Image_tloClick() { Hurry(); }
 
+// The numbers still to say follow one another at once; the pause before the count and the
+// correction's clip keep their length.
 void TForm_liczenie_1_10::Hurry() {
     if (!hintRunning_) return;
     HintTickMs = 0;
-    HurrySteps();
+    if (counting_) HurrySteps();
 }
 
 void TForm_liczenie_1_10::EscapePressed() {
@@ -128,7 +131,7 @@ void TForm_liczenie_1_10::EscapePressed() {
 
 void TForm_liczenie_1_10::Btn_wyjscieClick() {
     StopHint = true;
-    hintRunning_ = false;
+    hintRunning_ = counting_ = false;
     TypedAnswerForm::Btn_wyjscieClick();
 }
 

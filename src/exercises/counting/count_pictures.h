@@ -40,6 +40,8 @@ private:
     void Image_tloClick();
     void Hurry();
     bool hintRunning_ = false;
+    // The numbers are being said (the pauses before them are not the count's to cut).
+    bool counting_ = false;
     int hintNumber_ = 0;
 };
 

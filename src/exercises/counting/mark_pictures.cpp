@@ -85,7 +85,8 @@ bool TForm_zaznacz_rysunek1::JudgeMark(int row, int column) {
 
 void TForm_zaznacz_rysunek1::EndOfTask() {
     if (MarksLeft != 0) return;
-    Then(kMarksShownMs, [this] { TaskDone(); });
+    TaskDone();
+    Then(kMarksShownMs, [] {});
     ThenWalkCreature();
     ThenNextOrFinish([this] { NewTask(); }, kBeforeSummaryMs);
 }

@@ -70,6 +70,8 @@ TForm_waz::TForm_waz() : ExerciseForm("Form_waz") {
     Image_krzyzyk = Add<Image>("Image_krzyzyk", Rect{0, 0, 32, 32});
     Image_krzyzyk->SetPicture(Picture::LoadOrPlaceholder(Services().DataPath("przekreslenie.numi")));
     Image_krzyzyk->SetVisible(false);
+    crossShown_.SetInterval(kWrongLinkCrossedMs);
+    crossShown_.OnTimer = [this] { HideCross(); };
     Label_cyfra = Add<Label>("Label_cyfra", Rect{625, 24, 35, 38});
     Label_cyfra->SetFont(Font{"Arial", 33, false, colors::Yellow});
     Label_cyfra->SetAlignment(Align::Center);
@@ -85,7 +87,7 @@ TForm_waz::TForm_waz() : ExerciseForm("Form_waz") {
 
 void TForm_waz::FormShow() {
     Label_komentarz->SetCaption("");
-    Image_krzyzyk->SetVisible(false);
+    HideCross();
     StartRun("p10", CurrentSettings().QuestionCount / 5, true, Label_opis);
     Frames->HideAll();
     NewGame();
@@ -111,15 +113,24 @@ void TForm_waz::Image_ikonaClick(int link) {
         Point at = LinkPlace(link);
         Image_krzyzyk->SetPosition(at.x, at.y);
         Image_krzyzyk->SetVisible(true);
-        Then(kWrongLinkCrossedMs, [this] { Image_krzyzyk->SetVisible(false); });
+        crossShown_.SetEnabled(false);
+        crossShown_.SetEnabled(true);
         return;
     }
+    HideCross();
     Praise(task, answer);
     LogAnswerLine(task, answer, true);
     NextTarget = link + SkipStep;
     Frames->Show(link);
     EndOfGame();
 }
+
+void TForm_waz::HideCross() {
+    crossShown_.SetEnabled(false);
+    Image_krzyzyk->SetVisible(false);
+}
+
+int TForm_waz::TaskInHand() const { return CurrentRun().QuestionsLeft; }
 
 void TForm_waz::EndOfGame() {
     if (NextTarget <= 50) return;

@@ -3,6 +3,7 @@
 
 #include "exercises/exercise_form.h"
 #include "exercises/picture_slots.h"
+#include "toolkit/timer.h"
 
 namespace numi {
 
@@ -16,7 +17,7 @@ public:
     std::unique_ptr<PictureSlots> Links;   // Image_ikona1 .. Image_ikona50
     Label* Label_cyfra;
     Label* Label_opis;
-    // Crosses out a wrong link for a moment.
+    // Crosses out a wrong link for a moment; only a drawing, so the next click is judged at once.
     Image* Image_krzyzyk;
 
     void FormShow() override;
@@ -27,8 +28,14 @@ public:
     static Point LinkPlace(int k);
     static Point NumberPlace(int k);
 
+protected:
+    // A game is one task: a link clicked twice in one game is one click, even after it was framed.
+    int TaskInHand() const override;
+
 private:
     void Image_ikonaClick(int link);
+    void HideCross();
+    Timer crossShown_;
     void NewGame();
     void EndOfGame();
 };

@@ -104,7 +104,8 @@ void TForm_ktory_obrazek::CheckAnswer(int typed) {
     }
     Rows->Image_strzalka2->SetVisible(false);
     LogAnswerLine(task, answer, true);
-    Then(kRowsShownMs, [this] { TaskDone(); });
+    TaskDone();
+    Then(kRowsShownMs, [] {});
     ThenWalkCreature();
     ThenNextOrFinish([this] { NewTask(); }, kBeforeSummaryMs);
 }
