@@ -408,7 +408,8 @@ TEST(ContentTest, BothLanguagesHaveEveryTextAndBothVoicesEveryClip) {
         IniFile texts = IniFile::Load(test::InstallDir() / "LANGUAGE" / p.language / "text.ini");
         std::vector<std::string> clips;
         for (int i = 1; i <= 10; ++i) clips.push_back("mnu" + std::to_string(i));
-        for (int i = 1; i <= 13; ++i) clips.push_back("p" + std::to_string(i));
+        for (int i = 1; i <= 15; ++i) clips.push_back("p" + std::to_string(i));
+        clips.push_back("start1");
         for (size_t i = 1; i <= texts.Keys("kd").size(); ++i) clips.push_back("kd" + std::to_string(i));
         for (size_t i = 1; i <= texts.Keys("kz").size(); ++i) clips.push_back("kz" + std::to_string(i));
         for (int i = 0; i <= 40; ++i) clips.push_back("nr" + std::to_string(i));

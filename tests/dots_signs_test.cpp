@@ -327,7 +327,7 @@ TEST(DotsScreenTest, AWholeRunOfTheSmallestRangeEndsOnTheSummary) {
     ASSERT_EQ(tasks.size(), 3u);
     std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_NE(lines[0].find("]:..:[Count and give the answer.]:...."), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("]:..:[Count the dots, add or take away, then click the answer.]:...."), std::string::npos) << lines[0];
     for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[1 + i].rfind("[+] Task " + tasks[i] + " answer ", 0), 0u) << lines[1 + i];
     EXPECT_NE(lines[1].find(" - "), std::string::npos);
     EXPECT_EQ(lines[4], "....:[Mistakes: 0]:....");

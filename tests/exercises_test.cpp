@@ -232,7 +232,7 @@ TEST(AddSubtractScreenTest, AWholeRunEndsOnTheSummaryAndIsLogged) {
 
     std::vector<std::string> lines = test::LogLines(true);
     ASSERT_EQ(lines.size(), 7u) << test::ReadFile(LogPath());
-    EXPECT_NE(lines[1].find("]:..:[Count and give the answer.]:...."), std::string::npos);
+    EXPECT_NE(lines[1].find("]:..:[Add or take away, then type the answer.]:...."), std::string::npos);
     EXPECT_EQ(lines[2].rfind("[+] Task " + asked[0] + "? answer ", 0), 0u) << lines[2];
     EXPECT_EQ(lines[3], "[-] Task " + asked[1] + "? answer 0");
     EXPECT_EQ(lines[4].rfind("[+] Task " + asked[1] + "?", 0), 0u);

@@ -95,6 +95,43 @@ TEST(StartScreenTest, AKeyInTheFirstSecondShowsTheMenuAndTheTitleStopsAtOnce) {
     EXPECT_NE(std::find(f.sound->calls.begin(), f.sound->calls.end(), "PlayMusic m0a.numi"), f.sound->calls.end());
 }
 
+// Nobody clicks: after a few seconds the title says, in the chosen language and aloud, how to go
+// on, while its cards go on sliding; a click on the words goes on as a click anywhere does.
+TEST(StartScreenTest, WithNoInputTheTitleSaysHowToGoOn) {
+    const struct {
+        const char* language;
+        const char* words;
+    } cases[] = {{"english", "Click or press a key!"}, {"polski", "Kliknij albo naciśnij klawisz!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ProgramFixture f(c.language);
+        auto* title = static_cast<TForm_poczatkowe*>(nullptr);
+        bool shownEarly = true, shownLater = false;
+        std::string words, top;
+        size_t scenesBefore = 0, scenesAfter = 0;
+        f.h.At(3000, [&] {
+            title = Forms().Form_poczatkowe;
+            shownEarly = title->Panel_wskazowka->Visible();
+            scenesBefore = title->ScenesShown.size();
+        });
+        f.h.At(25000, [&] {
+            shownLater = title->Panel_wskazowka->Visible();
+            words = title->Label_wskazowka->Caption();
+            scenesAfter = title->ScenesShown.size();
+            f.h.ClickOn(title->Label_wskazowka);
+            top = f.h.app().TopForm()->Name();
+        });
+        f.LeaveAt(26000);
+        EXPECT_EQ(f.Run(), 0);
+        EXPECT_FALSE(shownEarly);
+        EXPECT_TRUE(shownLater);
+        EXPECT_EQ(words, c.words);
+        EXPECT_GT(scenesAfter, scenesBefore) << "the cards go on beneath the words";
+        EXPECT_EQ(top, "Form_menu_glowne");
+        EXPECT_EQ(std::count(f.sound->calls.begin(), f.sound->calls.end(), "PlayStream start1.mp3"), 1);
+    }
+}
+
 TEST(StartScreenTest, ScreenModeIsSwitchedAndGivenBackOrLeftAlone) {
     {
         ProgramFixture f("polski");

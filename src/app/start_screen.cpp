@@ -27,6 +27,11 @@ namespace {
 constexpr Color kOrange{255, 128, 0};
 // The still moment before the first card and between the cards.
 constexpr int kPauseMs = 1010;
+// A child who has not clicked by then is told how to go on. The words lie above the title's
+// layer, along the bottom edge, in the colour of the title's own words.
+constexpr int kCueAfterMs = 6000;
+constexpr Rect kCuePlace{0, 552, 800, 44};
+const Font kCueFont{"Tahoma", 26, true, kOrange};
 
 // The helpers who made numi, shown on the third title card.
 const char* const kContributors[5] = {"Ala - pictures", "Bartek - music", "Celina - words", "Darek - tests",
@@ -34,7 +39,7 @@ const char* const kContributors[5] = {"Ala - pictures", "Bartek - music", "Celin
 
 }  // namespace
 
-TForm_poczatkowe::TForm_poczatkowe() : Form("Form_poczatkowe"), Timer1(1000) {
+TForm_poczatkowe::TForm_poczatkowe() : Form("Form_poczatkowe"), Timer1(1000), cueTimer_(kCueAfterMs) {
     SetColor(colors::Black);
     SetCursor(CursorKind::Custom);
     SetCanvasOpaque(true);
@@ -47,11 +52,35 @@ TForm_poczatkowe::TForm_poczatkowe() : Form("Form_poczatkowe"), Timer1(1000) {
         Application::Get().GetDisplay().SetCustomCursor(Picture::Load(Services().ResourcePath("biedrona.numi")), 4, 4);
     } catch (const ToolkitError&) {
     }
+    // A panel without colour or edge: windowed controls lie above the title's layer.
+    Panel_wskazowka = Add<Panel>("Panel_wskazowka", kCuePlace);
+    Panel_wskazowka->SetColor(Color{0, 0, 0, 0});
+    Panel_wskazowka->SetBevel(Panel::BevelKind::None);
+    Panel_wskazowka->SetVisible(false);
+    Panel_wskazowka->OnClick = [this] { GoToMenu(); };
+    Label_wskazowka = Panel_wskazowka->Add<Label>("Label_wskazowka", Rect{0, 0, kCuePlace.w, kCuePlace.h});
+    Label_wskazowka->SetFont(kCueFont);
+    Label_wskazowka->SetAlignment(Align::Center);
+    Label_wskazowka->SetTransparent(true);
+    Label_wskazowka->SetRimmed(true);
+    Label_wskazowka->OnClick = [this] { GoToMenu(); };
     OnClick = [this] { GoToMenu(); };
     Timer1.OnTimer = [this] { Timer1Timer(); };
+    cueTimer_.OnTimer = [this] { ShowCue(); };
 }
 
-TForm_poczatkowe::~TForm_poczatkowe() { Timer1.SetEnabled(false); }
+TForm_poczatkowe::~TForm_poczatkowe() {
+    Timer1.SetEnabled(false);
+    cueTimer_.SetEnabled(false);
+}
+
+void TForm_poczatkowe::ShowCue() {
+    cueTimer_.SetEnabled(false);
+    if (IntroStop) return;
+    Label_wskazowka->SetCaption(Services().Text("start", "start1"));
+    Panel_wskazowka->SetVisible(true);
+    PlayVoice("start1");
+}
 
 void TForm_poczatkowe::FormShow() {
     Display& display = Application::Get().GetDisplay();
@@ -63,10 +92,13 @@ void TForm_poczatkowe::FormShow() {
             ShowMessageBox(Services().Text("oth", "error1"), "numi", MessageIcon::Warning);
     }
     Timer1.SetEnabled(true);
+    Panel_wskazowka->SetVisible(false);
+    cueTimer_.SetEnabled(true);
 }
 
 void TForm_poczatkowe::FormClose() {
     Timer1.SetEnabled(false);
+    cueTimer_.SetEnabled(false);
     if (DisplaySwitched && !Application::Get().GetDisplay().RestoreMode())
         ShowMessageBox(Services().Text("oth", "error1"), "numi", MessageIcon::Warning);
     modes_.clear();
@@ -91,6 +123,8 @@ void TForm_poczatkowe::GoToMenu() {
         PlayMusic("m0a.numi");
     }
     Timer1.SetEnabled(false);
+    cueTimer_.SetEnabled(false);
+    Panel_wskazowka->SetVisible(false);
     // The title's layer is a screen's worth of pixels that the menu covers for good.
     ClearCanvas();
     Application::Get().ProcessMessages();

@@ -21,6 +21,9 @@ public:
     Timer Timer1;
     Label* Label1;
     Label* lblTMP;
+    // What to do, written over the title and said once, when nobody has clicked for a while.
+    Panel* Panel_wskazowka;
+    Label* Label_wskazowka;
 
     bool IntroStop = false;
     bool DisplaySwitched = false;
@@ -33,6 +36,7 @@ public:
 
 private:
     void Timer1Timer();
+    void ShowCue();
     void GoToMenu();
     void TellWhyProgressIsNotKept();
     // One card sliding in steps; false when the user asked to go on.
@@ -41,6 +45,7 @@ private:
     bool Pause();
     std::vector<DisplayMode> modes_;
     ModeChoice choice_;
+    Timer cueTimer_;
 };
 
 }  // namespace numi

@@ -277,6 +277,12 @@ const std::vector<TextKey>& CatalogueKeys() {
         };
         numbered("mnu", "mnu", 10);
         numbered("p", "p", 13);
+        // Instructions of their own for the dot cards and for multiplying and dividing, which
+        // once shared the sums' words.
+        k.push_back({"p", "p14", "Count the dots, add or take away, then click the answer."});
+        k.push_back({"p", "p15", "Multiply or divide, then type the answer."});
+        // Said on the title when nobody has clicked for a while.
+        k.push_back({"start", "start1", "Click or press a key!"});
         numbered("oth", "logi", 4);
         numbered("oth", "rmk", 6);
         for (const char* c : {"credits1", "credits2", "credits4", "credits5", "credits6"}) k.push_back({"oth", c, "?"});

@@ -25,7 +25,9 @@ struct Clip {
 std::vector<Clip> ClipsOf(const numi::IniFile& texts) {
     std::vector<Clip> clips;
     for (int i = 1; i <= 10; ++i) clips.push_back({"mnu" + std::to_string(i), texts.ReadString("mnu", "mnu" + std::to_string(i), "")});
-    for (int i = 1; i <= 13; ++i) clips.push_back({"p" + std::to_string(i), texts.ReadString("p", "p" + std::to_string(i), "")});
+    // Every instruction and the title's cue, each clip named as its key.
+    for (const char* section : {"p", "start"})
+        for (const std::string& key : texts.Keys(section)) clips.push_back({key, texts.ReadString(section, key, "")});
     for (const char* section : {"kd", "kz"}) {
         int n = 0;
         for (const std::string& key : texts.Keys(section)) clips.push_back({section + std::to_string(++n), texts.ReadString(section, key, "")});

@@ -45,8 +45,10 @@ int main(int argc, char** argv) {
     }
     // --at and --after are one option: how long after the keys the picture is taken.
     int64_t afterMs = 3000;
+    bool atGiven = false;
     if (argc > 2 && (std::string(argv[1]) == "--at" || std::string(argv[1]) == "--after")) {
         afterMs = std::atoll(argv[2]);
+        atGiven = true;
         if (afterMs < 1 || afterMs > 3600000) {
             std::fprintf(stderr, "%s: %s wants milliseconds, 1 to 3600000\n", argv[0], argv[1]);
             return 2;
@@ -125,6 +127,14 @@ int main(int argc, char** argv) {
                     Screens().SetSummaryBackground(Services().DataPath("tlo_pods" + std::to_string(summaryCreature) + ".numi"));
                 }
                 target->Show();
+            }
+            // Without keys, --at still lets the screen run that long (the title's cards and words).
+            if (argc == 4 && atGiven) {
+                clock.ScheduleCall(clock.NowMs() + afterMs, [&] {
+                    take();
+                    app.Terminate();
+                });
+                app.WaitMs(afterMs + 100);
             }
             for (int i = 4; i < argc; ++i) {
                 std::string key = argv[i];

@@ -71,7 +71,7 @@ TForm_dodawanie_odejmowanie1::TForm_dodawanie_odejmowanie1()
 }
 
 void TForm_dodawanie_odejmowanie1::FormShow() {
-    StartRun("p5", CurrentSettings().QuestionCount, true);
+    StartRun("p14", CurrentSettings().QuestionCount, true);
     NewQuestion();
 }
 

@@ -50,7 +50,7 @@ TForm_mnozenie_dzielenie::TForm_mnozenie_dzielenie()
 }
 
 void TForm_mnozenie_dzielenie::FormShow() {
-    StartRun("p5", CurrentSettings().QuestionCount, false);
+    StartRun("p15", CurrentSettings().QuestionCount, false);
     NewQuestion();
 }
 
