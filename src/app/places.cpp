@@ -1,6 +1,8 @@
 #include "app/places.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "app/startup.h"
@@ -63,6 +65,20 @@ std::string SettingsNotKeptMessage(const std::string& reason) {
     return "Ustawienia nie zostaną zapisane.\nSettings will not be kept.\n\n" + reason;
 }
 
+namespace {
+
+// What was printed reached its reader: a pipe to a script or a file on a full disk that lost it
+// must not pass for an answer.
+int Answered(const std::string& programName, const char* what) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", programName.c_str(), what,
+                 errno ? std::strerror(errno) : "the output failed");
+    return kExitFailure;
+}
+
+}  // namespace
+
 std::optional<int> AnswerWithoutRunning(const CommandLine& commandLine, const std::string& programName) {
     switch (commandLine.action) {
         case CommandLine::Action::Run:
@@ -74,10 +90,10 @@ std::optional<int> AnswerWithoutRunning(const CommandLine& commandLine, const st
             return std::nullopt;
         case CommandLine::Action::Help:
             std::fputs(UsageText(programName).c_str(), stdout);
-            return 0;
+            return Answered(programName, "the help");
         case CommandLine::Action::Version:
             std::printf("numi %s\n", kVersionText);
-            return 0;
+            return Answered(programName, "the version");
         case CommandLine::Action::Mistake:
             std::fprintf(stderr, "%s: %s\nTry \"%s --help\" for the options.\n", programName.c_str(),
                          commandLine.mistake.c_str(), programName.c_str());
