@@ -37,7 +37,7 @@ const Screen kScreens[] = {
      [] {
          auto* print = static_cast<TfrmDrukuj*>(Forms().frmDrukuj);
          print->Show();
-         print->PrintDialog->Prepare(PrintQueues{});
+         print->PrintDialog->Prepare(PrintQueues{}, print->PrintHeading());
          print->PrintDialog->ShowModal();
      }},
 };
