@@ -51,6 +51,7 @@ constexpr MessageText kMessages[] = {
     {"print6", "Printing... Escape stops waiting."},
     {"print7", "Sent to the printer %1 as job %2."},
     {"error15", "The printer %1 is paused, so nothing was sent to it. Resume it in the computer's printer settings (or choose another printer), then try again. %2"},
+    {"error17", "Settings not saved!"},
     {"error16", "The printer %1 is set to reject jobs, so nothing was sent to it. Let it accept jobs again in the "
                 "computer's printer settings (or choose another printer), then try again. %2"},
     {"hlp1", "This help page is missing. Go on to the next page, or reinstall numi to bring it back."},
