@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     if (commandLine.action == CommandLine::Action::ClassServerSetup) return SetUpClassServerCommand(commandLine);
     if (commandLine.action == CommandLine::Action::ClassReport) return MakeClassReportFile(commandLine);
     if (commandLine.action == CommandLine::Action::ClassAdd) return AddClassCommand(commandLine);
-    PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), commandLine.language);
+    PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), RunKind::Window, commandLine.language);
     if (!places.fatal.empty()) {
         std::fprintf(stderr, "numi: %s\n", places.fatal.c_str());
         return commandLine.language.empty() ? 1 : kExitUsage;
@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
     Services().Locale = ReadLocaleVariables();
     if (!places.settingsWarning.empty())
         std::fprintf(stderr, "numi: settings will not be kept: %s\n", places.settingsWarning.c_str());
+    if (!places.settingsAside.empty())
+        std::fprintf(stderr, "numi: the settings file was too large to read; it was put aside as %s\n",
+                     places.settingsAside.string().c_str());
     // Dates in the activity log follow the user's own formats.
     std::setlocale(LC_TIME, "");
     // Saves cut short by a crash or a power cut leave their temporary files beside the settings.
@@ -59,9 +62,9 @@ int main(int argc, char** argv) {
             throw std::runtime_error("no font can be found, neither in " +
                                      ResolveNoCase(Services().ProgramDir, "fonts").string() +
                                      " nor on the system (install fonts-liberation2)");
-        if (!places.settingsWarning.empty()) {
-            ShowMessageBox(SettingsNotKeptMessage(places.settingsWarning), "numi", MessageIcon::Warning);
-            // Asked to end while the warning was up (a logout): nothing has started yet.
+        if (std::string note = SettingsNote(places); !note.empty()) {
+            ShowMessageBox(note, "numi", MessageIcon::Warning);
+            // Asked to end while the note was up (a logout): nothing has started yet.
             if (app.Terminated()) return 0;
         }
         Services().Sound = std::make_unique<MixerSoundOutput>();
