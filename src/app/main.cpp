@@ -23,11 +23,6 @@
 
 int main(int argc, char** argv) {
     using namespace numi;
-    // Before any thread starts (the sound's, the window system's), so that all of them leave the
-    // system's request to end to ours.
-    WatchEndRequests([] {
-        if (Application::Exists()) Application::Get().RequestEnd();
-    });
     // The command line, then this copy's content and the place of its settings (per user when
     // installed): --help and a mistyped option answer before any window opens.
     CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -38,6 +33,12 @@ int main(int argc, char** argv) {
     if (commandLine.action == CommandLine::Action::ClassServerSetup) return SetUpClassServerCommand(commandLine);
     if (commandLine.action == CommandLine::Action::ClassReport) return MakeClassReportFile(commandLine);
     if (commandLine.action == CommandLine::Action::ClassAdd) return AddClassCommand(commandLine);
+    // Before any thread starts (the sound's, the window system's), so that all of them leave the
+    // system's request to end to ours. The commands above keep the usual signals: Ctrl+C stops
+    // a class command waiting for its server, as it stops any command.
+    WatchEndRequests([] {
+        if (Application::Exists()) Application::Get().RequestEnd();
+    });
     PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), RunKind::Window, commandLine.language);
     if (!places.fatal.empty()) {
         std::fprintf(stderr, "numi: %s\n", places.fatal.c_str());
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
         // The window first: a child who starts numi sees it at once, and the sound device (which
         // can take a while to answer) and the fonts are made ready while it is on the screen.
         Application app(std::make_unique<RealClock>(), std::make_unique<WindowDisplay>(commandLine.windowed));
+        // A request that came while the window was being opened had nothing to reach yet.
+        if (EndRequestArrived()) app.RequestEnd();
         RegisterFontDirectory(ResolveNoCase(Services().ProgramDir, "fonts"));
         if (!AnyFontAvailable())
             throw std::runtime_error("no font can be found, neither in " +
