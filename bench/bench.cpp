@@ -433,14 +433,15 @@ int main() {
     double pickerMs = Ms(Steady::now() - pickerStart);
     picker->Hide();
     // The largest help page the viewer takes (its size limit), read and laid out in the help
-    // screen's box: as one paragraph with no line break (the worst a page can do) and as a page of
-    // ordinary paragraphs.
+    // screen's box: as one paragraph with no line break, as one word with no blank (the worst a
+    // page can do) and as a page of ordinary paragraphs.
     struct HelpTime {
         const char* shape;
         std::string paragraph;
         double ms = 0;
     };
     std::vector<HelpTime> helpTimes = {{"one paragraph", "Liczymy razem z biedronk\\'b9 i jej przyjaci\\'f3\\'b3mi "},
+                                       {"one unbroken word", "Liczymyrazemzbiedronka"},
                                        {"short paragraphs", "Dodaj dwa do trzech, a potem odejmij jeden.\\par "}};
     RichText* helpBox = static_cast<RichText*>(Forms().Form_pomoc->FindByName("RichEdtPomoc"));
     for (HelpTime& ht : helpTimes) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
+#include "harness.h"
 
 namespace numi {
 namespace {
@@ -40,6 +41,16 @@ TEST(CommandLineTest, OptionsAndMistakes) {
         {{"--language", ".."}, Action::Mistake, false, "", ".."},
         {{"--language", "a\\b"}, Action::Mistake, false, "", "a\\b"},
         {{"--language", "/usr/share"}, Action::Mistake, false, "", "/usr/share"},
+        // An option where a value belongs is the value missing, not a stray word after it.
+        {{"--range", "--count", "10"}, Action::Mistake, false, "", "option --range needs a number, not the option \"--count\""},
+        {{"--worksheet", "adding", "--count", "--seed", "1"}, Action::Mistake, false, "", "option --count needs a number"},
+        {{"--language", "--windowed"}, Action::Mistake, false, "", "option --language needs the name of a language"},
+        {{"--report", "-o", "--child", "Ola"}, Action::Mistake, false, "", "option -o needs the name of a file"},
+        {{"--report", "--child", "-o", "x.pdf"}, Action::Mistake, false, "", "option --child needs the name of a child"},
+        {{"--seed"}, Action::Mistake, false, "", "option --seed needs a number"},
+        // A negative number is a value, and a wrong one.
+        {{"--worksheet", "adding", "--range", "-5", "--count", "20", "--seed", "1", "-o", "a.pdf"}, Action::Mistake, false, "",
+         "--range needs a whole number, not \"-5\""},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -54,6 +65,20 @@ TEST(CommandLineTest, OptionsAndMistakes) {
         EXPECT_TRUE(parsed.mistake.empty());
         EXPECT_EQ(parsed.windowed, c.windowed);
         EXPECT_EQ(parsed.language, c.language);
+    }
+}
+
+// --help and --version whose words are lost (a full disk, a file system that refuses them) end
+// with a failure and say why on stderr, so a script that keeps them learns it.
+TEST(CommandLineTest, AnAnswerThatCannotBeWrittenFails) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        std::string said = test::Output("cd " + test::Quoted(NUMI_INSTALL_DIR) + " && ./numi " + option +
+                                        " 2>&1 >/dev/full; echo \"status $?\"");
+        EXPECT_NE(said.find("cannot write"), std::string::npos) << said;
+        EXPECT_NE(said.find("status 1"), std::string::npos) << said;
+        said = test::Output("cd " + test::Quoted(NUMI_INSTALL_DIR) + " && ./numi " + option + " >/dev/null; echo \"status $?\"");
+        EXPECT_EQ(said, "status 0\n");
     }
 }
 

@@ -37,7 +37,7 @@ const Screen kScreens[] = {
      [] {
          auto* print = static_cast<TfrmDrukuj*>(Forms().frmDrukuj);
          print->Show();
-         print->PrintDialog->Prepare(PrintQueues{});
+         print->PrintDialog->Prepare(PrintQueues{}, print->PrintHeading());
          print->PrintDialog->ShowModal();
      }},
 };
@@ -92,6 +92,69 @@ TEST(EndRequestTest, SigtermEndsNumiFromAnyScreenWithItsSettingsSaved) {
             return 0;
         });
         EXPECT_EQ(rc, 0) << screen.name << " (10: no signal sent, 11: too late, 12: still running, 13: not saved, 14: log)";
+    }
+}
+
+// A message numi shows while it starts, and how to bring it about.
+struct StartupMessage {
+    const char* name;
+    std::string settings;
+    std::function<void(HeadlessDisplay&)> screen;
+};
+
+// Each message that can come up while numi starts: SIGTERM while it is up ends the program
+// (the forms still to be made are not made, the message loop never begins) and the settings are
+// saved with what was changed before it.
+TEST(EndRequestTest, SigtermDuringAStartupMessageEndsNumiWithItsSettingsSaved) {
+    const StartupMessage messages[] = {
+        // While the menu is made: its catalogue cannot be found.
+        {"no catalogue", "[inne]\r\nLanguage=nowhere\r\n", nullptr},
+        // When the first screen shows: the screen cannot be switched.
+        {"display mode", "[inne]\r\nLanguage=english\r\nRozdzielczoscPulpitu=0\r\n",
+         [](HeadlessDisplay& d) {
+             d.current = {1024, 768, 32, 60};
+             d.modes = {{1024, 768, 32, 60}, {800, 600, 32, 60}};
+             d.switchFails = true;
+         }},
+    };
+    for (const StartupMessage& message : messages) {
+        int rc = RunInChild([&] {
+            WatchEndRequests([] {
+                if (Application::Exists()) Application::Get().RequestEnd();
+            });
+            test::HeadlessApp h;
+            test::CurrentDirFixture cwd;
+            test::ProgramDirFixture program;
+            std::filesystem::create_directory_symlink(test::InstallDir() / "LANGUAGE", cwd.dir() / "LANGUAGE");
+            std::filesystem::create_directory_symlink(test::InstallDir() / "vocal", cwd.dir() / "vocal");
+            test::WriteFile(program.data() / "numi.ini", message.settings);
+            test::ResetState();
+            Services().ProgramDir = program.dir();
+            if (message.screen) message.screen(h.display());
+            Application& app = h.app();
+            app.OnEndRequest = AnswerEndRequest;
+            int64_t signalledAt = -1;
+            // Looks for the message every 20 ms of the program's time, for ten seconds.
+            for (int64_t t = 20; t <= 10000; t += 20)
+                h.At(t, [&] {
+                    Form* top = app.TopForm();
+                    if (signalledAt >= 0 || !top || top->Name() != "MessageBox") return;
+                    signalledAt = h.clock().NowMs();
+                    CurrentSettings().QuestionCount = 17;
+                    kill(getpid(), SIGTERM);
+                    for (int i = 0; i < 1000 && !app.EndRequested(); ++i) usleep(1000);
+                });
+            int status = RunProgram(app, RegistryFactories());
+            const bool menuUp = Forms().Form_menu_glowne && Forms().Form_menu_glowne->IsShown();
+            DestroyForms();
+            if (signalledAt < 0) return 10;
+            if (h.clock().NowMs() - signalledAt > 1000) return 11;
+            if (status != 0 || !app.Terminated()) return 12;
+            if (test::ReadFile(SettingsPath()).find("liczba_pytan=17") == std::string::npos) return 13;
+            return menuUp ? 14 : 0;
+        });
+        EXPECT_EQ(rc, 0) << message.name
+                         << " (-1: still running, 10: no message, 11: too late, 12: not ended, 13: not saved, 14: menu up)";
     }
 }
 

@@ -10,6 +10,9 @@
 #include "extras/help_viewer.h"
 #include "formats/rtf_reader.h"
 #include "harness.h"
+#include "platform/files.h"
+#include "toolkit/rich_text.h"
+#include "toolkit/text.h"
 #include "services/shared_state.h"
 #include "../tools/assetgen/image_files.h"
 
@@ -505,6 +508,71 @@ TEST(RichTextTest, ScrollBarOnlyWhenTheTextIsTallerThanTheBox) {
     // A new page starts at its top.
     box->SetDocument(ReadRtf(longer + "}"));
     EXPECT_EQ(box->ScrollTop(), 0);
+}
+
+// Words longer than any line get invisible break opportunities past their first kLongWord
+// characters; nothing else is touched, no letter is parted from its accent, and a word is counted
+// across the pieces of its paragraph.
+TEST(RichTextTest, OnlyWordsLongerThanAnyLineGetBreaks) {
+    const std::string zwsp = "\u200B";
+    const int n = LongWordBreaker::kLongWord, k = LongWordBreaker::kChunk;
+    auto letters = [](int count, const std::string& letter = "a") {
+        std::string s;
+        for (int i = 0; i < count; ++i) s += letter;
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> pieces;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"words", {"Liczymy razem, krok po kroku."}, {"Liczymy razem, krok po kroku."}},
+        {"a word as long as it may be", {letters(n)}, {letters(n)}},
+        {"one letter more", {letters(n + 1)}, {letters(n) + zwsp + "a"}},
+        {"a chunk more", {letters(n + k + 1)}, {letters(n) + zwsp + letters(k) + zwsp + "a"}},
+        {"letters of two bytes", {letters(n + 1, "\u0105")}, {letters(n, "\u0105") + zwsp + "\u0105"}},
+        {"an accent stays with its letter", {letters(n) + "\u0301b"}, {letters(n) + "\u0301" + zwsp + "b"}},
+        {"a blank ends a word", {letters(n - 1) + " " + letters(n - 1)}, {letters(n - 1) + " " + letters(n - 1)}},
+        {"a word across pieces", {letters(n - 10), letters(20)}, {letters(n - 10), letters(10) + zwsp + letters(k) + zwsp + "aa"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LongWordBreaker breaker;
+        std::vector<std::string> got;
+        for (const std::string& piece : c.pieces) got.push_back(breaker.Apply(piece));
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+// The largest help page allowed, one word without a blank: it is laid out in lines within the box
+// (a thousand and more of them), and the page keeps its words as they were written.
+TEST(RichTextTest, AHelpPageOfOneUnbrokenWordBreaksIntoLines) {
+    test::HeadlessApp h;
+    Form form("Test");
+    RichText* box = form.Add<RichText>("box", Rect{0, 0, 472, 521});
+    std::string page = "{\\rtf1 ";
+    while (page.size() + 10 < SizeLimit(FileKind::HelpPage)) page += "abcdefghij";
+    page += "}";
+    box->SetDocument(ReadRtf(page));
+    ASSERT_TRUE(box->HasScrollBar());
+    EXPECT_GT(box->ContentHeight(), 1000 * 12);
+    ASSERT_EQ(box->Document().paragraphs.size(), 1u);
+    for (const RtfRun& run : box->Document().paragraphs[0].runs) EXPECT_EQ(run.text.find("\u200B"), std::string::npos);
+    // Drawn, the text reaches across the box and stops short of the scroll bar.
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, box->Width(), box->Height());
+    cairo_t* cr = cairo_create(s);
+    box->Paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const uint32_t background = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s))[0] & 0xFFFFFF;
+    int right = -1;
+    for (int y = 0; y < box->Height(); ++y)
+        for (int x = 0; x < box->Width() - RichText::kScrollBarWidth; ++x)
+            if ((reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x] &
+                 0xFFFFFF) != background)
+                right = std::max(right, x);
+    cairo_surface_destroy(s);
+    EXPECT_GT(right, box->Width() - RichText::kScrollBarWidth - 40);
 }
 
 }  // namespace

@@ -113,4 +113,15 @@ status=0
 status=0
 HOME=$home "$root/bin/numi" --language klingon 2>"$work/language" || status=$?
 [ "$status" = 2 ] && grep -q 'english' "$work/language" || fail "an unknown language gave status $status"
+# A run that opens no window writes no settings, nor does one stopped by a language that is not
+# there: the account's first start (in the desktop's language) is still to come.
+cmdhome=$work/command/home
+mkdir -p "$cmdhome"
+HOME=$cmdhome "$root/bin/numi" --worksheet adding --range 10 --count 10 --seed 1 -o "$work/command/sheet.pdf" \
+    || fail "the worksheet was not made"
+[ -s "$work/command/sheet.pdf" ] || fail "the worksheet is empty"
+status=0
+HOME=$cmdhome "$root/bin/numi" --language klingon 2>/dev/null || status=$?
+[ "$status" = 2 ] || fail "an unknown language on a new account gave status $status"
+[ ! -e "$cmdhome/.config" ] || fail "a run without a window wrote settings: $(find "$cmdhome/.config")"
 echo "installed numi: settings per user, prefix untouched"

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "harness.h"
+#include "platform/files.h"
 #include "services/shared_state.h"
 #include "platform/paths.h"
 #include "services/language_catalogue.h"
@@ -57,6 +58,23 @@ TEST(LanguageTest, RemarkListsKeepFileOrderAndFallBack) {
     EXPECT_EQ(correction, (std::vector<std::string>(3, "?" "?!!?" "?")));
 }
 
+// The English catalogue as installed: what numi speaks when no catalogue of the chosen language
+// can be used.
+IniFile InstalledEnglish() { return IniFile::Load(test::InstallDir() / "LANGUAGE" / "english" / "text.ini"); }
+
+// Every caption in the English built in, the remarks too.
+void ExpectBuiltInEnglish(const std::string& trace) {
+    const IniFile english = InstalledEnglish();
+    for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
+             {"oth", "str3"}, {"oth", "str4"}, {"oth", "str5"}, {"mnu", "mnu10"}, {"p", "p1"}, {"oth", "lngTranslator"}}) {
+        ASSERT_NE(english.ReadString(section, key, ""), "") << key;
+        EXPECT_EQ(Services().Text(section, key), english.ReadString(section, key, "")) << trace << ": " << key;
+    }
+    std::vector<std::string> praise;
+    LoadRemarkList(english, "kd", praise);
+    EXPECT_EQ(Services().PraiseList, praise) << trace;
+}
+
 TEST(LanguageTest, MissingOrUnsafeLanguageGivesTheDefaults) {
     for (const char* name : {"nowhere", "../etc", "a/b"}) {
         test::ResetState();
@@ -68,11 +86,9 @@ TEST(LanguageTest, MissingOrUnsafeLanguageGivesTheDefaults) {
         std::optional<std::string> selected = SetUpLanguage(ListSubdirectories(LanguageRoot()));
         EXPECT_FALSE(selected) << name;
         EXPECT_FALSE(ApplyLanguage(selected)) << name;
-        EXPECT_EQ(Services().Text("oth", "str5"), "?") << name;
-        EXPECT_EQ(Services().Text("mnu", "mnu10"), "?") << name;
-        EXPECT_EQ(Services().Text("oth", "lngTranslator"), "") << name;
-        EXPECT_EQ(Services().PraiseList, (std::vector<std::string>(3, "?" "?!!?" "?"))) << name;
-        EXPECT_EQ(Services().CorrectionList.size(), 3u) << name;
+        // The defaults are the English built in, never what lies outside LANGUAGE/.
+        EXPECT_NE(Services().Text("oth", "str5"), "outside") << name;
+        ExpectBuiltInEnglish(name);
     }
 }
 
@@ -172,13 +188,52 @@ TEST(LanguageTest, AMissingCatalogueIsExplained) {
     ApplyLanguage(SetUpLanguage(ListSubdirectories(LanguageRoot())));
     fs::path file = cwd.dir() / "LANGUAGE" / "polski" / "text.ini";
     EXPECT_EQ(CatalogueProblem(), shown);
-    for (const std::string& part : {std::string("\"polski\""), file.string(), std::string("Start numi from its own folder")})
+    for (const std::string& part : {std::string("\"polski\""), file.string(), std::string("the file is missing"),
+                                    std::string("numi shows its own English texts")})
         EXPECT_NE(shown.find(part), std::string::npos) << shown;
+    ExpectBuiltInEnglish("missing");
 
     CurrentSettings().LanguageName = "english";
     ApplyLanguage(SetUpLanguage(ListSubdirectories(LanguageRoot())));
     EXPECT_EQ(CatalogueProblem(), "");
     EXPECT_EQ(Services().Text("oth", "str5"), "Well done");
+}
+
+// A catalogue that is there but cannot be used: the captions (the exit question's Yes and No
+// among them) are the English built in, and the parent is told which file and what is wrong
+// with it, not where to start numi from.
+TEST(LanguageTest, ADamagedOrUnreadableCatalogueSpeaksEnglishAndNamesTheFile) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& file)> make;
+        const char* why;
+    } cases[] = {
+        {"damaged", [](const fs::path& f) { test::WriteFile(f, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); },
+         "it is damaged"},
+        {"truncated to its translator", [](const fs::path& f) { test::WriteFile(f, "[Translator]\r\nname=Ann\r\n[mn"); },
+         "it is damaged"},
+        {"too large", [](const fs::path& f) { test::WriteFile(f, "[oth]\r\nstr3=Tak\r\n;" + std::string(SizeLimit(FileKind::Catalogue), 'x')); },
+         "larger than"},
+        {"a folder in its place", [](const fs::path& f) { fs::create_directories(f); }, "not a plain file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ResetState();
+        test::CurrentDirFixture cwd;
+        test::ProgramDirFixture program;  // beside the program there is no catalogue to fall back on
+        const fs::path file = cwd.dir() / "LANGUAGE" / "polski" / "text.ini";
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        CurrentSettings().LanguageName = "polski";
+        ApplyLanguage(SetUpLanguage(ListSubdirectories(LanguageRoot())));
+        ExpectBuiltInEnglish(c.what);
+        const std::string& said = CatalogueProblem();
+        for (const std::string& part : {file.string(), std::string(c.why), std::string("numi shows its own English texts")})
+            EXPECT_NE(said.find(part), std::string::npos) << said;
+        EXPECT_EQ(said.find("from its own folder"), std::string::npos) << said;
+        // No translator is shown for a catalogue that could not be used.
+        EXPECT_EQ(Services().TranslatorName, "");
+    }
 }
 
 // An error that reaches the event boundary is shown in the words the program was given for it.

@@ -12,6 +12,7 @@
 #include "menu/main_menu.h"
 #include "services/shared_state.h"
 #include "extras/sound_dialog.h"
+#include "toolkit/text.h"
 
 namespace numi {
 namespace {
@@ -303,6 +304,57 @@ TEST(MenuTest, SettingsPageQuestionCountAndLanguage) {
     EXPECT_EQ(f.menu->Panel_ustawienia->Check_logowac->Caption(), "Keep a log");
     EXPECT_EQ(f.menu->Panel_ustawienia->Box_ekran->Caption(), "Screen");
     EXPECT_EQ(f.menu->Panel_ustawienia->Check_rozdzielczosc->Caption(), "Keep desktop size");
+}
+
+// A save that fails (its folder's place taken by a file here, as a full disk fails it on a
+// family's machine) is told on the settings page by a line of its own that covers nothing; a
+// click on it says why and what to do, and the line goes once a save succeeds.
+TEST(MenuTest, AFailedSaveIsShownOnTheSettingsPageUntilOneSucceeds) {
+    MenuFixture f;
+    SettingsPanel& page = *f.menu->Panel_ustawienia;
+    test::TempDir dir;
+    test::WriteFile(dir.path() / "taken", "");
+    const fs::path blocked = dir.path() / "taken" / "numi.ini", kept = SettingsPath();
+    Services().SettingsFile = blocked;
+    f.h.Press(SDLK_F8);
+    EXPECT_FALSE(page.Label_zapis->Visible());
+    f.h.ClickOn(page.Check_logowac);  // saved at once, and refused
+    ASSERT_TRUE(page.Label_zapis->Visible());
+    EXPECT_EQ(page.Label_zapis->Caption(), Message("error17"));
+    // Apart from every box of the page, and wide enough for its words in each language.
+    const Rect line = page.Label_zapis->FormBounds();
+    for (GroupBox* box : {page.Box_Language, page.Box_Vocal, page.Box_fx, page.Box_muzyka, page.Box_calkowita,
+                          page.Box_lpytan, page.Box_logi, page.Box_ekran}) {
+        const Rect b = box->FormBounds();
+        EXPECT_TRUE(line.Right() <= b.x || b.Right() <= line.x || line.Bottom() <= b.y || b.Bottom() <= line.y)
+            << box->Name();
+    }
+    for (const char* language : {"english", "polski"}) {
+        TextLayout words;
+        words.Set(IniFile::Load(test::InstallDir() / "LANGUAGE" / language / "text.ini").ReadString("oth", "error17", ""),
+                  page.Label_zapis->GetFont(), 0, Align::Center);
+        EXPECT_LE(words.Extents().w, line.w) << language;
+        EXPECT_LE(words.Extents().h, line.h + 2) << language;
+    }
+    std::string said;
+    int64_t t = f.h.clock().NowMs();
+    f.h.At(t + 100, [&] {
+        Form* top = f.h.app().TopForm();
+        if (top && top->Name() == "MessageBox") said = static_cast<Label*>(test::FindControl(*top, "Label_tekst"))->Caption();
+    });
+    f.h.KeyAt(t + 200, SDLK_RETURN);
+    f.h.ClickOn(page.Label_zapis);
+    EXPECT_EQ(said, SaveFailureMessage(blocked, std::make_error_code(std::errc::not_a_directory)));
+    // Still refused when the page is left (which saves) and opened again: still told.
+    f.h.Press(SDLK_F2);
+    f.h.Press(SDLK_F8);
+    EXPECT_TRUE(page.Label_zapis->Visible());
+    // The file can be written again: leaving the page saves, and the line is gone.
+    Services().SettingsFile = kept;
+    f.h.Press(SDLK_F2);
+    f.h.Press(SDLK_F8);
+    EXPECT_FALSE(page.Label_zapis->Visible());
+    EXPECT_TRUE(IniFile::Load(kept).ReadBool("inne", "Logi", false));
 }
 
 // The menu's link is the catalogue's web page: a language that names none shows no link, one

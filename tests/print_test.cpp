@@ -365,15 +365,18 @@ TEST(PrintTest, TheReportPrintsTheShownChildsPageOnTheQueuesPaper) {
     form.TellProblem = [&problems](const std::string& text) { problems.push_back(text); };
     form.FindFolders = [] { return SaveFolders{}; };
     bool dialogShown = false;
+    std::string heading;
     int64_t t = h.clock().NowMs();
     h.At(t + 100, [&] { h.Press(SDLK_p); });
     h.At(t + 200, [&] {
         dialogShown = h.app().TopForm() == form.PrintDialog;
+        heading = form.PrintDialog->Label_tytul->Caption();
         if (dialogShown) h.ClickOn(form.PrintDialog->Btn_drukuj);
     });
     h.KeyAt(t + 400, SDLK_ESCAPE);
     form.ShowModal();
     EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(heading, ReportText("title", {"Ola"}));
     EXPECT_TRUE(problems.empty()) << problems.front();
     auto jobs = cups.FinishedJobs();
     ASSERT_EQ(jobs.size(), 1u) << cups.Log();
@@ -443,8 +446,9 @@ TEST(PrintTest, NoServiceNoQueueAndARefusingQueueAreTold) {
     } cases[] = {
         {"no service", {}, true, "error10"},
         {"no queue", {}, false, "error11"},
-        // A paused queue is told once it is chosen, before the job is sent.
-        {"queue takes no jobs", {{"sheet", true, false, ""}}, false, "error15"},
+        // A queue that rejects jobs or is paused is told once it is chosen, before the job is
+        // sent, each with what the parent must change.
+        {"queue takes no jobs", {{"sheet", true, false, ""}}, false, "error16"},
         {"queue stopped", {{"sheet", true, true, "", "A4", 300, {0, 0, 0, 0}, true}}, false, "error15"},
     };
     for (const Case& c : cases) {
@@ -468,17 +472,73 @@ TEST(PrintTest, NoServiceNoQueueAndARefusingQueueAreTold) {
         });
         f.h.KeyAt(t + 400, SDLK_ESCAPE);
         f.form->ShowModal();
-        EXPECT_EQ(dialog, std::string(c.message) == "error15");
+        EXPECT_EQ(dialog, !c.queues.empty());
         ASSERT_EQ(f.problems.size(), 1u);
         std::string expected = Message(c.message, {"sheet", ""});
         EXPECT_EQ(f.problems[0].substr(0, 40), expected.substr(0, 40));
         if (cups) {
-            EXPECT_TRUE(cups->Jobs().empty()) << "a job was sent to a paused queue";
+            EXPECT_TRUE(cups->Jobs().empty()) << "a job was sent to a queue that cannot print it";
             EXPECT_FALSE(fs::exists(cups->Output("sheet")));
         }
         EXPECT_EQ(f.form->Label_zapisano->Caption(), "");
         cupsSetServer(nullptr);
     }
+}
+
+// The dialog is headed with what the print button prints now, and the line under the sheet tells
+// only what the last print did: a cancelled or failed print leaves no earlier job's number there.
+TEST(PrintTest, TheDialogNamesWhatIsPrintedAndTheLineTellsOnlyTheLastPrint) {
+    PrivateCups cups({{"sheet", true, true, ""}, {"stopped", false, true, "", "A4", 300, {0, 0, 0, 0}, true}});
+    NEED_CUPS(cups);
+    PrintScreenFixture f(WorksheetKinds());
+    using InDialog = std::function<void(TPrintDialog*)>;
+    const InDialog confirm = [&](TPrintDialog* d) { f.h.ClickOn(d->Btn_drukuj); };
+    const InDialog cancel = [&](TPrintDialog* d) { f.h.ClickOn(d->Btn_anuluj); };
+    const InDialog paused = [&](TPrintDialog* d) {
+        f.h.Press(SDLK_DOWN);
+        f.h.ClickOn(d->Btn_drukuj);
+    };
+    // One press of the print button, the dialog answered; its heading and the line after it.
+    struct Print {
+        std::string heading, line;
+    };
+    auto print = [&](const InDialog& inDialog) {
+        Print p;
+        f.h.At(f.h.clock().NowMs() + 100, [&] {
+            if (f.h.app().TopForm() != f.form->PrintDialog) return;
+            p.heading = f.form->PrintDialog->Label_tytul->Caption();
+            inDialog(f.form->PrintDialog);
+        });
+        f.h.ClickOn(f.form->btnDrukuj);
+        p.line = f.form->Label_zapisano->Caption();
+        return p;
+    };
+    std::vector<Print> tables;
+    Print worksheet;
+    std::string worksheetTitle;
+    f.h.At(f.h.clock().NowMs() + 100, [&] {
+        for (const InDialog* step : {&confirm, &cancel, &confirm, &paused}) tables.push_back(print(*step));
+        f.h.ClickOn(f.form->Btn_karty);
+        worksheet = print(cancel);
+        worksheetTitle = f.form->Pages()->Texts().title;
+        f.form->Close();
+    });
+    f.form->ShowModal();
+
+    ASSERT_EQ(tables.size(), 4u);
+    for (const Print& p : tables) EXPECT_EQ(p.heading, Message("print1"));
+    std::vector<int> jobs = cups.JobIds();
+    std::sort(jobs.begin(), jobs.end());
+    ASSERT_EQ(jobs.size(), 2u) << cups.Log();
+    EXPECT_EQ(tables[0].line, Message("print7", {"sheet", std::to_string(jobs[0])}));
+    EXPECT_EQ(tables[1].line, "") << "after a cancelled print";
+    EXPECT_EQ(tables[2].line, Message("print7", {"sheet", std::to_string(jobs[1])}));
+    EXPECT_EQ(tables[3].line, "") << "after a failed print";
+    ASSERT_EQ(f.problems.size(), 1u);
+    EXPECT_EQ(f.problems[0].substr(0, 30), Message("error15", {"stopped", ""}).substr(0, 30));
+    EXPECT_FALSE(worksheetTitle.empty());
+    EXPECT_EQ(worksheet.heading, worksheetTitle);
+    EXPECT_NE(worksheet.heading.find(Message("ws1")), std::string::npos) << worksheet.heading;
 }
 
 // A worksheet made on the screen goes to the printer laid out on the queue's own paper, portrait,
@@ -675,6 +735,7 @@ TEST(PrintTest, DialogHeadingIsDrawnBold) {
     test::HeadlessApp h;
     test::ResetState();
     TPrintDialog dialog;
+    dialog.Prepare({PrintStatus::Ok, {{"sheet", true}}}, Message("print1"));
     dialog.FormShow();
     Label* heading = dialog.Label_tytul;
     ASSERT_TRUE(heading->GetFont().bold);
@@ -696,7 +757,7 @@ TEST(PrintTest, CopiesNumberSitsInTheMiddleOfItsBox) {
     test::HeadlessApp h;
     test::ResetState();
     TPrintDialog dialog;
-    dialog.Prepare({PrintStatus::Ok, {{"sheet", true}}});
+    dialog.Prepare({PrintStatus::Ok, {{"sheet", true}}}, Message("print1"));
     Label* box = dialog.Label_liczba_kopii;
     for (double scale : {1.0, 1.8}) {
         SCOPED_TRACE(scale);

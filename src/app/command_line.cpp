@@ -27,6 +27,11 @@ std::optional<long long> WholeNumber(const std::string& text, long long low, lon
     return n;
 }
 
+// An option rather than a value: "--count", "-o". A negative number is a value (a wrong one).
+bool IsOptionWord(const std::string& word) {
+    return word.size() > 1 && word[0] == '-' && !(word[1] >= '0' && word[1] <= '9');
+}
+
 bool EndsWithPdf(const std::string& path) {
     return path.size() > 4 && AsciiLower(path.substr(path.size() - 4)) == ".pdf" && path[path.size() - 5] != '/';
 }
@@ -109,49 +114,55 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::optional<std::string> child;
     std::vector<std::string> children;
     std::optional<std::string> serverSetup, classReport, classAdd, className;
-    // The value of an option that takes one, as "--range 20" or "--range=20".
-    std::string missingValue;
-    auto value = [&](size_t& i, const std::string& option) -> std::optional<std::string> {
+    // The value of an option that takes one, as "--range 20" or "--range=20". The next word is
+    // not taken when it is an option itself: "--range --count 10" lacks the range, and saying so
+    // beats calling the 10 a stray word.
+    std::string valueMissing;
+    auto value = [&](size_t& i, const std::string& option, const std::string& needs) -> std::optional<std::string> {
         const std::string& a = args[i];
-        if (a == option) {
-            if (i + 1 >= args.size()) {
-                missingValue = option;
-                return std::nullopt;
-            }
-            return args[++i];
-        }
-        return a.substr(option.size() + 1);
+        if (a != option) return a.substr(option.size() + 1);
+        if (i + 1 < args.size() && !IsOptionWord(args[i + 1])) return args[++i];
+        valueMissing = "option " + option + " needs " + needs;
+        if (i + 1 < args.size()) valueMissing += ", not the option \"" + args[i + 1] + "\"";
+        return std::nullopt;
     };
     auto is = [](const std::string& a, const std::string& option) { return a == option || a.rfind(option + "=", 0) == 0; };
-    const std::pair<const char*, std::optional<std::string> SheetOptions::*> valued[] = {
-        {"--worksheet", &SheetOptions::kind}, {"--range", &SheetOptions::range}, {"--count", &SheetOptions::count},
-        {"--seed", &SheetOptions::seed},      {"--code", &SheetOptions::code},   {"--output", &SheetOptions::output},
-        {"-o", &SheetOptions::output}};
+    const struct {
+        const char* option;
+        std::optional<std::string> SheetOptions::*field;
+        const char* needs;
+    } valued[] = {{"--worksheet", &SheetOptions::kind, "a kind of sheet"},
+                  {"--range", &SheetOptions::range, "a number"},
+                  {"--count", &SheetOptions::count, "a number"},
+                  {"--seed", &SheetOptions::seed, "a number"},
+                  {"--code", &SheetOptions::code, "a sheet's code"},
+                  {"--output", &SheetOptions::output, "the name of a file"},
+                  {"-o", &SheetOptions::output, "the name of a file"}};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool taken = false;
-        for (const auto& [option, field] : valued) {
-            if (!is(a, option)) continue;
-            std::optional<std::string> v = value(i, option);
-            if (!v) return Mistake("option " + missingValue + " needs a value");
-            sheet.*field = *v;
+        for (const auto& v : valued) {
+            if (!is(a, v.option)) continue;
+            std::optional<std::string> given = value(i, v.option, v.needs);
+            if (!given) return Mistake(valueMissing);
+            sheet.*v.field = *given;
             taken = true;
             break;
         }
         if (taken) continue;
         if (is(a, "--child")) {
-            std::optional<std::string> v = value(i, "--child");
-            if (!v) return Mistake("option --child needs the name of a child");
+            std::optional<std::string> v = value(i, "--child", "the name of a child");
+            if (!v) return Mistake(valueMissing);
             child = *v;
             children.push_back(*v);
         } else if (is(a, "--class-server-setup") || is(a, "--class-report") || is(a, "--class-add")) {
             std::string option = is(a, "--class-report") ? "--class-report" : is(a, "--class-add") ? "--class-add" : "--class-server-setup";
-            std::optional<std::string> v = value(i, option);
-            if (!v) return Mistake("option " + option + " needs the class server's connection string");
+            std::optional<std::string> v = value(i, option, "the class server's connection string");
+            if (!v) return Mistake(valueMissing);
             (option == "--class-report" ? classReport : option == "--class-add" ? classAdd : serverSetup) = *v;
         } else if (is(a, "--class-name")) {
-            std::optional<std::string> v = value(i, "--class-name");
-            if (!v) return Mistake("option --class-name needs the class's name");
+            std::optional<std::string> v = value(i, "--class-name", "the class's name");
+            if (!v) return Mistake(valueMissing);
             className = *v;
         } else if (a == "--report") {
             report = true;
@@ -165,14 +176,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             version = true;
         } else if (a == "--windowed") {
             c.windowed = true;
-        } else if (a == "--language" || a.rfind("--language=", 0) == 0) {
-            std::string name;
-            if (a == "--language") {
-                if (i + 1 >= args.size()) return Mistake("option --language needs the name of a language");
-                name = args[++i];
-            } else {
-                name = a.substr(std::string("--language=").size());
-            }
+        } else if (is(a, "--language")) {
+            std::optional<std::string> given = value(i, "--language", "the name of a language");
+            if (!given) return Mistake(valueMissing);
+            const std::string& name = *given;
             // The name becomes one folder below LANGUAGE/: nothing that could lead elsewhere.
             if (!IsSingleDirectoryName(name))
                 return Mistake("\"" + name + "\" is not a language name (one folder of LANGUAGE/, without \"/\" or \"..\")");

@@ -23,11 +23,6 @@
 
 int main(int argc, char** argv) {
     using namespace numi;
-    // Before any thread starts (the sound's, the window system's), so that all of them leave the
-    // system's request to end to ours.
-    WatchEndRequests([] {
-        if (Application::Exists()) Application::Get().RequestEnd();
-    });
     // The command line, then this copy's content and the place of its settings (per user when
     // installed): --help and a mistyped option answer before any window opens.
     CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -38,7 +33,13 @@ int main(int argc, char** argv) {
     if (commandLine.action == CommandLine::Action::ClassServerSetup) return SetUpClassServerCommand(commandLine);
     if (commandLine.action == CommandLine::Action::ClassReport) return MakeClassReportFile(commandLine);
     if (commandLine.action == CommandLine::Action::ClassAdd) return AddClassCommand(commandLine);
-    PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), commandLine.language);
+    // Before any thread starts (the sound's, the window system's), so that all of them leave the
+    // system's request to end to ours. The commands above keep the usual signals: Ctrl+C stops
+    // a class command waiting for its server, as it stops any command.
+    WatchEndRequests([] {
+        if (Application::Exists()) Application::Get().RequestEnd();
+    });
+    PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), RunKind::Window, commandLine.language);
     if (!places.fatal.empty()) {
         std::fprintf(stderr, "numi: %s\n", places.fatal.c_str());
         return commandLine.language.empty() ? 1 : kExitUsage;
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     Services().Locale = ReadLocaleVariables();
     if (!places.settingsWarning.empty())
         std::fprintf(stderr, "numi: settings will not be kept: %s\n", places.settingsWarning.c_str());
+    if (!places.settingsAside.empty())
+        std::fprintf(stderr, "numi: the settings file was too large to read; it was put aside as %s\n",
+                     places.settingsAside.string().c_str());
     // Dates in the activity log follow the user's own formats.
     std::setlocale(LC_TIME, "");
     // Saves cut short by a crash or a power cut leave their temporary files beside the settings.
@@ -54,14 +58,16 @@ int main(int argc, char** argv) {
         // The window first: a child who starts numi sees it at once, and the sound device (which
         // can take a while to answer) and the fonts are made ready while it is on the screen.
         Application app(std::make_unique<RealClock>(), std::make_unique<WindowDisplay>(commandLine.windowed));
+        // A request that came while the window was being opened had nothing to reach yet.
+        if (EndRequestArrived()) app.RequestEnd();
         RegisterFontDirectory(ResolveNoCase(Services().ProgramDir, "fonts"));
         if (!AnyFontAvailable())
             throw std::runtime_error("no font can be found, neither in " +
                                      ResolveNoCase(Services().ProgramDir, "fonts").string() +
                                      " nor on the system (install fonts-liberation2)");
-        if (!places.settingsWarning.empty()) {
-            ShowMessageBox(SettingsNotKeptMessage(places.settingsWarning), "numi", MessageIcon::Warning);
-            // Asked to end while the warning was up (a logout): nothing has started yet.
+        if (std::string note = SettingsNote(places); !note.empty()) {
+            ShowMessageBox(note, "numi", MessageIcon::Warning);
+            // Asked to end while the note was up (a logout): nothing has started yet.
             if (app.Terminated()) return 0;
         }
         Services().Sound = std::make_unique<MixerSoundOutput>();

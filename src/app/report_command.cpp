@@ -20,7 +20,7 @@
 namespace numi {
 
 std::optional<int> SetUpForReport(const CommandLine& commandLine, const std::string& programName) {
-    PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), commandLine.language);
+    PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), RunKind::Command, commandLine.language);
     if (!places.fatal.empty()) {
         std::fprintf(stderr, "%s: %s\n", programName.c_str(), places.fatal.c_str());
         return commandLine.language.empty() ? kExitFailure : kExitUsage;

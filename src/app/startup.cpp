@@ -102,6 +102,9 @@ int RunProgram(Application& app, const std::vector<FormFactory>& factories) {
                 if (!mainForm) mainForm = created;
                 else if (!handedOverTo) handedOverTo = created;
                 AdvanceSplash(splash, i + 1, total);
+                // Asked to end while a form was made (a message it showed was up): the rest
+                // would only be made to be destroyed, while the session waits for us.
+                if (app.EndRequested()) break;
             }
         }
         // Each screen decodes its pictures when it is first shown; the one the first screen

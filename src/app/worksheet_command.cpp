@@ -20,7 +20,7 @@ int MakeWorksheetFile(const CommandLine& commandLine, const std::string& program
         std::fprintf(stderr, "%s: %s\n", programName.c_str(), what.c_str());
         return status;
     };
-    PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), commandLine.language);
+    PlacesReport places = SetUpPlaces(ExecutableDir(), ReadUserEnvironment(), RunKind::Command, commandLine.language);
     if (!places.fatal.empty()) return fail(commandLine.language.empty() ? kExitFailure : kExitUsage, places.fatal);
     // The settings only choose the language of the sheet's words; nothing is saved.
     ProgramServices& services = Services();

@@ -53,7 +53,8 @@ TPrintDialog::TPrintDialog() : Form("PrintDialog") {
     };
 }
 
-void TPrintDialog::Prepare(const PrintQueues& queues) {
+void TPrintDialog::Prepare(const PrintQueues& queues, const std::string& heading) {
+    Label_tytul->SetCaption(heading);
     std::vector<std::string> names;
     for (const PrintQueue& q : queues.queues) names.push_back(q.name);
     List_drukarki->SetItems(names);
@@ -68,7 +69,6 @@ void TPrintDialog::Prepare(const PrintQueues& queues) {
 }
 
 void TPrintDialog::FormShow() {
-    Label_tytul->SetCaption(Message("print1"));
     Label_drukarka->SetCaption(Message("print2"));
     Label_kopie->SetCaption(Message("print3"));
     Btn_drukuj->SetCaption(Message("print4"));

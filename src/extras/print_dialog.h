@@ -26,13 +26,14 @@ public:
 
     static constexpr int kMaxCopies = 20;
 
-    // Fills the list and chooses the default queue (else the first); one copy.
-    void Prepare(const PrintQueues& queues);
+    // Fills the list and chooses the default queue (else the first); one copy. The heading names
+    // what is about to be printed (the times tables, a worksheet, a child's report).
+    void Prepare(const PrintQueues& queues, const std::string& heading);
     // Set when the form closes: the choice, or nothing when cancelled.
     const std::optional<PrintChoice>& Result() const { return result_; }
     // The dialog shown for the queues, its choice returned: what a screen that prints asks.
-    std::optional<PrintChoice> Ask(const PrintQueues& queues) {
-        Prepare(queues);
+    std::optional<PrintChoice> Ask(const PrintQueues& queues, const std::string& heading) {
+        Prepare(queues, heading);
         ShowModal();
         return result_;
     }

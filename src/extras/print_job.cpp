@@ -20,6 +20,7 @@ std::string ProblemText(const PrintResult& r, const std::string& queue = "") {
         case PrintStatus::NoQueue: return Message("error11");
         case PrintStatus::Rejected: return Message("error12", {r.detail});
         case PrintStatus::Paused: return Message("error15", {queue, r.detail});
+        case PrintStatus::Refusing: return Message("error16", {queue, r.detail});
         case PrintStatus::Ok: break;
     }
     return {};
@@ -79,6 +80,9 @@ bool PrintJob::Awaited(const PrintHands& hands, Wait wait) {
 
 void PrintJob::Run(const PrintHands& hands, const std::function<bool(const PrintMedia&, const std::string& pdf)>& render) {
     if (waiting_) return;
+    // The line tells what this print did: an earlier one's job number must not stand beside a
+    // print that was cancelled or failed.
+    if (hands.note) hands.note->SetCaption("");
     // One limit for the whole print, counted only while the service is being waited for (not
     // while the parent chooses in the dialog).
     std::chrono::milliseconds budget = hands.serviceLimit;

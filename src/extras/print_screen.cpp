@@ -126,7 +126,7 @@ TfrmDrukuj::TfrmDrukuj(std::vector<WorksheetKind> kinds) : Form("frmDrukuj"), ki
     Btn_wyjscie->OnClick = [this] { Close(); };
 
     PrintDialog = new TPrintDialog();
-    AskPrinter = [this](const PrintQueues& queues) { return PrintDialog->Ask(queues); };
+    AskPrinter = [this](const PrintQueues& queues) { return PrintDialog->Ask(queues, PrintHeading()); };
     TellProblem = [](const std::string& text) { ShowMessageBox(text, "numi", MessageIcon::Warning); };
     FindFolders = [] { return FindSaveFolders(ReadUserEnvironment()); };
     NewSeed = ClockSeed;
@@ -355,6 +355,10 @@ void TfrmDrukuj::btnDrukujClick() {
     }
     if (!sheet_) return;
     PrintThroughDialog([this](const PrintMedia& media, const std::string& pdf) { return RenderSheetPdf(*sheet_, media, pdf); });
+}
+
+std::string TfrmDrukuj::PrintHeading() const {
+    return MakingWorksheets() && pages_ ? pages_->Texts().title : Message("print1");
 }
 
 void TfrmDrukuj::PrintThroughDialog(const std::function<bool(const PrintMedia&, const std::string& pdf)>& render) {

@@ -75,6 +75,8 @@ public:
     const WorksheetSpec& Spec() const { return spec_; }
     const SheetPages* Pages() const { return pages_.get(); }
     void ChooseKind(size_t index);
+    // The print dialog's heading: what the print button prints now.
+    std::string PrintHeading() const;
 
     // How the dialog is asked and how a problem is told; tests put their own hands here.
     std::function<std::optional<PrintChoice>(const PrintQueues&)> AskPrinter;

@@ -81,7 +81,7 @@ TForm_raport::TForm_raport(std::set<std::string> knownExercises) : Form("Form_ra
     Btn_drukuj = button("Btn_drukuj", {704, kBarY, 90, kBarH}, [this] { Print(); });
 
     PrintDialog = new TPrintDialog();
-    AskPrinter = [this](const PrintQueues& queues) { return PrintDialog->Ask(queues); };
+    AskPrinter = [this](const PrintQueues& queues) { return PrintDialog->Ask(queues, PrintHeading()); };
     TellProblem = [](const std::string& text) { ShowMessageBox(text, "numi", MessageIcon::Warning); };
     FindFolders = [] { return FindSaveFolders(ReadUserEnvironment()); };
     NowMs = WallMs;
@@ -183,6 +183,11 @@ void TForm_raport::SaveIn(const std::filesystem::path& folder) {
         return;
     }
     Label_zapisano->SetCaption(ReportText("saved", {file.string()}));
+}
+
+std::string TForm_raport::PrintHeading() const {
+    if (class_) return ReportText("class_title", {class_->name});
+    return shown_ < children_.size() ? ReportText("title", {children_[shown_].name}) : ReportText("button");
 }
 
 void TForm_raport::Print() {

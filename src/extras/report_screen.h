@@ -73,6 +73,8 @@ public:
 private:
     // What is saved or printed: the shown child's page, or the whole class.
     std::vector<ChildReport> Printed();
+    // The print dialog's heading: the report of the shown child, or of the class.
+    std::string PrintHeading() const;
     std::error_code WritePdf(const std::vector<ChildReport>& reports, int64_t now, const std::filesystem::path& file) const;
     std::set<std::string> known_;
     std::vector<Child> children_;

@@ -46,6 +46,7 @@ public:
     SheetPages(Worksheet sheet, SheetTexts texts, PictureSource pictures, Paper paper = {});
 
     const Worksheet& Sheet() const { return sheet_; }
+    const SheetTexts& Texts() const { return texts_; }
     const Paper& GetPaper() const { return paper_; }
     int Count() const { return questionPages_ + (sheet_.spec.key ? 1 : 0); }
     int QuestionsPerPage() const { return perPage_; }

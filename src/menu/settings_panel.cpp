@@ -16,6 +16,8 @@ namespace {
 
 constexpr Rect kChildrenButton{8, 44, 90, 24};  // in the log switch's box
 constexpr Rect kReportButton{8, 66, 117, 20};    // in the question count's box, under the number
+// Between the question count's box and the log's: the one place on the full page that hides nothing.
+constexpr Rect kSaveProblemLine{276, 449, 133, 15};
 
 
 const Font kCaption{"Tahoma", 12, false, colors::White};
@@ -105,6 +107,13 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     Btn_test_fx->SetCaption("TEST");
     Label_nosound = Text(Box_fx, "Label_nosound", {8, 57, 169, 30}, Font{"Tahoma", 11, false, Color{255, 60, 60}}, true);
     Label_nosound->SetAlignment(Align::Center);
+    Label_zapis = Text(this, "Label_zapis", kSaveProblemLine, Font{"Tahoma", 11, true, Color{255, 60, 60}});
+    Label_zapis->SetAlignment(Align::Center);
+    Label_zapis->SetCursor(CursorKind::Hand);
+    Label_zapis->SetVisible(false);
+    Label_zapis->OnClick = [] {
+        ShowMessageBox(SaveFailureMessage(SettingsPath(), Services().SettingsSaveError), "numi", MessageIcon::Warning);
+    };
     Box_muzyka = Box(this, "Box_muzyka", {8, 452, 265, 63});
     CGauge_muzyka = VolumeGauge(Box_muzyka, "CGauge_muzyka", {16, 23, 233, 7});
     TrackBar_muzyka = Box_muzyka->Add<TrackBar>("TrackBar_muzyka", Rect{8, 35, 249, 25});
@@ -126,6 +135,7 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     Check_logowac->OnClick = [this] {
         CurrentSettings().LoggingOn = Check_logowac->Checked();
         SaveChangedSettings();
+        ShowSaveProblem();
     };
 
     // Read at the next start: the screen is switched (or not) before the menu is ever shown.
@@ -136,6 +146,7 @@ SettingsPanel::SettingsPanel(Control* parent) : Panel(parent, "Panel_ustawienia"
     Check_rozdzielczosc->OnClick = [this] {
         CurrentSettings().KeepDesktopResolution = Check_rozdzielczosc->Checked();
         SaveChangedSettings();
+        ShowSaveProblem();
     };
 
     // The page is full with what it always held; the children's box opens from a button at the
@@ -228,6 +239,8 @@ void SettingsPanel::ShowVolumes() {
 
 void SettingsPanel::Opened() {
     ShowVolumes();
+    // A save that failed since (leaving this page, the sound dialog) is shown here.
+    ShowSaveProblem();
     LanguageDirs->ShowSelected();
     VocalDirs->ShowSelected();
     // The log switch's parent learns here, once, that the log they asked for is not being kept.
@@ -251,6 +264,12 @@ bool SettingsPanel::KeyDown(SDL_Keycode key) { return keyList_->KeyDown(key); }
 void SettingsPanel::MouseWheel(int notches) {
     ListBox* list = VocalDirs->Hovered() ? VocalDirs : LanguageDirs->Hovered() ? LanguageDirs : keyList_;
     list->MouseWheel(notches);
+}
+
+void SettingsPanel::ShowSaveProblem() {
+    const bool failed = bool(Services().SettingsSaveError);
+    Label_zapis->SetCaption(failed ? Message("error17") : "");
+    Label_zapis->SetVisible(failed);
 }
 
 void SettingsPanel::ShowQuestionCount() { Label_lpytan->SetCaption(std::to_string(CurrentSettings().QuestionCount)); }
@@ -290,6 +309,7 @@ void SettingsPanel::ApplyCaptions() {
     Box_logi->SetCaption(services.Text("oth", "logBox"));
     Check_logowac->SetCaption(services.Text("oth", "logSwitch"));
     Label_nosound->SetCaption(services.SoundAvailable ? "" : services.Text("oth", "error2"));
+    ShowSaveProblem();
 }
 
 }  // namespace numi

@@ -30,6 +30,8 @@ public:
     TrackBar *TrackBar_fx, *TrackBar_muzyka, *TrackBar_calkowita;
     SpeedButton* Btn_test_fx;
     Label* Label_nosound;
+    // Shown while the settings cannot be saved (a full disk); a click tells why and what to do.
+    Label* Label_zapis;
     Label* Label_lpytan;
     UpDown* Suwak_lpytan;
     CheckBox* Check_logowac;
@@ -53,6 +55,8 @@ public:
     void ShowTranslator(const std::optional<TranslatorInfo>& info);
     // The volumes as the sound service holds them.
     void ShowVolumes();
+    // Whether the last save failed, as the services hold it.
+    void ShowSaveProblem();
     // The page comes into view: the volumes as they stand, the chosen language and voice in view.
     void Opened();
     // The form's keys and wheel while the page shows. Keys go to the list last clicked (the

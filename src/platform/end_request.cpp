@@ -6,12 +6,21 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
 #include <thread>
 
 namespace numi {
+
+namespace {
+
+std::atomic<bool> g_endRequestArrived{false};
+
+}  // namespace
+
+bool EndRequestArrived() { return g_endRequestArrived; }
 
 void WatchEndRequests(std::function<void()> onRequest) {
     // SDL would otherwise turn SIGTERM and SIGINT into a window close, which an exercise takes
@@ -26,7 +35,9 @@ void WatchEndRequests(std::function<void()> onRequest) {
     std::thread([set, onRequest = std::move(onRequest)] {
         for (;;) {
             int signal = 0;
-            if (sigwait(&set, &signal) == 0) onRequest();
+            if (sigwait(&set, &signal) != 0) continue;
+            g_endRequestArrived = true;
+            onRequest();
         }
     }).detach();
 }

@@ -9,6 +9,9 @@ namespace numi {
 // must only set a flag and wake the message pump). Call before any other thread is started, so
 // that every thread inherits the blocked set.
 void WatchEndRequests(std::function<void()> onRequest);
+// Whether a request has come since WatchEndRequests: for the start, before there is anything that
+// onRequest could hand it to.
+bool EndRequestArrived();
 
 // The display going away (the X server ended with the session, a remote connection dropped)
 // leaves no message to answer: the window system's library ends the process from inside the call

@@ -153,6 +153,17 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path, std::stri
     return {};
 }
 
+std::filesystem::path NameAside(const std::filesystem::path& file, const std::string& why) {
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::filesystem::path target;
+    std::error_code ec;
+    for (int n = 0;; ++n) {
+        target = file;
+        target += "." + why + "-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : "");
+        if (!std::filesystem::exists(target, ec)) return target;
+    }
+}
+
 bool IsTemporaryOf(const std::filesystem::path& path, const std::string& name) {
     const std::string prefix = path.filename().string() + ".";
     if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;

@@ -43,6 +43,11 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, File
 // with `mode` (a private one for what holds a secret).
 std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644);
 
+// A name beside `file` for keeping it aside rather than deleting it ("numi.ini.too-large-TIME",
+// "progress.sqlite.broken-TIME", TIME in seconds since 1970, with "-1", "-2", ... when that is
+// taken), so that whoever wants to rescue what it held can.
+std::filesystem::path NameAside(const std::filesystem::path& file, const std::string& why);
+
 // Whether `name` is one of the temporary files WriteFileAtomically makes for `path`
 // ("numi.ini.XXXXXX", the six letters and digits of mkstemp).
 bool IsTemporaryOf(const std::filesystem::path& path, const std::string& name);

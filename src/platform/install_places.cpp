@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/files.h"
@@ -84,7 +86,7 @@ ProgressPlaces ChooseProgressPlaces(const ContentPlace& content, bool contentWri
 }
 
 SettingsPlace PrepareSettingsPlace(SettingsPlace place, const fs::path& defaults) {
-    if (!place.perUser || place.file.empty()) return place;
+    if (place.file.empty()) return place;
     auto fail = [&](const std::string& why) {
         place.problem = place.file.string() + ": " + why;
         place.file.clear();
@@ -92,18 +94,39 @@ SettingsPlace PrepareSettingsPlace(SettingsPlace place, const fs::path& defaults
     };
     std::error_code ec;
     fs::path dir = place.file.parent_path();
-    fs::create_directories(dir, ec);
-    if (!IsDir(dir)) return fail(ec ? "cannot make its folder (" + ec.message() + ")" : "its folder is not a folder");
+    if (place.perUser) {
+        fs::create_directories(dir, ec);
+        if (!IsDir(dir)) return fail(ec ? "cannot make its folder (" + ec.message() + ")" : "its folder is not a folder");
+    }
     fs::file_status status = fs::status(place.file, ec);
     if (fs::is_directory(status)) return fail("is a folder, not a file");
-    if (!fs::exists(status)) {
+    if (fs::exists(status) && !fs::is_regular_file(status)) return fail("is not a plain file");
+    // A save would put the defaults in place of what could not be read.
+    if (fs::exists(status) && access(place.file.c_str(), R_OK) != 0)
+        return fail("cannot be read (" + std::string(std::strerror(errno)) + ")");
+    const bool tooLarge = fs::exists(status) && fs::file_size(place.file, ec) > SizeLimit(FileKind::Settings) && !ec;
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        if (tooLarge) return fail("is larger than numi reads, and its folder cannot be written to put it aside");
+        // The parent's choices in it still hold for this run; only changes are lost.
+        place.problem =
+            place.file.string() + ": its folder cannot be written, so the settings in it are used but no change is kept";
+        if (!fs::exists(status)) place.file.clear();
+        return place;
+    }
+    if (tooLarge) {
+        // Too large to be read, it would be saved over with the defaults: it is kept beside, as
+        // a damaged progress file is, and numi begins afresh.
+        fs::path aside = NameAside(place.file, "too-large");
+        fs::rename(place.file, aside, ec);
+        if (ec) return fail("is larger than numi reads and cannot be moved aside (" + ec.message() + ")");
+        place.movedAside = aside;
+        status = fs::file_status(fs::file_type::not_found);
+    }
+    if (place.perUser && !fs::exists(status)) {
         std::optional<std::string> bytes = ReadFileBytes(defaults, FileKind::Settings);
         if (std::error_code written = WriteFileAtomically(place.file, bytes ? *bytes : std::string()))
             return fail("cannot be made (" + written.message() + ")");
-    } else if (!fs::is_regular_file(status)) {
-        return fail("is not a plain file");
     }
-    if (access(dir.c_str(), W_OK | X_OK) != 0) return fail("its folder cannot be written");
     return place;
 }
 

@@ -29,11 +29,13 @@ UserEnvironment ReadUserEnvironment();
 std::vector<std::string> ReadLocaleVariables();
 
 struct SettingsPlace {
-    std::filesystem::path file;     // the settings file numi reads and saves
+    std::filesystem::path file;     // the settings file numi reads, and saves unless problem says why not
     std::filesystem::path logDir;   // the activity log's folder; empty: the current folder
     bool perUser = false;
-    // Why the settings cannot be kept (then file is empty); empty when they can.
+    // Why the settings cannot be kept (nothing is saved then); empty when they can.
     std::string problem;
+    // Where a settings file too large to read went before a fresh one took its place.
+    std::filesystem::path movedAside;
 };
 
 // Chooses without touching the disk: beside the content when it is a portable tree that can be
@@ -43,8 +45,10 @@ struct SettingsPlace {
 SettingsPlace ChooseSettingsPlace(const ContentPlace& content, bool contentWritable, const UserEnvironment& env);
 
 // Makes the per-user settings folder and, the first time, the settings file from the installed
-// defaults. A folder that cannot be made, a settings "file" that is a folder or cannot be
-// written: the place comes back with an empty file and the reason in problem.
+// defaults. A folder that cannot be made, a settings "file" that is a folder or cannot be read:
+// the place comes back with an empty file and the reason in problem. A folder that can be read
+// but not written keeps its file to be read, with the reason it is not saved in problem. A file
+// larger than numi reads is moved aside (movedAside) and a fresh one begun, as if it had never been.
 SettingsPlace PrepareSettingsPlace(SettingsPlace place, const std::filesystem::path& defaults);
 
 // Where the children's progress may be kept: the user's own data folder

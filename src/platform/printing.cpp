@@ -107,11 +107,13 @@ PrintMedia QueueMedia(const std::string& queue) {
         media.status = PrintStatus::NoQueue;
         return media;
     }
-    // A paused queue is told before anything is sent: its job would only wait there.
+    // A queue that would turn the job away, or only hold it, is told before anything is sent. What
+    // the parent must change differs: one is set to reject jobs, the other is stopped.
     const char* state = Cups().cupsGetOption("printer-state", dest->num_options, dest->options);
     const char* accepting = Cups().cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    if ((state && std::atoi(state) == IPP_PSTATE_STOPPED) || (accepting && std::string(accepting) == "false")) {
-        media.status = PrintStatus::Paused;
+    const bool refusing = accepting && std::string(accepting) == "false";
+    if (refusing || (state && std::atoi(state) == IPP_PSTATE_STOPPED)) {
+        media.status = refusing ? PrintStatus::Refusing : PrintStatus::Paused;
         const char* message = Cups().cupsGetOption("printer-state-message", dest->num_options, dest->options);
         media.detail = message ? message : "";
         return media;

@@ -7,7 +7,8 @@ namespace numi {
 // The system's print service, as much of it as the program needs: which queues there are, what
 // paper a queue prints on, and one job from a ready PDF file. The service is found the way every
 // desktop program finds it (CUPS_SERVER, client.conf, the local socket).
-enum class PrintStatus { Ok, NoService, NoQueue, Rejected, Paused };
+// Paused: the queue is stopped (a job would wait in it); Refusing: it is set to reject jobs.
+enum class PrintStatus { Ok, NoService, NoQueue, Rejected, Paused, Refusing };
 
 struct PrintQueue {
     std::string name;
@@ -27,8 +28,8 @@ void UsePrintServer(const std::string& server);
 
 // A queue's default paper in millimetres (portrait: width <= height), the margins the printer
 // cannot print in (portrait, as the service's media database gives them) and its resolution in
-// dots per inch. Queues that say nothing get A4 without margins at 300 dpi. A queue that is
-// stopped or takes no jobs is Paused, with the service's words about it in detail.
+// dots per inch. Queues that say nothing get A4 without margins at 300 dpi. A queue that is set to
+// reject jobs is Refusing, one that is stopped Paused, with the service's words about it in detail.
 struct PrintMedia {
     PrintStatus status = PrintStatus::Ok;
     double widthMm = 210, heightMm = 297;

@@ -4,9 +4,9 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <system_error>
 
+#include "platform/files.h"
 #include "services/settings.h"
 #include "services/shared_state.h"
 
@@ -56,14 +56,8 @@ ProgressFault FaultOf(const DatabaseError& e, const fs::path& file) {
 // The broken file and the journal that belongs to it, renamed side by side so that someone who
 // wants to rescue what it held can.
 fs::path MoveAside(const fs::path& file) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    fs::path target;
+    fs::path target = NameAside(file, "broken");
     std::error_code ec;
-    for (int n = 0;; ++n) {
-        target = file;
-        target += ".broken-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : "");
-        if (!fs::exists(target, ec)) break;
-    }
     fs::rename(file, target);  // throws: a file that cannot be moved is not opened over
     for (const char* part : {"-wal", "-shm"}) {
         fs::path from = file, to = target;

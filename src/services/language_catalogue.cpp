@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/files.h"
+#include "services/english_catalogue.h"
 #include "services/shared_state.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
@@ -34,9 +35,8 @@ constexpr MessageText kMessages[] = {
     {"error6", "The disk is full. Make some room on it, then start and close numi again to keep the settings."},
     {"error7", "Check that the folder is there and the disk works, then start and close numi again to keep the "
                "settings."},
-    {"error8", "The texts of the language %1 could not be read from %2, so the captions show \"?\". Start numi "
-               "from its own folder (the one holding LANGUAGE), choose another language in the settings, or "
-               "reinstall numi."},
+    {"error8", "The texts of the language %1 could not be read from the file %2 (%3), so numi shows its own "
+               "English texts. Choose another language in the settings, or reinstall numi to mend that file."},
     {"error9", "Something went wrong: %1. If it happens again, reinstall numi."},
     {"error10", "The printing service of this computer is not running, so nothing was printed. Start it (or ask whoever looks after the computer), then try again."},
     {"error11", "No printer is set up on this computer, so nothing was printed. Add a printer in the computer's printer settings, then try again."},
@@ -51,6 +51,9 @@ constexpr MessageText kMessages[] = {
     {"print6", "Printing... Escape stops waiting."},
     {"print7", "Sent to the printer %1 as job %2."},
     {"error15", "The printer %1 is paused, so nothing was sent to it. Resume it in the computer's printer settings (or choose another printer), then try again. %2"},
+    {"error17", "Settings not saved!"},
+    {"error16", "The printer %1 is set to reject jobs, so nothing was sent to it. Let it accept jobs again in the "
+                "computer's printer settings (or choose another printer), then try again. %2"},
     {"hlp1", "This help page is missing. Go on to the next page, or reinstall numi to bring it back."},
     {"hlp2", "This help page cannot be read:"},
     // The worksheets of the print screen: the kinds, the maker's controls, the sheet's words.
@@ -394,12 +397,14 @@ std::optional<TranslatorInfo> ApplyLanguage(const std::optional<std::string>& en
 
 IniFile LoadLanguage(const fs::path& dir) {
     fs::path file = dir.empty() ? fs::path() : ResolveNoCase(dir, "text.ini");
-    std::optional<std::string> bytes = file.empty() ? std::nullopt : ReadFileBytes(file, FileKind::Catalogue);
+    FileRead got = file.empty() ? FileRead{"", ReadProblem::Missing} : ReadFileOfKind(file, FileKind::Catalogue);
+    std::optional<std::string> bytes;
+    if (got.ok()) bytes = std::move(got.bytes);
     IniFile read = bytes ? IniFile::Parse(*bytes) : IniFile{};
     auto isUsable = [](const IniFile& ini) { return ini.HasSection("mnu") || ini.HasSection("oth") || ini.HasSection("p"); };
     bool usable = isUsable(read);
     // Started from a folder whose LANGUAGE/ has the language without its catalogue, a portable
-    // numi takes the catalogue beside the program rather than show "?" everywhere.
+    // numi takes the catalogue beside the program rather than its English.
     if (!bytes && !dir.empty()) {
         std::error_code ec;
         fs::path own = ResolveNoCase(ResolveNoCase(Services().ProgramDir, "LANGUAGE"), dir.filename().string());
@@ -415,15 +420,17 @@ IniFile LoadLanguage(const fs::path& dir) {
             }
         }
     }
-    // A catalogue that is not there (or holds none of the program's texts) leaves every caption
-    // "?": the parent is told which file and what to do, in the language still loaded (English at
-    // start-up, when there is none yet).
+    // A catalogue that is not there, cannot be read or holds none of the program's texts: the
+    // captions are the English built in (never a "?" on every button), and the parent is told
+    // which file and why, in the language still loaded (English at start-up, when there is none).
     std::string name = CurrentSettings().LanguageName.empty() ? dir.filename().string() : CurrentSettings().LanguageName;
-    LastCatalogueProblem() =
-        usable ? std::string()
-               : Message("error8", {"\"" + name + "\"", (file.empty() ? LanguageRoot() / name / "text.ini" : file).string()});
-    LoadLanguageTexts(read);
-    return read;
+    std::string why = !got.ok() ? got.Reason() : "it is damaged: it holds none of numi's texts";
+    const fs::path named = file.empty() ? LanguageRoot() / name / "text.ini" : file;
+    LastCatalogueProblem() = usable ? std::string() : Message("error8", {"\"" + name + "\"", named.string(), why});
+    const IniFile english = usable ? IniFile{} : IniFile::Parse(BuiltInEnglishCatalogue());
+    LoadLanguageTexts(read, usable ? nullptr : &english);
+    // The translator's block is the file's own: none when it could not be used.
+    return usable ? read : IniFile{};
 }
 
 const std::string& CatalogueProblem() { return LastCatalogueProblem(); }
@@ -507,12 +514,14 @@ std::string SavedFileAdvice(std::error_code reason) {
     return Message("sheet15");
 }
 
-void LoadLanguageTexts(const IniFile& ini) {
+void LoadLanguageTexts(const IniFile& ini, const IniFile* instead) {
     ProgramServices& services = Services();
     for (const TextKey& k : CatalogueKeys())
-        services.Texts[AsciiLower(k.section) + "/" + AsciiLower(k.key)] = ini.ReadString(k.section, k.key, k.fallback);
-    LoadRemarkList(ini, "kd", services.PraiseList);
-    LoadRemarkList(ini, "kz", services.CorrectionList);
+        services.Texts[AsciiLower(k.section) + "/" + AsciiLower(k.key)] =
+            ini.ReadString(k.section, k.key, instead ? instead->ReadString(k.section, k.key, k.fallback) : k.fallback);
+    auto remarks = [&](const char* section) -> const IniFile& { return instead && ini.Keys(section).empty() ? *instead : ini; };
+    LoadRemarkList(remarks("kd"), "kd", services.PraiseList);
+    LoadRemarkList(remarks("kz"), "kz", services.CorrectionList);
 }
 
 std::string CatalogueWebAddress() {

@@ -45,8 +45,10 @@ std::optional<std::string> SetUpLanguage(const std::vector<std::string>& entries
 std::optional<TranslatorInfo> ApplyLanguage(const std::optional<std::string>& entry);
 // Every text of the catalogue and both remark lists.
 IniFile LoadLanguage(const std::filesystem::path& dir);
-// The same from a catalogue already read.
-void LoadLanguageTexts(const IniFile& ini);
+// The same from a catalogue already read. What it lacks reads as the key's default ("?"), or is
+// taken from `instead` when one is given (the English built in, for a catalogue that could not
+// be used: what little of it could be read still counts).
+void LoadLanguageTexts(const IniFile& ini, const IniFile* instead = nullptr);
 // Empty when the catalogue last loaded was read; else what to tell the parent (in English, naming
 // the file). ApplyLanguage shows it in a message box when the program is running.
 const std::string& CatalogueProblem();

@@ -143,12 +143,15 @@ bool LoadCurrentSettings() {
 std::error_code SaveCurrentSettings() {
     ProgramServices& services = Services();
     if (!services.SettingsKept || !services.SettingsRead) return {};
-    return SaveSettingsOver(services.SettingsIni, SettingsPath(), CurrentSettings(), services.LanguageForThisRun);
+    services.SettingsSaveError =
+        SaveSettingsOver(services.SettingsIni, SettingsPath(), CurrentSettings(), services.LanguageForThisRun);
+    return services.SettingsSaveError;
 }
 
 std::error_code SaveChangedSettings() {
     std::error_code error = SaveCurrentSettings();
-    // Said where it can be read; the parent hears of it at the exit question, which saves again.
+    // Said where it can be read; the parent sees it on the settings page (SettingsSaveError) and
+    // hears of it at the exit question, which saves again.
     if (error) std::fprintf(stderr, "numi: cannot save %s: %s\n", SettingsPath().string().c_str(), error.message().c_str());
     return error;
 }

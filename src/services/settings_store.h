@@ -54,7 +54,8 @@ bool LoadCurrentSettings();
 // not been read yet (an end that comes that early must not put the defaults in their place).
 std::error_code SaveCurrentSettings();
 // Saved as a change is made (the settings page left, the sound dialog closed, the screen
-// switch): a failure goes to stderr and the exit question's save says it to the parent.
+// switch): a failure goes to stderr, and the settings page shows it until a save succeeds (the
+// exit question's save says it too).
 std::error_code SaveChangedSettings();
 // The language the settings file names (as read at start-up, or as last saved).
 std::string SavedLanguage(const std::string& absent);

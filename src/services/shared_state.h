@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/ini_file.h"
@@ -70,6 +71,9 @@ struct ProgramServices {
     // The file as read at start-up (once) and as last saved: what it holds beyond the settings
     // (other keys, comments) is written back as it was.
     IniFile SettingsIni;
+    // Why the last save of the settings failed (a full disk); clear once one succeeds. The
+    // settings page shows it until then.
+    std::error_code SettingsSaveError;
     // Why the log could not be written (worded for the parent), once it failed; empty while it works.
     std::string LogProblem;
     // Languages and voices only from ProgramDir, never from the current folder.

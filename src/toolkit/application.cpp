@@ -111,6 +111,10 @@ void Application::RunStepsBeforeInput() {
 void Application::Run(Form& mainForm) {
     mainForm_ = &mainForm;
     terminated_ = false;
+    // An end asked for before the loop (while a start-up message was up) still holds: the loop
+    // does not begin, and what must be kept is saved if it was not yet.
+    HandleEndRequest();
+    if (terminated_) return;
     Guard([&] { mainForm.Show(); });
     while (!terminated_) {
         ProcessMessages();
@@ -129,11 +133,14 @@ void Application::RequestEnd() {
 }
 
 void Application::HandleEndRequest() {
-    if (!endRequested_ || endHandled_) return;
-    endHandled_ = true;
-    Guard([&] {
-        if (OnEndRequest) OnEndRequest();
-    });
+    if (!endRequested_) return;
+    // Saved once, as soon as there is something to save it: a request that came before the
+    // handler was set (a start-up message) is answered when it is.
+    if (!endHandled_ && OnEndRequest) {
+        endHandled_ = true;
+        Guard([&] { OnEndRequest(); });
+    }
+    // Every loop ends, however often one is begun again.
     Terminate();
 }
 

@@ -84,8 +84,8 @@ public:
     // Called when the window system asks the program to quit (window closed).
     std::function<void()> OnQuitRequest;
     // The system asks the program to end (logging out): callable from any thread. At the next
-    // chance the UI thread calls OnEndRequest (which saves what must be kept), then every loop
-    // and every modal form ends.
+    // chance the UI thread calls OnEndRequest (which saves what must be kept; once, as soon as it
+    // is set), then every loop and every modal form ends, and Run begins none again.
     void RequestEnd();
     std::function<void()> OnEndRequest;
     bool EndRequested() const { return endRequested_; }

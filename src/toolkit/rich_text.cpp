@@ -100,9 +100,10 @@ PangoLayout* RichText::RunsLayout(const std::vector<RtfRun>& runs) const {
 
     std::string text;
     PangoAttrList* attrs = pango_attr_list_new();
+    LongWordBreaker breaker;
     for (const RtfRun& run : runs) {
         guint start = static_cast<guint>(text.size());
-        text += run.text;
+        text += breaker.Apply(run.text);
         guint end = static_cast<guint>(text.size());
         auto add = [&](PangoAttribute* a) {
             a->start_index = start;

@@ -117,6 +117,34 @@ TextLayout::TextLayout() : layout_(pango_layout_new(SharedContext())) {}
 
 TextLayout::~TextLayout() { g_object_unref(layout_); }
 
+std::string LongWordBreaker::Apply(const std::string& utf8) {
+    static constexpr const char* kZeroWidthSpace = "\u200B";
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        // One character (its bytes as they come, even when they are no valid UTF-8).
+        size_t next = i + 1;
+        while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80) ++next;
+        const gunichar c = g_utf8_get_char_validated(utf8.data() + i, static_cast<gssize>(next - i));
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x200B) {
+            word_ = 0;
+            breakDue_ = false;
+        } else {
+            // A break before an accent or a joiner would part it from its letter.
+            const bool joins = c < 0x110000 && (g_unichar_ismark(c) || c == 0x200D);
+            if (breakDue_ && !joins) {
+                out += kZeroWidthSpace;
+                breakDue_ = false;
+            }
+            ++word_;
+            if (word_ >= kLongWord && (word_ - kLongWord) % kChunk == 0) breakDue_ = true;
+        }
+        out.append(utf8, i, next - i);
+        i = next;
+    }
+    return out;
+}
+
 void TextLayout::Set(const std::string& utf8, const Font& font, int wrapWidth, Align align) {
     Apply(utf8, font, wrapWidth, align, true);
 }
@@ -136,7 +164,7 @@ void TextLayout::Apply(const std::string& utf8, const Font& font, int wrapWidth,
     pango_layout_set_alignment(layout_, align == Align::Right    ? PANGO_ALIGN_RIGHT
                                         : align == Align::Center ? PANGO_ALIGN_CENTER
                                                                  : PANGO_ALIGN_LEFT);
-    pango_layout_set_text(layout_, utf8.c_str(), -1);
+    pango_layout_set_text(layout_, LongWordBreaker().Apply(utf8).c_str(), -1);
     align_ = align;
     color_ = font.color;
 }

@@ -30,6 +30,23 @@ bool AnyFontAvailable();
 // The one pango context every text of the program is laid out in, with its font options.
 PangoContext* SharedContext();
 
+// Pango lays out a word longer than its line in a time that grows with the square of the word's
+// length: one unbroken word of a help page's 64 KiB took seconds. Past kLongWord characters, a
+// word gets an invisible break opportunity (a zero-width space) every kChunk characters, never
+// inside a letter's accents; shorter words (a long path or address) are left as they are. One
+// breaker goes over the pieces of one paragraph in order, so a word that runs across pieces
+// (a change of style inside it) is counted whole.
+class LongWordBreaker {
+public:
+    static constexpr int kLongWord = 200;
+    static constexpr int kChunk = 8;
+    std::string Apply(const std::string& utf8);
+
+private:
+    int word_ = 0;         // characters of the word so far
+    bool breakDue_ = false;
+};
+
 // A laid-out piece of text, kept until its text, font or box changes, so that drawing a label
 // again costs only the glyphs.
 class TextLayout {

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
             if (name == "PrintDialog") {
                 LoadLanguage(ResolveNoCase(ResolveNoCase(Services().ProgramDir, "LANGUAGE"), "english"));
                 dialog = std::make_unique<TPrintDialog>();
-                dialog->Prepare(ListPrintQueues());
+                dialog->Prepare(ListPrintQueues(), Message("print1"));
                 dialog->Show();
             } else if (name == "Form_splash") {
                 // As it looks half-way through start-up.
