@@ -46,6 +46,13 @@ int Label::PaintOverflow() { return transparent_ && !text_.Empty() ? text_.Layou
 void Label::Paint(cairo_t* cr) {
     if (!transparent_) FillRect(cr, 0, 0, Width(), Height(), color_);
     if (text_.Empty()) return;
+    if (plate_) {
+        cairo_save(cr);
+        RoundedRect(cr, 0, 0, Width(), Height(), plateRadius_);
+        cairo_set_source_rgba(cr, plate_->r / 255.0, plate_->g / 255.0, plate_->b / 255.0, plate_->a / 255.0);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
     // The wrap width follows the label's width, which may have changed since the last paint.
     text_.SetWrapWidth(wrap_ ? Width() : 0);
     double top = 0;
@@ -65,6 +72,12 @@ void Label::Paint(cairo_t* cr) {
 void Label::SetVerticalCenter(bool centred) {
     if (centred == centredVertically_) return;
     centredVertically_ = centred;
+    Invalidate();
+}
+
+void Label::SetPlate(Color c, int cornerRadius) {
+    plate_ = c;
+    plateRadius_ = cornerRadius;
     Invalidate();
 }
 

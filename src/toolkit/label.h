@@ -31,6 +31,9 @@ public:
     // The text's ink in the middle of the label's height rather than at its top (a number in its
     // box).
     void SetVerticalCenter(bool centred);
+    // A plate of this colour with rounded corners behind the words, there only while there are
+    // words: an empty label leaves no empty band on the picture behind it.
+    void SetPlate(Color c, int cornerRadius);
     void Paint(cairo_t* cr) override;
     // A see-through label lets the descenders of text moved down for its accents show.
     int PaintOverflow() override;
@@ -38,6 +41,8 @@ public:
 private:
     CachedText text_;
     bool wrap_ = false;
+    std::optional<Color> plate_;
+    int plateRadius_ = 0;
     bool transparent_ = false;
     bool rimmed_ = false;
     bool centredVertically_ = false;
