@@ -36,6 +36,10 @@ TForm_dzieci::TForm_dzieci() : Form("Form_dzieci") {
     Label_tytul = top.title;
     List_dzieci = Add<ListBox>("List_dzieci", Rect{40, 70, 400, 300});
     List_dzieci->SetFont(kListFont);
+    // A row is the child at the same place in the keeper's list, which the picture, the buttons
+    // and the picker's digits follow: sorted, the highlight and what the buttons act on would be
+    // two different children.
+    List_dzieci->SetSorted(false);
     List_dzieci->SetCursor(CursorKind::Hand);
     List_dzieci->OnClick = [this] { ShowSelected(); };
     Image_dziecko = Add<Image>("Image_dziecko", Rect{kButtonX + (kButtonW - 100) / 2, 70, 100, 100});
@@ -57,6 +61,7 @@ TForm_dzieci::TForm_dzieci() : Form("Form_dzieci") {
     Label_usuniete->SetTransparent(true);
     List_usuniete = Add<ListBox>("List_usuniete", Rect{40, 408, 400, 100});
     List_usuniete->SetFont(kListFont);
+    List_usuniete->SetSorted(false);
     List_usuniete->SetCursor(CursorKind::Hand);
     Btn_zapomnij = button("Btn_zapomnij", 408, [this] { ForgetChild(); });
     Btn_klasa = button("Btn_klasa", 468, [] {

@@ -112,9 +112,12 @@ void TForm_menu_glowne::BuildChildButton() {
     Image_kto_gra = Panel_kto_gra->Add<Image>("Image_kto_gra", Rect{4, 3, 36, 36});
     Image_kto_gra->SetStretch(true);
     Image_kto_gra->SetTransparent(true);
-    Label_kto_gra = Panel_kto_gra->Add<Label>("Label_kto_gra", Rect{46, 8, kChildButton.w - 50, 26});
+    Label_kto_gra = Panel_kto_gra->Add<Label>("Label_kto_gra", Rect{46, 3, kChildButton.w - 50, kChildButton.h - 6});
     Label_kto_gra->SetFont(Font{"Tahoma", 18, true, colors::Navy});
     Label_kto_gra->SetTransparent(true);
+    // A long name (up to forty letters) goes smaller or onto two lines, in the middle of the plate.
+    Label_kto_gra->SetFitted(true, LongWords::Break);
+    Label_kto_gra->SetVerticalCenter(true);
     for (Control* c : std::initializer_list<Control*>{Panel_kto_gra, Image_kto_gra, Label_kto_gra}) {
         c->SetCursor(CursorKind::Hand);
         c->OnClick = [this] { ChooseChild(); };
