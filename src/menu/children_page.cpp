@@ -2,6 +2,7 @@
 
 #include "menu/child_picker.h"
 #include "progress/child_names.h"
+#include "progress/progress_opening.h"
 #include "services/language_catalogue.h"
 #include "services/screen_host.h"
 #include "menu/parent_page.h"
@@ -93,7 +94,7 @@ void TForm_dzieci::FormShow() {
     Check_bledy->SetCaption(s.Text("kids", "mistakes"));
     Btn_klasa->SetCaption(ClassText("button"));
     Check_bledy->SetChecked(CurrentSettings().MistakesComeBack);
-    Label_uwaga->SetCaption("");
+    Say("");
     ProgressKeeper* keeper = Services().Progress.get();
     Refresh(keeper ? keeper->CurrentChild() : 0);
 }
@@ -135,7 +136,9 @@ void TForm_dzieci::ShowSelected() {
 }
 
 void TForm_dzieci::Say(const std::string& key, const std::string& value) {
-    Label_uwaga->SetCaption(key.empty() ? "" : WithValue(Services().Text("kids", key), value));
+    // With nothing else to say, the box says (for as long as it is so) that what is done here
+    // does not reach the progress file.
+    Label_uwaga->SetCaption(key.empty() ? SessionOnlyNote() : WithValue(Services().Text("kids", key), value));
 }
 
 void TForm_dzieci::AddChild() {
