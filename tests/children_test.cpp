@@ -8,6 +8,7 @@
 #include "menu/child_picker.h"
 #include "menu/children_page.h"
 #include "menu/main_menu.h"
+#include "progress/child_names.h"
 #include "progress/progress_store.h"
 #include "services/shared_state.h"
 
@@ -95,6 +96,73 @@ TEST(ChildPickerTest, AfterTheStartScreen) {
     EXPECT_EQ(Keeper().CurrentChild(), f.ola);
     EXPECT_EQ(TopName(f.h), "Form_menu_glowne");
     EXPECT_EQ(f.menu->Label_kto_gra->Caption(), "Ola");
+}
+
+// Where a control's ink falls when it is painted alone: inside its bounds and outside them.
+struct Ink {
+    int inside = 0, outside = 0;
+    explicit Ink(Control& c) {
+        constexpr int kRoom = 60;
+        int w = c.Width() + 2 * kRoom, h = c.Height() + 2 * kRoom;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(s);
+        cairo_translate(cr, kRoom, kRoom);
+        c.Paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * stride)[x] >> 24 == 0) continue;
+                bool in = x >= kRoom && y >= kRoom && x < kRoom + c.Width() && y < kRoom + c.Height();
+                ++(in ? inside : outside);
+            }
+        cairo_surface_destroy(s);
+    }
+};
+
+// Names as long as a name may be, in the scripts families write them in.
+const char* const kLongNames[] = {
+    "Maria Magdalena Aleksandra Kowalska-Nowa",  // forty letters in words
+    "Wolfeschlegelsteinhausenbergerdorffvoral",  // forty in one word
+    "Александра Константиновна Вишневская",
+    "مريم عبد الرحمن الهاشمي",
+    "אביגיל שושנה רוזנברג",
+    "山田花子山田花子山田花子山田花子山田花子山田花子",
+};
+
+// The picker's buttons and the menu's plate show the whole of every name inside its place (a
+// name of forty letters showed its middle seventeen, cut at both ends).
+TEST(ChildPickerTest, LongNamesInEveryScriptStayWholeOnTheButtonsAndThePlate) {
+    test::AllForms f("[inne]\r\nLanguage=english\r\n");
+    std::vector<int64_t> ids;
+    for (const char* name : kLongNames) {
+        ASSERT_EQ(CheckChildName(name).problem, NameProblem::None) << name;
+        ids.push_back(Keeper().AddChild(name, 1));
+    }
+    auto& picker = *static_cast<TForm_kto_gra*>(Forms().Form_kto_gra);
+    std::vector<std::string> seen;
+    Script(f.h, {[&] {
+                     for (size_t i = 0; i < ids.size(); ++i) {
+                         Label* name = picker.Cards[i + 1].name;
+                         SCOPED_TRACE(name->Caption());
+                         seen.push_back(name->Caption());
+                         Ink ink(*name);
+                         EXPECT_GT(ink.inside, 0);
+                         EXPECT_EQ(ink.outside, 0) << "cut at the button's edges";
+                     }
+                 },
+                 [&] { f.h.Press(SDLK_ESCAPE); }});
+    f.h.Press(SDLK_F10);
+    EXPECT_EQ(seen, std::vector<std::string>(std::begin(kLongNames), std::end(kLongNames)));
+    for (int64_t id : ids) {
+        Keeper().ChooseChild(id);
+        f.menu->ShowCurrentChild();
+        SCOPED_TRACE(f.menu->Label_kto_gra->Caption());
+        Ink ink(*f.menu->Label_kto_gra);
+        EXPECT_GT(ink.inside, 0);
+        EXPECT_EQ(ink.outside, 0) << "cut at the plate's edges";
+    }
 }
 
 struct ChildrenBox : test::AllForms {
@@ -196,6 +264,66 @@ TEST(ChildrenBoxTest, RemoveWithAQuestionThenForget) {
     EXPECT_TRUE(Keeper().RemovedChildren().empty());
     EXPECT_EQ(Keeper().RunCount(ola), 0);
     ASSERT_EQ(Keeper().Children().size(), 1u);
+}
+
+// The name of the child whose picture is shown, by the picture's pixels.
+std::string ShownChild(TForm_dzieci& page) {
+    cairo_surface_t* shown = page.Image_dziecko->GetPicture().Surface();
+    if (!shown) return "";
+    for (const Child& child : Keeper().Children()) {
+        cairo_surface_t* own = ChildPicture(child.picture).Surface();
+        int h = cairo_image_surface_get_height(own), stride = cairo_image_surface_get_stride(own);
+        if (cairo_image_surface_get_width(own) == cairo_image_surface_get_width(shown) &&
+            h == cairo_image_surface_get_height(shown) && stride == cairo_image_surface_get_stride(shown) &&
+            std::equal(cairo_image_surface_get_data(own), cairo_image_surface_get_data(own) + h * stride,
+                       cairo_image_surface_get_data(shown)))
+            return ChildDisplayName(child);
+    }
+    return "?";
+}
+
+// The row the parent sees highlighted is the child whose picture is shown and whom Remove takes:
+// after adding a child whose name comes first in the alphabet, and after a click on a row.
+TEST(ChildrenBoxTest, TheHighlightedChildIsTheOneShownAndRemoved) {
+    ChildrenBox b;
+    Keeper().AddChild("Zoë", 40);
+    struct Look {
+        std::string highlighted, shown;
+    };
+    Look afterAdding, afterClicking;
+    std::string firstQuestion, question;
+    auto look = [&] { return Look{b.page().List_dzieci->Selected().value_or(""), ShownChild(b.page())}; };
+    auto answer = [&](const char* button, std::string& asked) {
+        Form* box = b.h.app().TopForm();
+        ASSERT_EQ(box->Name(), "MessageBox");
+        asked = Named<Label>(*box, "Label_tekst")->Caption();
+        b.h.ClickOn(test::FindControl(*box, button));
+    };
+    b.Open({
+        [&] { b.h.ClickOn(b.page().Btn_dodaj); },
+        [&] { b.h.Type("Ada"); b.h.Press(SDLK_RETURN); },
+        [&] { afterAdding = look(); b.h.ClickOn(b.page().Btn_usun); },
+        [&] { answer("Btn_nie", firstQuestion); },
+        [&] {
+            // A click on the row that reads "Zoë".
+            ListBox* list = b.page().List_dzieci;
+            const std::vector<std::string>& rows = list->Items();
+            int row = static_cast<int>(std::find(rows.begin(), rows.end(), "Zoë") - rows.begin());
+            Rect r = list->FormBounds();
+            b.h.Click(r.x + 40, r.y + 2 + row * list->RowHeight() + list->RowHeight() / 2);
+        },
+        [&] { afterClicking = look(); b.h.ClickOn(b.page().Btn_usun); },
+        [&] { answer("Btn_tak", question); },
+    });
+    EXPECT_EQ(afterAdding.highlighted, "Ada");
+    EXPECT_EQ(afterAdding.shown, "Ada");
+    EXPECT_NE(firstQuestion.find("Remove Ada"), std::string::npos) << firstQuestion;
+    EXPECT_EQ(afterClicking.highlighted, "Zoë");
+    EXPECT_EQ(afterClicking.shown, "Zoë");
+    EXPECT_NE(question.find("Remove Zoë"), std::string::npos) << question;
+    std::vector<std::string> removed;
+    for (const Child& c : Keeper().RemovedChildren()) removed.push_back(c.name);
+    EXPECT_EQ(removed, std::vector<std::string>{"Zoë"});
 }
 
 TEST(ChildrenBoxTest, PictureIsChosenFromTheHundred) {

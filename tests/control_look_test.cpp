@@ -67,6 +67,39 @@ TEST(TextFitTest, OneLineThenTwoThenSmaller) {
     }
 }
 
+// A row of a list holds its words whatever their script and length: not cut at the row's end,
+// and not reaching into the rows above and below it (a Hebrew name, set in the font its script
+// falls back to, sat lower than the rest and ran into the next row).
+TEST(ListRowsTest, EveryScriptStaysInItsRow) {
+    test::HeadlessApp h;
+    Form form("Form_test");
+    // As the children box lists the children.
+    ListBox* list = form.Add<ListBox>("List_test", Rect{0, 0, 400, 300});
+    list->SetFont(Font{"Tahoma", 20, false, colors::Black});
+    const char* const names[] = {
+        "Zoë Łucja Ągnieszka", "Maria Magdalena Aleksandra Kowalska-Nowa", "Александра Константиновна Вишневская",
+        "مريم عبد الرحمن الهاشمي", "אביגיל שושנה רוזנברג", "מלך יעקב", "山田花子山田花子山田花子山田花子山田花子山田花子",
+    };
+    constexpr int kFrame = 2, kRow = 2;  // two empty rows above the name (they sort first)
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        list->SetItems({"", "", name});
+        Painted p(*list);
+        const int top = kFrame + kRow * list->RowHeight(), bottom = top + list->RowHeight();
+        int inkTop = list->Height(), inkBottom = -1, inkRight = -1;
+        for (int y = kFrame; y < list->Height() - kFrame; ++y)
+            for (int x = kFrame; x < list->Width() - kFrame; ++x)
+                if (p.At(x, y) != Argb(colors::White)) {
+                    inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+                    inkRight = std::max(inkRight, x);
+                }
+        ASSERT_GE(inkBottom, 0) << "no words";
+        EXPECT_GE(inkTop, top) << "into the row above";
+        EXPECT_LT(inkBottom, bottom) << "into the row below";
+        EXPECT_LT(inkRight, list->Width() - kFrame - 2) << "cut at the row's end";
+    }
+}
+
 // Every launcher caption of every installed language stays inside its button, the longest one
 // too, and is not shrunk out of sight.
 TEST(LauncherCaptionTest, EveryCaptionOfEveryLanguageFitsItsButton) {

@@ -10,7 +10,9 @@
 #include "services/screen_host.h"
 #include "services/settings_store.h"
 #include "menu/main_menu.h"
+#include "menu/menu_layout.h"
 #include "services/shared_state.h"
+#include "toolkit/display.h"
 #include "extras/sound_dialog.h"
 #include "toolkit/text.h"
 
@@ -119,6 +121,55 @@ TEST(MenuTest, OneRingAndOneNameAtATime) {
     f.h.Press(SDLK_ESCAPE);
     EXPECT_EQ(ringed(), std::vector<int>{6});
     EXPECT_EQ(name(), "Exit");
+}
+
+// The exit door once stood so low that its plate ran off the bottom of the screen. Every picture
+// button, its ring and the plate drawn under it lie wholly on the screen, whatever its shape.
+TEST(MenuTest, PictureButtonsAndTheirPlatesLieWhollyOnTheScreen) {
+    MenuFixture f;
+    const Size screens[] = {{800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}, {2560, 1080}, {3840, 2160}};
+    for (const TForm_menu_glowne::PictureButton& b : f.menu->PictureButtons) {
+        Rect normal = b.normal->FormBounds();
+        const struct {
+            const char* what;
+            Rect r;
+        } parts[] = {{"button", normal}, {"ring", b.lit->FormBounds()}, {"plate", menu_layout::PlateBounds({normal.x, normal.y})}};
+        for (const auto& part : parts)
+            for (Size screen : screens) {
+                SCOPED_TRACE(b.normal->Name() + " " + part.what + " at " + std::to_string(screen.w) + "x" + std::to_string(screen.h));
+                // The scaled menu, between the bars beside or above it: what lies outside is not drawn.
+                Letterbox box = FitDesign(screen.w, screen.h);
+                Point topLeft = DesignToWindow(box, part.r.x, part.r.y);
+                Point bottomRight = DesignToWindow(box, part.r.Right(), part.r.Bottom());
+                EXPECT_GE(topLeft.x, std::max(box.x, 0));
+                EXPECT_GE(topLeft.y, std::max(box.y, 0));
+                EXPECT_LE(bottomRight.x, std::min(box.x + box.w, screen.w));
+                EXPECT_LE(bottomRight.y, std::min(box.y + box.h, screen.h));
+            }
+    }
+}
+
+// The band under the title holds the name of the button pointed at. Without a name it is not
+// there: empty, it stood under the logo like a name tag waiting for a child's name.
+TEST(MenuTest, TheNameBandIsThereOnlyWithAName) {
+    MenuFixture f;
+    // A point of the band beside where a name is written, on the screen as it was drawn.
+    Rect band = f.menu->Label_menu->FormBounds();
+    auto bandPixel = [&] {
+        f.h.app().ProcessMessages();
+        cairo_surface_t* frame = f.h.app().Frame();
+        cairo_surface_flush(frame);
+        int stride = cairo_image_surface_get_stride(frame);
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(frame) + (band.y + band.h / 2) * stride)[band.x + 6];
+    };
+    f.h.MoveTo(400, 300);
+    ASSERT_EQ(f.menu->Label_menu->Caption(), "");
+    uint32_t empty = bandPixel();
+    f.h.MoveOver(f.menu->PictureButtons[5].normal);
+    ASSERT_EQ(f.menu->Label_menu->Caption(), "Wyjście");
+    EXPECT_NE(bandPixel(), empty) << "the band comes with the name";
+    f.h.MoveTo(400, 300);
+    EXPECT_EQ(bandPixel(), empty) << "and goes with it";
 }
 
 TEST(MenuTest, MenuTuneRestartsOnlyOnTheFirstClickAfterTheCredits) {

@@ -14,6 +14,8 @@
 #include "app/start_screen.h"
 #include "exercises/exercise_form.h"
 #include "harness.h"
+#include "menu/children_page.h"
+#include "menu/main_menu.h"
 #include "progress/child_names.h"
 #include "progress/progress_opening.h"
 #include "progress/progress_store.h"
@@ -370,6 +372,161 @@ TEST(ProgressOpeningTest, AFileThatCannotBeWrittenIsLeftAsItIs) {
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(test::ReadFile(file) == before) << "a file that cannot be written is left as it was";
     fs::permissions(dir.path(), fs::perms::all);
+}
+
+// A family's file: the child numi began with, Ola and Zoë, and Ewa, removed.
+void WriteFamily(const fs::path& file) {
+    ProgressStore store(file.string());
+    store.AddChild("Ola", 12);
+    store.AddChild("Zoë", 40);
+    store.RemoveChild(store.AddChild("Ewa", 7));
+}
+
+std::vector<std::string> NamesOf(const std::vector<Child>& children) {
+    std::vector<std::string> names;
+    for (const Child& c : children) names.push_back(c.name);
+    return names;
+}
+
+// A file this numi may not write still says who plays: its children are read without writing
+// to it and play as themselves this session (they all played as the one child numi begins with).
+// Where not even they can be read, that one child is who plays.
+TEST(ProgressOpeningTest, ChildrenOfAFileThatCannotBeWrittenStillPlay) {
+    const std::vector<std::string> family = {"", "Ola", "Zoë"}, alone = {""};
+    const struct {
+        const char* what;
+        // Makes the file as it is found; what it returns holds it that way while it is opened.
+        std::function<std::shared_ptr<Database>(const fs::path&)> prepare;
+        ProgressFault fault;
+        std::vector<std::string> children, removed;
+    } cases[] = {
+        {"from a newer numi",
+         [](const fs::path& f) {
+             WriteFamily(f);
+             Database(f.string()).Execute("PRAGMA user_version = 99");
+             return nullptr;
+         },
+         ProgressFault::Newer, family, {"Ewa"}},
+        {"from a newer numi that keeps its children otherwise",
+         [](const fs::path& f) {
+             WriteFamily(f);
+             Database(f.string()).Execute("ALTER TABLE children RENAME TO kids; PRAGMA user_version = 99");
+             return nullptr;
+         },
+         ProgressFault::Newer, alone, {}},
+        {"held by a writer for too long",
+         [](const fs::path& f) {
+             WriteFamily(f);
+             auto holder = std::make_shared<Database>(f.string());
+             holder->Execute("BEGIN IMMEDIATE; INSERT INTO children(name) VALUES('not yet');");
+             return holder;
+         },
+         ProgressFault::Locked, family, {"Ewa"}},
+        {"locked against every reader",
+         [](const fs::path& f) {
+             WriteFamily(f);
+             auto holder = std::make_shared<Database>(f.string());
+             holder->Execute("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO children(name) VALUES('x');");
+             return holder;
+         },
+         ProgressFault::Locked, alone, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        fs::path file = dir.path() / "progress.sqlite";
+        std::shared_ptr<Database> holder = c.prepare(file);
+        std::string before = test::ReadFile(file);
+        OpenedProgress opened = OpenProgress(file);
+        EXPECT_EQ(opened.fault, c.fault) << opened.detail;
+        EXPECT_FALSE(opened.kept);
+        ASSERT_TRUE(opened.store);
+        EXPECT_EQ(NamesOf(opened.store->Children()), c.children);
+        EXPECT_EQ(NamesOf(opened.store->RemovedChildren()), c.removed);
+        // The first of them plays until another is chosen; the answers are this session's.
+        EXPECT_EQ(opened.store->CurrentChild(), opened.store->Children().front().id);
+        opened.store->ChooseChild(opened.store->Children().back().id);
+        opened.store->BeginRun({"Form_waz", "", 1});
+        opened.store->RecordAnswer("5", "5", true, 10);
+        opened.store->EndRun(true, 1, 0);
+        EXPECT_EQ(opened.store->RunCount(opened.store->Children().back().id), 1);
+        holder.reset();
+        EXPECT_TRUE(test::ReadFile(file) == before) << "the file is left as it was";
+    }
+}
+
+// In a folder that cannot be written, SQLite's readers cannot make the file they share beside a
+// file in write-ahead mode: the children are read all the same, as they are beside a file of the
+// older journal. Permissions hold only for a user who is not root: the check runs as one.
+TEST(ProgressOpeningTest, ChildrenOfAFileInAFolderThatCannotBeWrittenStillPlay) {
+    for (const char* journal : {"WAL", "DELETE"}) {
+        SCOPED_TRACE(journal);
+        test::TempDir dir;
+        fs::permissions(dir.path(), fs::perms::all);
+        fs::path file = dir.path() / "progress.sqlite";
+        WriteFamily(file);
+        Database(file.string()).Execute((std::string("PRAGMA journal_mode = ") + journal).c_str());
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+        std::string before = test::ReadFile(file);
+        int rc = test::RunUnprivileged([&] {
+            OpenedProgress opened = OpenProgress(file);
+            if (opened.fault != ProgressFault::ReadOnly) return 1;
+            return NamesOf(opened.store->Children()) == std::vector<std::string>{"", "Ola", "Zoë"} ? 0 : 2;
+        });
+        EXPECT_EQ(rc, 0);
+        EXPECT_TRUE(test::ReadFile(file) == before) << "a file that cannot be written is left as it was";
+        fs::permissions(dir.path(), fs::perms::all);
+    }
+}
+
+// The parent is told, at start and on the children box, that this session's answers do not reach
+// the file, and for whom they are kept: the file's own children, or the one child all play as.
+TEST(ProgressOpeningTest, TheParentIsToldWhoseAnswersAreKept) {
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<Database>(const fs::path&)> prepare;
+        const char* told;
+    } cases[] = {
+        {"from a newer numi",
+         [](const fs::path& f) {
+             WriteFamily(f);
+             Database(f.string()).Execute("PRAGMA user_version = 99");
+             return nullptr;
+         },
+         "The children were read from it"},
+        {"locked against every reader",
+         [](const fs::path& f) {
+             WriteFamily(f);
+             auto holder = std::make_shared<Database>(f.string());
+             holder->Execute("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO children(name) VALUES('x');");
+             return holder;
+         },
+         "everything played is kept for \u201CChild\u201D"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::AllForms f("[inne]\r\nLanguage=english\r\n");
+        test::TempDir dir;
+        fs::path file = dir.path() / "progress.sqlite";
+        std::shared_ptr<Database> holder = c.prepare(file);
+        Services().ProgressFile = file;
+        StartProgress();
+        std::string atStart = ProgressProblemText();
+        EXPECT_NE(atStart.find(c.told), std::string::npos) << atStart;
+        EXPECT_EQ(atStart.find('%'), std::string::npos) << atStart;
+        // The children box says it for as long as numi runs, after the note at start was read.
+        Services().ProgressProblem.clear();
+        std::string onTheBox;
+        f.h.Press(SDLK_F8);
+        f.h.At(f.h.clock().NowMs() + 100, [&] {
+            onTheBox = static_cast<TForm_dzieci*>(Forms().Form_dzieci)->Label_uwaga->Caption();
+            f.h.Press(SDLK_ESCAPE);
+        });
+        f.h.ClickOn(f.menu->Panel_ustawienia->Btn_dzieci);
+        EXPECT_NE(onTheBox.find("last only until numi ends"), std::string::npos) << onTheBox;
+    }
 }
 
 // The parent reads why in the chosen language; the file it names is the one moved aside.

@@ -42,6 +42,7 @@ TForm_kto_gra::TForm_kto_gra() : Form("Form_kto_gra") {
         card.name->SetFont(kNameFont);
         card.name->SetAlignment(Align::Center);
         card.name->SetTransparent(true);
+        card.name->SetFitted(true, LongWords::Break);
         card.digit = card.panel->Add<Label>("Label_klawisz" + n, Rect{8, 6, 24, 20});
         card.digit->SetFont(kDigitFont);
         card.digit->SetTransparent(true);

@@ -2,6 +2,7 @@
 
 #include "menu/child_picker.h"
 #include "progress/child_names.h"
+#include "progress/progress_opening.h"
 #include "services/language_catalogue.h"
 #include "services/screen_host.h"
 #include "menu/parent_page.h"
@@ -36,6 +37,10 @@ TForm_dzieci::TForm_dzieci() : Form("Form_dzieci") {
     Label_tytul = top.title;
     List_dzieci = Add<ListBox>("List_dzieci", Rect{40, 70, 400, 300});
     List_dzieci->SetFont(kListFont);
+    // A row is the child at the same place in the keeper's list, which the picture, the buttons
+    // and the picker's digits follow: sorted, the highlight and what the buttons act on would be
+    // two different children.
+    List_dzieci->SetSorted(false);
     List_dzieci->SetCursor(CursorKind::Hand);
     List_dzieci->OnClick = [this] { ShowSelected(); };
     Image_dziecko = Add<Image>("Image_dziecko", Rect{kButtonX + (kButtonW - 100) / 2, 70, 100, 100});
@@ -57,6 +62,7 @@ TForm_dzieci::TForm_dzieci() : Form("Form_dzieci") {
     Label_usuniete->SetTransparent(true);
     List_usuniete = Add<ListBox>("List_usuniete", Rect{40, 408, 400, 100});
     List_usuniete->SetFont(kListFont);
+    List_usuniete->SetSorted(false);
     List_usuniete->SetCursor(CursorKind::Hand);
     Btn_zapomnij = button("Btn_zapomnij", 408, [this] { ForgetChild(); });
     Btn_klasa = button("Btn_klasa", 468, [] {
@@ -88,7 +94,7 @@ void TForm_dzieci::FormShow() {
     Check_bledy->SetCaption(s.Text("kids", "mistakes"));
     Btn_klasa->SetCaption(ClassText("button"));
     Check_bledy->SetChecked(CurrentSettings().MistakesComeBack);
-    Label_uwaga->SetCaption("");
+    Say("");
     ProgressKeeper* keeper = Services().Progress.get();
     Refresh(keeper ? keeper->CurrentChild() : 0);
 }
@@ -130,7 +136,9 @@ void TForm_dzieci::ShowSelected() {
 }
 
 void TForm_dzieci::Say(const std::string& key, const std::string& value) {
-    Label_uwaga->SetCaption(key.empty() ? "" : WithValue(Services().Text("kids", key), value));
+    // With nothing else to say, the box says (for as long as it is so) that what is done here
+    // does not reach the progress file.
+    Label_uwaga->SetCaption(key.empty() ? SessionOnlyNote() : WithValue(Services().Text("kids", key), value));
 }
 
 void TForm_dzieci::AddChild() {

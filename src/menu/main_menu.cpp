@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "menu/child_picker.h"
+#include "menu/menu_layout.h"
 #include "platform/ini_file.h"
 #include "platform/shell.h"
 #include "platform/text_encoding.h"
@@ -30,6 +31,8 @@ constexpr Color kAdditionColour{128, 0, 128};
 constexpr Color kSubtractionColour = Color::FromNumber(2436807);
 constexpr Color kMultiplicationColour{0, 128, 0};
 constexpr Color kDivisionColour = Color::FromNumber(11053729);
+// The band of the pointed button's name: the night sky of the title, half see-through.
+constexpr Color kCaptionBandColour{13, 26, 77, 140};
 // Who is playing, under the title, where no panel of the menu ever covers it.
 constexpr Rect kChildButton{2, 110, 200, 42};
 
@@ -54,10 +57,13 @@ TForm_menu_glowne::TForm_menu_glowne(const StartedServices& started) : Form("For
     BuildAdvert();
     Image_tlo->LoadPicture(services.DataPath("menu_glowne.numi"));
 
-    Label_menu = Add<Label>("Label_menu", Rect{2, 83, 151, 23});
+    Label_menu = Add<Label>("Label_menu", menu_layout::kCaptionBand);
     Label_menu->SetFont(Font{"Tahoma", 17, false, colors::White});
     Label_menu->SetAlignment(Align::Center);
     Label_menu->SetTransparent(true);
+    // An empty band under the title looks like a name tag waiting for a name: it comes with the
+    // name of the button pointed at, and goes with it.
+    Label_menu->SetPlate(kCaptionBandColour, menu_layout::kCaptionBandRadius);
     Label_cheat = Add<Label>("Label_cheat", Rect{168, 8, 60, 45});
     Label_cheat->SetFont(Font{"Arial", 37, false, colors::White});
     Label_cheat->SetTransparent(true);
@@ -106,9 +112,12 @@ void TForm_menu_glowne::BuildChildButton() {
     Image_kto_gra = Panel_kto_gra->Add<Image>("Image_kto_gra", Rect{4, 3, 36, 36});
     Image_kto_gra->SetStretch(true);
     Image_kto_gra->SetTransparent(true);
-    Label_kto_gra = Panel_kto_gra->Add<Label>("Label_kto_gra", Rect{46, 8, kChildButton.w - 50, 26});
+    Label_kto_gra = Panel_kto_gra->Add<Label>("Label_kto_gra", Rect{46, 3, kChildButton.w - 50, kChildButton.h - 6});
     Label_kto_gra->SetFont(Font{"Tahoma", 18, true, colors::Navy});
     Label_kto_gra->SetTransparent(true);
+    // A long name (up to forty letters) goes smaller or onto two lines, in the middle of the plate.
+    Label_kto_gra->SetFitted(true, LongWords::Break);
+    Label_kto_gra->SetVerticalCenter(true);
     for (Control* c : std::initializer_list<Control*>{Panel_kto_gra, Image_kto_gra, Label_kto_gra}) {
         c->SetCursor(CursorKind::Hand);
         c->OnClick = [this] { ChooseChild(); };
@@ -166,11 +175,10 @@ void TForm_menu_glowne::BuildAdvert() {
 
 namespace {
 
-// The picture buttons down the left and right edges: name of their pictures, place, number of
-// their voice clip and text, what a click does, and the keys that do the same.
+// The picture buttons down the left and right edges (placed by menu_layout): name of their
+// pictures, number of their voice clip and text, what a click does, and the keys that do the same.
 struct PictureButtonRow {
     const char* name;
-    Point at;
     int number;
     void (TForm_menu_glowne::*click)();
     std::vector<SDL_Keycode> keys;
@@ -179,16 +187,16 @@ struct PictureButtonRow {
 const std::vector<PictureButtonRow>& PictureButtonRows() {
     using M = TForm_menu_glowne;
     static const std::vector<PictureButtonRow> rows = {
-        {"liczenie", {125, 161}, 1, &M::OpenCounting, {SDLK_1, SDLK_KP_1, SDLK_F1}},
-        {"dodawanie", {98, 229}, 2, &M::OpenAddition, {SDLK_KP_PLUS, SDLK_F2}},
-        {"odejmowanie", {71, 296}, 3, &M::OpenSubtraction, {SDLK_KP_MINUS, SDLK_F3}},
-        {"mnozenie", {49, 366}, 4, &M::OpenMultiplication, {SDLK_KP_MULTIPLY, SDLK_F4}},
-        {"dzielenie", {42, 441}, 5, &M::OpenDivision, {SDLK_KP_DIVIDE, SDLK_F5}},
-        {"wyjscie", {63, 549}, 6, &M::OpenExitQuestion, {}},
-        {"oautorze", {746, 403}, 7, &M::StartCredits, {SDLK_F7}},
-        {"ustawienia", {746, 467}, 8, &M::OpenSettings, {SDLK_F8}},
-        {"pomoc", {746, 340}, 9, &M::OpenHelp, {SDLK_F6}},
-        {"drukuj", {746, 531}, 10, &M::OpenPrint, {SDLK_F9}},
+        {"liczenie", 1, &M::OpenCounting, {SDLK_1, SDLK_KP_1, SDLK_F1}},
+        {"dodawanie", 2, &M::OpenAddition, {SDLK_KP_PLUS, SDLK_F2}},
+        {"odejmowanie", 3, &M::OpenSubtraction, {SDLK_KP_MINUS, SDLK_F3}},
+        {"mnozenie", 4, &M::OpenMultiplication, {SDLK_KP_MULTIPLY, SDLK_F4}},
+        {"dzielenie", 5, &M::OpenDivision, {SDLK_KP_DIVIDE, SDLK_F5}},
+        {"wyjscie", 6, &M::OpenExitQuestion, {}},
+        {"oautorze", 7, &M::StartCredits, {SDLK_F7}},
+        {"ustawienia", 8, &M::OpenSettings, {SDLK_F8}},
+        {"pomoc", 9, &M::OpenHelp, {SDLK_F6}},
+        {"drukuj", 10, &M::OpenPrint, {SDLK_F9}},
     };
     return rows;
 }
@@ -222,9 +230,11 @@ void TForm_menu_glowne::OpenPrint() {
 void TForm_menu_glowne::BuildPictureButtons() {
     for (const PictureButtonRow& b : PictureButtonRows()) {
         std::string base = std::string("Image_guzik_") + b.name;
-        Image* normal = Add<Image>(base + "1", Rect{b.at.x, b.at.y, 46, 46});
+        const Point at = menu_layout::ButtonAt(b.number);
+        constexpr int size = menu_layout::kButtonSize;
+        Image* normal = Add<Image>(base + "1", Rect{at.x, at.y, size, size});
         normal->LoadPicture(Services().ResourcePath(std::string("guzik_") + b.name + "1.numi"));
-        Image* lit = Add<Image>(base + "2", Rect{b.at.x + 1, b.at.y - 1, 46, 46});
+        Image* lit = Add<Image>(base + "2", Rect{at.x + 1, at.y - 1, size, size});
         lit->LoadPicture(Services().ResourcePath(std::string("guzik_") + b.name + "2.numi"));
         lit->SetVisible(false);
         lit->SetCursor(CursorKind::Hand);

@@ -54,7 +54,10 @@ private:
 // One open database file; closed when it goes.
 class Database {
 public:
-    enum class Mode { ReadWrite, Create };
+    // ReadOnly never writes a byte of the file. Immutable reads the file alone, taking no locks
+    // and no write-ahead log: only for a file that nothing can be writing (there is no log or
+    // journal beside it, and none can be made in its folder).
+    enum class Mode { ReadWrite, Create, ReadOnly, Immutable };
     // Opens (or with Create, makes) the file; ":memory:" is a database of this process alone.
     Database(const std::string& path, Mode mode = Mode::Create);
     ~Database();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "progress/child_names.h"
 #include "services/settings.h"
 #include "services/shared_state.h"
 
@@ -77,6 +78,14 @@ OpenedProgress OpenProgress(const fs::path& file) {
         opened.detail = detail;
         opened.kept = false;
         opened.store = std::make_unique<ProgressStore>(":memory:");
+        // A file that is there but may not be written still says who plays: the children keep
+        // their own names and pictures this session instead of all playing as one.
+        std::error_code ec;
+        if (fault != ProgressFault::Corrupt && fs::is_regular_file(file, ec))
+            if (std::optional<ChildList> list = ReadChildrenOnly(file.string())) {
+                opened.store->TakeChildren(*list);
+                opened.childrenRead = true;
+            }
         return std::move(opened);
     };
     if (file.empty()) return inMemory(ProgressFault::NoPlace, "");
@@ -125,10 +134,14 @@ void StartProgress() {
     services.ProgressProblem.clear();
     services.ProgressProblemFile.clear();
     services.ProgressProblemDetail.clear();
+    services.ProgressKeptIn = SessionProgress::InFile;
     if (file.empty()) {
         // Without a place (a test, or no HOME) the progress is this session's.
         services.Progress = std::make_unique<ProgressStore>(":memory:");
-        if (noPlace) services.ProgressProblem = ProgressFaultKey(ProgressFault::NoPlace);
+        if (noPlace) {
+            services.ProgressProblem = ProgressFaultKey(ProgressFault::NoPlace);
+            services.ProgressKeptIn = SessionProgress::InMemory;
+        }
         return;
     }
     OpenedProgress opened = OpenProgress(file);
@@ -136,11 +149,13 @@ void StartProgress() {
     services.ProgressProblem = ProgressFaultKey(opened.fault);
     services.ProgressProblemFile = (opened.fault == ProgressFault::Corrupt ? opened.movedAside : file).string();
     services.ProgressProblemDetail = opened.detail;
+    if (!opened.kept) services.ProgressKeptIn = opened.childrenRead ? SessionProgress::FileChildrenInMemory : SessionProgress::InMemory;
 }
 
 void NoteProgressWriteFault(const std::string& detail) {
     std::fprintf(stderr, "numi: progress not kept: %s\n", detail.c_str());
     ProgramServices& services = Services();
+    if (services.ProgressKeptIn == SessionProgress::InFile) services.ProgressKeptIn = SessionProgress::Lost;
     if (!services.ProgressProblem.empty() || services.ProgressWriteFaultTold) return;
     services.ProgressWriteFaultTold = true;
     services.ProgressProblem = ProgressFaultKey(ProgressFault::Write);
@@ -149,16 +164,42 @@ void NoteProgressWriteFault(const std::string& detail) {
     services.ProgressProblemDetail = detail;
 }
 
+namespace {
+
+// The name of the child whose answers are being kept now, as the screens show it.
+std::string PlayingChildName() {
+    ProgressKeeper* keeper = Services().Progress.get();
+    if (!keeper) return "";
+    for (const Child& child : keeper->Children())
+        if (child.id == keeper->CurrentChild()) return ChildDisplayName(child);
+    return "";
+}
+
+}  // namespace
+
 std::string ProgressProblemText() {
     const ProgramServices& services = Services();
     if (services.ProgressProblem.empty()) return "";
     std::string text = services.Text("kids", "progress_" + services.ProgressProblem);
+    // Whom the answers of this session belong to when a file was there but is not written: the
+    // children it lists, or, when not even they could be read, the one child all play as.
+    const char* whose = nullptr;
+    if (services.ProgressKeptIn == SessionProgress::FileChildrenInMemory) whose = "progress_children_read";
+    else if (services.ProgressKeptIn == SessionProgress::InMemory && !services.ProgressProblemFile.empty())
+        whose = "progress_one_child";
+    if (whose) text += " " + services.Text("kids", whose);
     for (auto [mark, value] : {std::pair<std::string, std::string>{"%1", services.ProgressProblemFile},
-                               std::pair<std::string, std::string>{"%2", services.ProgressProblemDetail}}) {
+                               std::pair<std::string, std::string>{"%2", services.ProgressProblemDetail},
+                               std::pair<std::string, std::string>{"%3", PlayingChildName()}}) {
         size_t at = text.find(mark);
         if (at != std::string::npos) text.replace(at, mark.size(), value);
     }
     return text;
+}
+
+std::string SessionOnlyNote() {
+    const ProgramServices& services = Services();
+    return services.ProgressKeptIn == SessionProgress::InFile ? "" : services.Text("kids", "session_only");
 }
 
 }  // namespace numi

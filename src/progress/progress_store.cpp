@@ -254,7 +254,58 @@ std::vector<Child> ReadChildren(Database& db, bool removed) {
     return children;
 }
 
+// A file opened only to be read waits this long for a writer that holds it.
+constexpr int kReadOnlyWaitMs = 1000;
+
+// The file alone can be trusted to be the whole database only when no write-ahead log or
+// rollback journal lies beside it: then nothing was left unwritten into it.
+bool NothingBeside(const std::string& path) {
+    for (const char* part : {"-wal", "-journal"})
+        if (FILE* f = std::fopen((path + part).c_str(), "rb")) {
+            std::fclose(f);
+            return false;
+        }
+    return true;
+}
+
+ChildList ReadChildList(Database& db) {
+    sqlite3_busy_timeout(db.Handle(), kReadOnlyWaitMs);
+    ChildList list;
+    for (Statement s(db, "SELECT id, name, picture, removed FROM children ORDER BY id"); s.Step();)
+        (s.Int(3) ? list.removed : list.children).push_back({s.Int(0), s.Text(1), static_cast<int>(s.Int(2))});
+    return list;
+}
+
 }  // namespace
+
+std::optional<ChildList> ReadChildrenOnly(const std::string& path) {
+    try {
+        Database db(path, Database::Mode::ReadOnly);
+        return ReadChildList(db);
+    } catch (const DatabaseError&) {
+    }
+    // SQLite's readers of a file in write-ahead mode share a file beside it, which a folder that
+    // cannot be written does not let them make.
+    if (!NothingBeside(path)) return std::nullopt;
+    try {
+        Database db(path, Database::Mode::Immutable);
+        return ReadChildList(db);
+    } catch (const DatabaseError&) {
+        return std::nullopt;
+    }
+}
+
+void ProgressStore::TakeChildren(const ChildList& list) {
+    Transaction t(db_);
+    db_.Execute("DELETE FROM children");
+    Statement put(db_, "INSERT INTO children(id, name, picture, removed) VALUES(?1, ?2, ?3, ?4)");
+    for (bool removed : {false, true})
+        for (const Child& c : removed ? list.removed : list.children)
+            put.Bind(1, c.id).Bind(2, c.name).Bind(3, static_cast<int64_t>(c.picture)).Bind(4, static_cast<int64_t>(removed)).Run();
+    t.Commit();
+    std::vector<Child> children = Children();
+    child_ = children.empty() ? AddChild("", 1) : children.front().id;
+}
 
 std::vector<Child> ProgressStore::Children() { return ReadChildren(db_, false); }
 

@@ -34,6 +34,11 @@ public:
 // learning. WAL, so a reader never waits for a writer and a killed process loses at most the
 // answer it was writing; one transaction per answer; a busy timeout, so two copies of numi of one
 // user take turns. Every value reaches SQL through bound parameters.
+// Who plays, as a progress file lists them.
+struct ChildList {
+    std::vector<Child> children, removed;
+};
+
 class ProgressStore : public ProgressKeeper {
 public:
     // Opens (making it when absent) and brings the schema up to date. Throws DatabaseError; a
@@ -57,6 +62,10 @@ public:
     std::vector<std::string> MissedQuestions(const std::string& exercise, size_t most) override;
     int64_t RunCount(int64_t child) override;
 
+    // In place of the children this store holds (a store of this session alone), those a file
+    // lists, with their ids; the first of them plays until another is chosen.
+    void TakeChildren(const ChildList& list);
+
     Database& Db() { return db_; }
     // The run being recorded, 0 when none.
     int64_t RunId() const { return run_; }
@@ -70,6 +79,10 @@ private:
     std::string runExercise_;
     LastAnswer last_;
 };
+
+// The children of a progress file that this numi may not write to (locked, read-only, or from a
+// later numi), read without writing a byte of it; nullopt when they cannot be read either.
+std::optional<ChildList> ReadChildrenOnly(const std::string& path);
 
 // Brings a database from its user_version to kProgressSchemaVersion, one step per version, each
 // in the same transaction as its new version number.

@@ -120,6 +120,9 @@ constexpr MessageText kKidsTexts[] = {
     {"progress_newer", "Progress is not being kept: the file %1 comes from a newer numi. Use that newer numi, or move the file away to start afresh. It was not changed."},
     {"progress_other", "Progress is not being kept: the file %1 could not be opened. Details: %2"},
     {"progress_write", "Progress stopped being kept while the children played: writing to %1 failed. Check the free disk space and the folder. Details: %2"},
+    {"progress_children_read", "The children were read from it: choose who plays as usual. What they play now is kept only until numi ends."},
+    {"progress_one_child", "Its list of children could not be read either: until numi ends, everything played is kept for \u201C%3\u201D."},
+    {"session_only", "Progress is not being kept in a file now: children added or changed here, and what they play, last only until numi ends."},
 };
 
 // The summary's words: the count of right answers and the two big buttons.

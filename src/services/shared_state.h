@@ -35,6 +35,11 @@ struct RunState {
     Launch Launched;
 };
 
+// Where the answers of this session go: into the progress file; into memory only, for the
+// children read from a file this numi may not write; into memory only, with no file's children
+// to play as; nowhere, since writing to the file failed while the children played.
+enum class SessionProgress { InFile, FileChildrenInMemory, InMemory, Lost };
+
 // What the program's services hold for every screen: where its content lives, the language's
 // texts and remarks, sound bookkeeping, the random generator and the screens' host. Filled at
 // start-up by the services and the program's wiring; a screen reads it, a service changes it.
@@ -68,6 +73,8 @@ struct ProgramServices {
     std::string ProgressProblem, ProgressProblemFile, ProgressProblemDetail;
     // A write failed after the file opened and the parent was (or is to be) told: once a session.
     bool ProgressWriteFaultTold = false;
+    // Unlike the problem, not cleared once told: the children box says it while numi runs.
+    SessionProgress ProgressKeptIn = SessionProgress::InFile;
     // The file as read at start-up (once) and as last saved: what it holds beyond the settings
     // (other keys, comments) is written back as it was.
     IniFile SettingsIni;

@@ -11,6 +11,10 @@ namespace {
 constexpr int kFrame = 2;
 // Rows one notch of the wheel scrolls, as desktops do.
 constexpr int kWheelRows = 3;
+// Where a row's words begin (from the list's edge), and the room kept after them.
+constexpr int kTextLeft = 5, kTextRight = 3;
+// How far below a row's top the list's own font begins.
+constexpr int kTextTop = 1;
 }  // namespace
 
 ListBox::ListBox(Control* parent, std::string name, Rect bounds) : Control(parent, std::move(name), bounds) {}
@@ -53,9 +57,10 @@ void ListBox::Click() {
 }
 
 void ListBox::SetItems(std::vector<std::string> items) {
-    std::sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
-        return AsciiLower(a) != AsciiLower(b) ? AsciiLower(a) < AsciiLower(b) : a < b;
-    });
+    if (sorted_)
+        std::sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
+            return AsciiLower(a) != AsciiLower(b) ? AsciiLower(a) < AsciiLower(b) : a < b;
+        });
     items_ = std::move(items);
     index_ = -1;
     top_ = 0;
@@ -122,6 +127,12 @@ void ListBox::Paint(cairo_t* cr) {
     Draw3dFrame(cr, Width(), Height(), false);
     bool bar = HasScrollBar();
     int rowWidth = Width() - 2 * kFrame - (bar ? ScrollBar::kWidth : 0);
+    // Every row's words stand on the baseline the list's own font gives them, whatever font their
+    // script falls back to (a Hebrew name in another font would sit lower and reach into the next
+    // row), and are made smaller when they would run past the row's end or out of its height.
+    TextLayout probe;
+    probe.Set("x", font_, 0, Align::Left);
+    const double baseline = kTextTop + probe.Baseline();
     cairo_save(cr);
     cairo_rectangle(cr, kFrame, kFrame, rowWidth, Height() - 2 * kFrame);
     cairo_clip(cr);
@@ -133,8 +144,11 @@ void ListBox::Paint(cairo_t* cr) {
             f.color = colors::White;
         }
         TextLayout line;
-        line.Set(items_[i], f, 0, Align::Left);
-        line.Draw(cr, 5, y + 1, 0);
+        line.SetOnOneLine(items_[i], f, Size{kFrame + rowWidth - kTextLeft - kTextRight, RowHeight()}, Align::Left);
+        auto [inkTop, inkHeight] = line.InkRows();
+        double top = std::min(y + baseline - line.Baseline(), y + RowHeight() - inkTop - inkHeight);
+        top = std::max(top, y - inkTop);
+        line.Draw(cr, kTextLeft, top, 0);
     }
     cairo_restore(cr);
     if (bar) Bar().Paint(cr, colors::ButtonFace, colors::ButtonShadow);

@@ -16,13 +16,17 @@ namespace numi {
 
 // A list to choose a name from.
 
-// A list of names kept in alphabetical order; a click selects the item under the pointer and then
-// runs OnClick. With more names than rows it shows a scroll bar (its thumb dragged, the trough
+// A list of names kept in alphabetical order (or, when asked, in the order given); a click
+// selects the item under the pointer and then runs OnClick. With more names than rows it shows a scroll bar (its thumb dragged, the trough
 // beside it turning a page), and it scrolls with the mouse wheel and the arrow, page, Home and
 // End keys its form hands it. A key that moves the selection runs OnClick as a click does.
 class ListBox : public Control {
 public:
     ListBox(Control* parent, std::string name, Rect bounds);
+    // Items in the order given from the next SetItems on, where that order means something (the
+    // order children were added, which their picker follows) and a row must stay the item it was
+    // given as.
+    void SetSorted(bool sorted) { sorted_ = sorted; }
     void SetItems(std::vector<std::string> items);
     const std::vector<std::string>& Items() const { return items_; }
     int ItemIndex() const { return index_; }
@@ -61,6 +65,7 @@ private:
     Font font_;
     ScrollBar bar_;
     bool pressOnBar_ = false;
+    bool sorted_ = true;
 };
 
 }  // namespace numi

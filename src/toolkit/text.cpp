@@ -160,6 +160,8 @@ void TextLayout::Apply(const std::string& utf8, const Font& font, int wrapWidth,
     lift_ = AccentLift(desc);
     pango_font_description_free(desc);
     pango_layout_set_width(layout_, wrapWidth > 0 ? wrapWidth * PANGO_SCALE : -1);
+    pango_layout_set_spacing(layout_, 0);
+    pango_layout_set_attributes(layout_, nullptr);
     pango_layout_set_wrap(layout_, breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
     pango_layout_set_alignment(layout_, align == Align::Right    ? PANGO_ALIGN_RIGHT
                                         : align == Align::Center ? PANGO_ALIGN_CENTER
@@ -169,26 +171,77 @@ void TextLayout::Apply(const std::string& utf8, const Font& font, int wrapWidth,
     color_ = font.color;
 }
 
-void TextLayout::SetFitted(const std::string& utf8, const Font& font, Size box, Align align) {
+void TextLayout::SetFitted(const std::string& utf8, const Font& font, Size box, Align align, LongWords longWords) {
+    // With LongWords::Break, down to a size still read at a glance the text is broken only
+    // between words; a word too long for the box at that size (a name of forty letters) is broken
+    // between its letters rather than made tiny; below it, between words again. At the very
+    // least, anywhere.
+    const int legible = longWords == LongWords::Break ? std::max(kSmallestFittedPx, font.px * 2 / 3) : kSmallestFittedPx;
+    if (FitDownTo(utf8, font, legible, box, align, false)) return;
+    if (longWords == LongWords::Break && FitDownTo(utf8, font, legible, box, align, true)) return;
+    Font smaller = font;
+    smaller.px = std::max(kSmallestFittedPx, legible - 1);
+    if (legible > kSmallestFittedPx && FitDownTo(utf8, smaller, kSmallestFittedPx, box, align, false)) return;
+    smaller.px = kSmallestFittedPx;
+    Apply(utf8, smaller, std::max(1, box.w), align, true);
+    SpaceLines(smaller);
+    AddNoHyphens();
+}
+
+void TextLayout::AddNoHyphens() {
+    // A hyphen where a word was broken only to fit would read as part of it (a name of two
+    // parts): the break is left bare.
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
+    pango_layout_set_attributes(layout_, attrs);
+    pango_attr_list_unref(attrs);
+}
+
+bool TextLayout::FitDownTo(const std::string& utf8, const Font& font, int smallestPx, Size box, Align align, bool inWords) {
+    for (Font f = font; f.px >= smallestPx; --f.px) {
+        Apply(utf8, f, 0, align, false);
+        Size one = Extents();
+        if (one.w <= box.w && one.h <= box.h) return true;
+        Apply(utf8, f, std::max(1, box.w), align, inWords);
+        SpaceLines(f);
+        if (inWords) AddNoHyphens();
+        if (FitsInTwoLines(box, inWords)) return true;
+    }
+    return false;
+}
+
+void TextLayout::SpaceLines(const Font& font) {
+    // Scripts whose letters reach as high and as low as the line itself (Arabic in Tahoma) would
+    // touch the line above: a little air between the lines of a fitted text.
+    pango_layout_set_spacing(layout_, font.px * PANGO_SCALE / 8);
+}
+
+void TextLayout::SetOnOneLine(const std::string& utf8, const Font& font, Size box, Align align) {
     Font f = font;
     for (;;) {
         Apply(utf8, f, 0, align, false);
-        Size one = Extents();
-        if (one.w <= box.w && one.h <= box.h) return;
-        Apply(utf8, f, std::max(1, box.w), align, false);
-        if (FitsInTwoLines(box) || f.px <= kSmallestFittedPx) return;
+        if ((Extents().w <= box.w && InkRows().second <= box.h) || f.px <= kSmallestFittedPx) return;
         --f.px;
     }
 }
 
-bool TextLayout::FitsInTwoLines(Size box) const {
+double TextLayout::Baseline() const { return lift_ + double(pango_layout_get_baseline(layout_)) / PANGO_SCALE; }
+
+bool TextLayout::FitsInTwoLines(Size box, bool inWords) const {
     Size size = Extents();
     if (LineCount() > 2 || size.w > box.w || size.h > box.h) return false;
-    // A word too long for the line is not cut in two: only breaks after a blank or a hyphen count.
+    if (inWords) return true;
+    // A word too long for the line is not cut in two: only the places where the script allows a
+    // line to break count (after a blank or a hyphen; between the characters of Chinese or
+    // Japanese, which leave no blanks between words).
     const char* text = pango_layout_get_text(layout_);
+    int attrCount = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout_, &attrCount);
     for (GSList* l = pango_layout_get_lines_readonly(layout_); l; l = l->next) {
         int start = static_cast<PangoLayoutLine*>(l->data)->start_index;
-        if (start > 0 && text[start - 1] != ' ' && text[start - 1] != '-') return false;
+        if (start == 0) continue;
+        long at = g_utf8_pointer_to_offset(text, text + start);
+        if (at >= attrCount || !attrs[at].is_line_break) return false;
     }
     return true;
 }
@@ -324,9 +377,10 @@ bool CachedText::SetAlign(Align align) {
     return true;
 }
 
-bool CachedText::SetFitBox(Size box) {
-    if (box.w == fit_.w && box.h == fit_.h) return false;
+bool CachedText::SetFitBox(Size box, LongWords longWords) {
+    if (box.w == fit_.w && box.h == fit_.h && longWords == longWords_) return false;
     fit_ = box;
+    longWords_ = longWords;
     layout_.reset();
     return true;
 }
@@ -334,7 +388,7 @@ bool CachedText::SetFitBox(Size box) {
 const TextLayout& CachedText::Layout() {
     if (!layout_) {
         layout_ = std::make_unique<TextLayout>();
-        if (fit_.w > 0 && fit_.h > 0) layout_->SetFitted(text_, font_, fit_, align_);
+        if (fit_.w > 0 && fit_.h > 0) layout_->SetFitted(text_, font_, fit_, align_, longWords_);
         else layout_->Set(text_, font_, wrap_, align_);
     }
     return *layout_;

@@ -22,6 +22,11 @@ struct Font {
 
 enum class Align { Left, Center, Right };
 
+// What fitting does with a word too long for its box: makes the whole text smaller (a caption,
+// whose words are never cut), or breaks it between its letters rather than make it tiny (a name
+// a parent typed).
+enum class LongWords { Shrink, Break };
+
 // Makes the installation's fonts known before the first text is laid out.
 void RegisterFontDirectory(const std::filesystem::path& dir);
 // Whether any font at all can draw text: the installation's own or the system's. Without one every
@@ -59,8 +64,13 @@ public:
     // wrapWidth > 0 wraps at word boundaries within that width.
     void Set(const std::string& utf8, const Font& font, int wrapWidth, Align align);
     // Fits the text into a box: on one line at the font's size if it fits, else on two lines
-    // broken between words, else at the largest smaller size where one of the two does.
-    void SetFitted(const std::string& utf8, const Font& font, Size box, Align align);
+    // broken between words, else at the largest smaller size where one of the two does. With
+    // LongWords::Break, a word that fits neither way at two thirds of the font's size is broken
+    // between its letters there.
+    void SetFitted(const std::string& utf8, const Font& font, Size box, Align align, LongWords longWords = LongWords::Shrink);
+    // On one line no wider than box.w whose ink is no taller than box.h (a row of a list), at a
+    // smaller size when needed.
+    void SetOnOneLine(const std::string& utf8, const Font& font, Size box, Align align);
     // The width the text is aligned in: its wrap width when it wraps, else its own.
     int BoxWidth() const;
     int PixelSize() const { return px_; }
@@ -74,12 +84,19 @@ public:
     void DrawWithRim(cairo_t* cr, double x, double y, int boxWidth, Color rim, double rimWidth) const;
     // How far below pango's own line top the text is drawn.
     int Lift() const { return lift_; }
+    // Where the first line's baseline falls below the y the text is drawn at.
+    double Baseline() const;
     // Where ink falls below the y the text is drawn at: its top and its height, in pixels.
     std::pair<double, double> InkRows() const;
 
 private:
     void Apply(const std::string& utf8, const Font& font, int wrapWidth, Align align, bool breakWords);
-    bool FitsInTwoLines(Size box) const;
+    // One line, else two, at sizes from the font's down to smallestPx; inWords lets a word break
+    // between its letters.
+    bool FitDownTo(const std::string& utf8, const Font& font, int smallestPx, Size box, Align align, bool inWords);
+    bool FitsInTwoLines(Size box, bool inWords) const;
+    void SpaceLines(const Font& font);
+    void AddNoHyphens();
     // Where an unwrapped text begins in a box of boxWidth, by its alignment.
     double AlignOffset(int boxWidth) const;
     void StrokeRimAndDraw(cairo_t* cr, double x, double y, int boxWidth, Color rim, double rimWidth) const;
@@ -103,7 +120,7 @@ public:
     bool SetWrapWidth(int width);
     bool SetAlign(Align align);
     // A box to fit the text into (see TextLayout::SetFitted); an empty one lays it out as set.
-    bool SetFitBox(Size box);
+    bool SetFitBox(Size box, LongWords longWords = LongWords::Shrink);
     const std::string& Text() const { return text_; }
     const Font& GetFont() const { return font_; }
     bool Empty() const { return text_.empty(); }
@@ -115,6 +132,7 @@ private:
     int wrap_ = 0;
     Align align_ = Align::Left;
     Size fit_;
+    LongWords longWords_ = LongWords::Shrink;
     std::unique_ptr<TextLayout> layout_;
 };
 

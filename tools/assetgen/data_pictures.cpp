@@ -9,6 +9,7 @@
 
 #include "assetgen.h"
 #include "exercises/summary_layout.h"
+#include "menu/menu_layout.h"
 #include "drawing.h"
 #include "image_files.h"
 
@@ -253,39 +254,41 @@ void TitleCards(const Tree& tree) {
     TitleCard(tree.data / "np6.numi", 360, 80, {0.45, 0.20, 0.45}, "🌍", 50);
 }
 
-// The menu: a sunny landscape; the name and the caption band at the top left; a path of stepping
-// stones under the five category buttons and the exit; a column of plates for the four buttons
-// on the right. The middle stays calm: the panels open there.
+// The menu: a sunny landscape; the name at the top left; a path of stepping stones under the five
+// category buttons and the exit; a column of plates for the four buttons on the right. The middle
+// stays calm: the panels open there. The band for a button's name is the menu's own, shown only
+// while it holds a name.
 void MenuBackground(cairo_t* cr) {
+    namespace layout = numi::menu_layout;
     PaintScene(cr, 800, 600, kScenes[0], 42);
     DrawNumiWord(cr, 12, 42, 58, 4);
-    SetColour(cr, {0.05, 0.10, 0.30}, 0.55);
-    RoundedRect(cr, 2, 82, 151, 25, 10);
-    cairo_fill(cr);
-    const int left[][2] = {{125, 161}, {98, 229}, {71, 296}, {49, 366}, {42, 441}, {63, 549}};
-    const int right[][2] = {{746, 340}, {746, 403}, {746, 467}, {746, 531}};
+    constexpr double kMiddle = layout::kButtonSize / 2.0;
     SetColour(cr, {1, 1, 1}, 0.55);
     cairo_set_line_width(cr, 5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     const double dash[] = {0.1, 12};
     cairo_set_dash(cr, dash, 2, 0);
-    cairo_move_to(cr, left[0][0] + 23, left[0][1] + 23);
-    for (int i = 1; i < 6; ++i) cairo_line_to(cr, left[i][0] + 23, left[i][1] + 23);
+    for (int number : layout::kPath) {
+        numi::Point at = layout::ButtonAt(number);
+        cairo_line_to(cr, at.x + kMiddle, at.y + kMiddle);
+    }
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    auto plate = [cr](int x, int y) {
+    auto plate = [cr](int number) {
+        numi::Point at = layout::ButtonAt(number);
         SetColour(cr, {0, 0, 0}, 0.18);
-        cairo_arc(cr, x + 23, y + 26, 30, 0, 2 * M_PI);
+        cairo_arc(cr, at.x + kMiddle, at.y + kMiddle + layout::kShadowDrop, layout::kShadowRadius, 0, 2 * M_PI);
         cairo_fill(cr);
         SetColour(cr, {1, 1, 1}, 0.85);
-        cairo_arc(cr, x + 23, y + 23, 29, 0, 2 * M_PI);
+        cairo_arc(cr, at.x + kMiddle, at.y + kMiddle, layout::kPlateRadius, 0, 2 * M_PI);
         cairo_fill(cr);
     };
-    for (const auto& p : left) plate(p[0], p[1]);
+    for (int number : layout::kPath) plate(number);
     SetColour(cr, {1, 1, 1}, 0.35);
-    RoundedRect(cr, 736, 325, 62, 268, 20);
+    const numi::Rect column = layout::kColumnBack;
+    RoundedRect(cr, column.x, column.y, column.w, column.h, 20);
     cairo_fill(cr);
-    for (const auto& p : right) plate(p[0], p[1]);
+    for (int number : layout::kColumn) plate(number);
     DrawEmoji(cr, "🌻", 700, 560, 50);
     DrawEmoji(cr, "🐞", 180, 520, 28, true);
 }
