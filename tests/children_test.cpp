@@ -102,22 +102,13 @@ TEST(ChildPickerTest, AfterTheStartScreen) {
 struct Ink {
     int inside = 0, outside = 0;
     explicit Ink(Control& c) {
-        constexpr int kRoom = 60;
-        int w = c.Width() + 2 * kRoom, h = c.Height() + 2 * kRoom;
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* cr = cairo_create(s);
-        cairo_translate(cr, kRoom, kRoom);
-        c.Paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
-        int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if (reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * stride)[x] >> 24 == 0) continue;
-                bool in = x >= kRoom && y >= kRoom && x < kRoom + c.Width() && y < kRoom + c.Height();
+        test::Painted p(c, 60);
+        for (int y = -p.room; y < c.Height() + p.room; ++y)
+            for (int x = -p.room; x < c.Width() + p.room; ++x) {
+                if (p.At(x, y) >> 24 == 0) continue;
+                bool in = x >= 0 && y >= 0 && x < c.Width() && y < c.Height();
                 ++(in ? inside : outside);
             }
-        cairo_surface_destroy(s);
     }
 };
 

@@ -17,26 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A control painted alone on a transparent surface with room around it, as an image of pixels.
-struct Painted {
-    static constexpr int kRoom = 20;
-    int w, h;
-    std::vector<uint32_t> pixels;
-    explicit Painted(Control& c) : w(c.Width() + 2 * kRoom), h(c.Height() + 2 * kRoom), pixels(w * h) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* cr = cairo_create(s);
-        cairo_translate(cr, kRoom, kRoom);
-        c.Paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
-        int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                pixels[y * w + x] = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * stride)[x];
-        cairo_surface_destroy(s);
-    }
-    // In the control's own coordinates.
-    uint32_t At(int x, int y) const { return pixels[(y + kRoom) * w + x + kRoom]; }
-};
+using test::Painted;
 
 uint32_t Argb(Color c) { return 0xFF000000u | c.r << 16 | c.g << 8 | c.b; }
 
@@ -131,8 +112,8 @@ TEST(LauncherCaptionTest, EveryCaptionOfEveryLanguageFitsItsButton) {
             b->SetCaption(caption);
             Painted written(*b);
             int left = b->Width(), right = -1, outside = 0;
-            for (int y = -Painted::kRoom; y < b->Height() + Painted::kRoom; ++y)
-                for (int x = -Painted::kRoom; x < b->Width() + Painted::kRoom; ++x) {
+            for (int y = -plate.room; y < b->Height() + plate.room; ++y)
+                for (int x = -plate.room; x < b->Width() + plate.room; ++x) {
                     if (written.At(x, y) == plate.At(x, y)) continue;
                     if (x < 0 || y < 0 || x >= b->Width() || y >= b->Height()) ++outside;
                     left = std::min(left, x), right = std::max(right, x);

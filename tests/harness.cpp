@@ -331,4 +331,19 @@ std::vector<std::string> PageTexts(const std::filesystem::path& pdf) {
     return pages;
 }
 
+Painted::Painted(Control& c, int roomAround)
+    : room(roomAround), w(c.Width() + 2 * roomAround), h(c.Height() + 2 * roomAround), pixels(static_cast<size_t>(w) * h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_translate(cr, room, room);
+    c.Paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<size_t>(y) * w + x] = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * stride)[x];
+    cairo_surface_destroy(s);
+}
+
 }  // namespace numi::test

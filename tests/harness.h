@@ -154,6 +154,16 @@ struct SummaryLook {
 // Finds a control by its name among the form's controls (depth first).
 Control* FindControl(Control& root, const std::string& name);
 
+// A control painted alone on a transparent surface with `room` pixels around it, as ARGB pixels,
+// so a test sees where its ink falls, inside its bounds and out.
+struct Painted {
+    int room, w, h;
+    std::vector<uint32_t> pixels;
+    explicit Painted(Control& c, int room = 20);
+    // In the control's own coordinates.
+    uint32_t At(int x, int y) const { return pixels[(y + room) * w + x + room]; }
+};
+
 // A surface's pixels as the bytes of a PNG file.
 std::string PngOf(cairo_surface_t* surface);
 
