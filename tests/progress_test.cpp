@@ -388,6 +388,21 @@ std::vector<std::string> NamesOf(const std::vector<Child>& children) {
     return names;
 }
 
+// A family's file as a newer numi left it, and one held so that nobody else may even read it;
+// what is returned holds the file that way while it lives.
+std::shared_ptr<Database> NewerFamilyFile(const fs::path& f) {
+    WriteFamily(f);
+    Database(f.string()).Execute("PRAGMA user_version = 99");
+    return nullptr;
+}
+
+std::shared_ptr<Database> FamilyLockedAgainstReaders(const fs::path& f) {
+    WriteFamily(f);
+    auto holder = std::make_shared<Database>(f.string());
+    holder->Execute("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO children(name) VALUES('x');");
+    return holder;
+}
+
 // A file this numi may not write still says who plays: its children are read without writing
 // to it and play as themselves this session (they all played as the one child numi begins with).
 // Where not even they can be read, that one child is who plays.
@@ -401,11 +416,7 @@ TEST(ProgressOpeningTest, ChildrenOfAFileThatCannotBeWrittenStillPlay) {
         std::vector<std::string> children, removed;
     } cases[] = {
         {"from a newer numi",
-         [](const fs::path& f) {
-             WriteFamily(f);
-             Database(f.string()).Execute("PRAGMA user_version = 99");
-             return nullptr;
-         },
+         NewerFamilyFile,
          ProgressFault::Newer, family, {"Ewa"}},
         {"from a newer numi that keeps its children otherwise",
          [](const fs::path& f) {
@@ -423,12 +434,7 @@ TEST(ProgressOpeningTest, ChildrenOfAFileThatCannotBeWrittenStillPlay) {
          },
          ProgressFault::Locked, family, {"Ewa"}},
         {"locked against every reader",
-         [](const fs::path& f) {
-             WriteFamily(f);
-             auto holder = std::make_shared<Database>(f.string());
-             holder->Execute("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO children(name) VALUES('x');");
-             return holder;
-         },
+         FamilyLockedAgainstReaders,
          ProgressFault::Locked, alone, {}},
     };
     for (const auto& c : cases) {
@@ -490,19 +496,10 @@ TEST(ProgressOpeningTest, TheParentIsToldWhoseAnswersAreKept) {
         const char* told;
     } cases[] = {
         {"from a newer numi",
-         [](const fs::path& f) {
-             WriteFamily(f);
-             Database(f.string()).Execute("PRAGMA user_version = 99");
-             return nullptr;
-         },
+         NewerFamilyFile,
          "The children were read from it"},
         {"locked against every reader",
-         [](const fs::path& f) {
-             WriteFamily(f);
-             auto holder = std::make_shared<Database>(f.string());
-             holder->Execute("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO children(name) VALUES('x');");
-             return holder;
-         },
+         FamilyLockedAgainstReaders,
          "everything played is kept for \u201CChild\u201D"},
     };
     for (const auto& c : cases) {
