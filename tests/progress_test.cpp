@@ -348,6 +348,14 @@ TEST(ProgressOpeningTest, ALockedFileLeavesThisSessionInMemory) {
     holder.Execute("ROLLBACK");
 }
 
+// A progress file a user other than its owner may only read: the file read-only, and its folder
+// closed to new files (no journal may be made beside it) for everyone but the owner.
+void LeaveReadOnly(const fs::path& file) {
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(file.parent_path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+}
+
 // Permissions hold only for a user who is not root: the check runs as one.
 TEST(ProgressOpeningTest, AFileThatCannotBeWrittenIsLeftAsItIs) {
     test::TempDir dir;
@@ -357,9 +365,7 @@ TEST(ProgressOpeningTest, AFileThatCannotBeWrittenIsLeftAsItIs) {
         ProgressStore store(file.string());
         store.Db().Execute("PRAGMA journal_mode = DELETE");  // no -wal or -shm beside it to get in the way
     }
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
+    LeaveReadOnly(file);
     std::string before = test::ReadFile(file);
     int rc = test::RunUnprivileged([&] {
         OpenedProgress opened = OpenProgress(file);
@@ -472,9 +478,7 @@ TEST(ProgressOpeningTest, ChildrenOfAFileInAFolderThatCannotBeWrittenStillPlay) 
         fs::path file = dir.path() / "progress.sqlite";
         WriteFamily(file);
         Database(file.string()).Execute((std::string("PRAGMA journal_mode = ") + journal).c_str());
-        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec);
+        LeaveReadOnly(file);
         std::string before = test::ReadFile(file);
         int rc = test::RunUnprivileged([&] {
             OpenedProgress opened = OpenProgress(file);
